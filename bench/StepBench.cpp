@@ -1,0 +1,66 @@
+// Steps the mirrored 5-state champion through the engine with its History,
+// beside a bare table loop of the same machine, then steps it all the way
+// back. Prints ns per step of both, their ratio, the History's bytes per
+// entry and the time of the step backs.
+#include "BusyBeaver.h"
+
+#include <chrono>
+#include <cstdio>
+
+using namespace corvendel;
+using Clock = std::chrono::steady_clock;
+
+static double Seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+int main()
+{
+    std::int64_t bareOnes = 0;
+    auto t0 = Clock::now();
+    const std::int64_t bareSteps = bench::RunBareChampion(bareOnes);
+    auto t1 = Clock::now();
+    const double bareNs = Seconds(t0, t1) * 1e9 / static_cast<double>(bareSteps);
+
+    Machine m;
+    bench::AddChampionRules(m);
+    m.HeadPos = bench::kChampionStart;
+    t0 = Clock::now();
+    std::int64_t steps = 0;
+    while (m.State != kHalted) {
+        m.Step();
+        ++steps;
+    }
+    t1 = Clock::now();
+    const double stepNs = Seconds(t0, t1) * 1e9 / static_cast<double>(steps);
+    std::int64_t ones = 0;
+    for (std::int32_t c = 0; c < m.Width(); ++c)
+        ones += m.ReadCell(Track1, c) == "1";
+
+    std::printf("bare loop:        %lld steps, %lld ones, %.2f ns/step\n", static_cast<long long>(bareSteps),
+                static_cast<long long>(bareOnes), bareNs);
+    std::printf("Step with History: %lld steps, %lld ones, %.2f ns/step\n", static_cast<long long>(steps),
+                static_cast<long long>(ones), stepNs);
+    std::printf("ratio:            %.2fx the bare loop\n", stepNs / bareNs);
+    std::printf("History:          %zu entries, %.2f bytes per entry\n", m.History.Size(),
+                static_cast<double>(m.History.BytesHeld()) / static_cast<double>(m.History.Size()));
+
+    t0 = Clock::now();
+    std::int64_t backs = 0;
+    while (!m.History.Empty()) {
+        m.StepBack();
+        ++backs;
+    }
+    t1 = Clock::now();
+    bool blank = true;
+    for (int t = 0; t < kTrackCount; ++t)
+        for (std::int32_t c = 0; c < m.Width(); ++c)
+            blank = blank && m.ReadCell(t, c) == " ";
+    std::printf("step backs:       %lld in %.3f s (%.2f ns each); band blank: %s, head %d, state %d\n",
+                static_cast<long long>(backs), Seconds(t0, t1), Seconds(t0, t1) * 1e9 / static_cast<double>(backs),
+                blank ? "yes" : "no", m.HeadPos, m.State);
+    const bool ok = steps == bench::kChampionSteps && ones == bench::kChampionOnes && blank
+        && m.HeadPos == bench::kChampionStart && m.State == 0;
+    return ok ? 0 : 1;
+}

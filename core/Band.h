@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Track.h"
+
+#include <array>
+#include <string>
+
+namespace corvendel {
+
+// The three parallel Tracks of a machine, always of one width.
+enum TrackIndex : int { Track1 = 0, Track2 = 1, DataTrack = 2 };
+inline constexpr int kTrackCount = 3;
+inline constexpr std::int32_t kInitialWidth = 100;
+inline constexpr std::int32_t kGrowth = 100;
+
+class Band {
+public:
+    Band() : tracks_{Track(kInitialWidth), Track(kInitialWidth), Track(kInitialWidth)} {}
+
+    std::int32_t Width() const { return tracks_[0].Width(); }
+    const Track& operator[](int track) const { return tracks_[static_cast<std::size_t>(track)]; }
+    Track& operator[](int track) { return tracks_[static_cast<std::size_t>(track)]; }
+
+    // Appends n blank columns to all three Tracks.
+    void Widen(std::int32_t n)
+    {
+        for (Track& t : tracks_)
+            t.Widen(n);
+    }
+
+    bool AllSingleBytes() const
+    {
+        return tracks_[0].AllSingleBytes() && tracks_[1].AllSingleBytes() && tracks_[2].AllSingleBytes();
+    }
+
+    // The Symbol triple at a column: the three cells joined.
+    std::string Triple(std::int32_t column) const;
+
+private:
+    std::array<Track, kTrackCount> tracks_;
+};
+
+} // namespace corvendel

@@ -1,0 +1,43 @@
+#include "Error.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <algorithm>
+
+namespace corvendel {
+
+std::string ListIndexOutOfBounds(int index)
+{
+    return "List index out of bounds (" + std::to_string(index) + ")";
+}
+
+std::string NotAValidInteger(std::string_view text)
+{
+    std::string message = "'";
+    message += text;
+    message += "' is not a valid integer value";
+    return message;
+}
+
+std::string ErrorBoxText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text += '.';
+    return text;
+}
+
+std::string FormatWarning(const char* format, ...)
+{
+    constexpr std::size_t kLimit = 255;
+    char buffer[kLimit + 1];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (length < 0)
+        return {};
+    return std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(length), kLimit));
+}
+
+} // namespace corvendel

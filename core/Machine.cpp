@@ -1,0 +1,241 @@
+#include "Machine.h"
+
+#include "Error.h"
+#include "IntegerText.h"
+
+#include <chrono>
+
+namespace corvendel {
+
+namespace {
+
+// The host of a machine that nobody shows: every request is a no-op.
+class NoHost final : public MachineHost {
+public:
+    void ShowHead(std::int32_t) override {}
+    void ShowWarning(const std::string&) override {}
+};
+NoHost noHost;
+
+// Wildcard substitution of an Input: each "#" among the first three
+// characters takes the triple's character at that place, when it has one.
+std::string Substituted(const std::string& text, const std::string& triple)
+{
+    std::string copy = text;
+    for (std::size_t k = 0; k < 3 && k < copy.size(); ++k)
+        if (copy[k] == '#' && k < triple.size())
+            copy[k] = triple[k];
+    return copy;
+}
+
+std::int32_t MoveOf(const std::string& movement)
+{
+    if (movement == "L")
+        return -1;
+    if (movement == "R")
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+Machine::Machine() : host_(&noHost) {}
+
+void Machine::Widen(std::int32_t n)
+{
+    band_.Widen(n);
+    host_->BandWidened();
+}
+
+void Machine::ShowHead(std::int32_t column)
+{
+    if (column < 0 || column >= Width())
+        throw Error(kGridIndexOutOfRange);
+    host_->ShowHead(column);
+}
+
+const RuleIndex& Machine::Index()
+{
+    if (!index_.Built() || index_.Version() != rules_.Version())
+        index_.Rebuild(rules_);
+    return index_;
+}
+
+void Machine::Step()
+{
+    Modified = true;
+    if (!band_.AllSingleBytes()) {
+        StepGeneral();
+        return;
+    }
+    const RuleIndex& index = Index();
+    const std::int32_t head = HeadPos;
+    const char symbols[3] = {band_[Track1].Byte(head), band_[Track2].Byte(head), band_[DataTrack].Byte(head)};
+    CurrentInput.assign(symbols, 3);
+    const std::uint32_t packed = std::uint32_t{static_cast<unsigned char>(symbols[0])}
+        | std::uint32_t{static_cast<unsigned char>(symbols[1])} << 8
+        | std::uint32_t{static_cast<unsigned char>(symbols[2])} << 16;
+
+    for (const RuleIndex::Candidate *c = index.Begin(State), *end = index.End(State); c != end; ++c) {
+        if (!c->inputOfThree || (packed & c->inputMask) != c->inputValue)
+            continue;
+        if (c->failsToApply)
+            CheckApplicable(rules_.At(c->ruleIndex));
+        if (c->move < 0 && head == 0)
+            throw Error(kGridIndexOutOfRange);
+        History.PushPacked(State, symbols, c->move);
+        // A "#" of the Output writes back the byte just read: nothing to do.
+        for (int k = 0; k < kTrackCount; ++k)
+            if (c->outMode[k] == 1)
+                band_[k].SetByte(head, c->outChar[k]);
+        State = c->halts ? kHalted : c->newState;
+        HeadPos = head + c->move;
+        if (HeadPos >= band_.Width())
+            Widen(kGrowth);
+        host_->ShowHead(HeadPos);
+        return;
+    }
+    if (index.FailIndex() < rules_.Count())
+        throw Error(index.FailMessage());
+    NoMatch();
+}
+
+// The step over cells of any length: the Rule texts scanned in table order.
+void Machine::StepGeneral()
+{
+    CurrentInput = band_.Triple(HeadPos);
+    for (std::size_t i = 0; i < rules_.Count(); ++i) {
+        const Rule& rule = rules_.At(i);
+        const std::string input = Substituted(rule.Field(InputField), CurrentInput);
+        if (StrToInt(rule.State) != State || input != CurrentInput)
+            continue;
+        CheckApplicable(rule); // returns when the Rule can be applied
+        const std::int32_t move = MoveOf(rule.Fields[MovementField]);
+        const std::int32_t newState = *TextToInteger(rule.Fields[NewStateField]);
+        const std::string& output = rule.Fields[OutputField];
+        History.Push(State, CurrentInput, move);
+        for (std::size_t k = 0; k < kTrackCount && k < output.size(); ++k) {
+            char c = output[k];
+            if (c == '#') {
+                // A "#" with no symbol read at its place leaves the cell alone.
+                if (k >= CurrentInput.size())
+                    continue;
+                c = CurrentInput[k];
+            }
+            band_[static_cast<int>(k)].SetCell(HeadPos, std::string_view(&c, 1));
+        }
+        State = rule.Fields[MovementField] == "S" ? kHalted : newState;
+        HeadPos += move;
+        if (HeadPos >= band_.Width())
+            Widen(kGrowth);
+        host_->ShowHead(HeadPos);
+        return;
+    }
+    NoMatch();
+}
+
+// Checks, in the order in which a step reads them, everything that can make
+// applying the Rule fail, and raises the first failure. Nothing has been
+// written yet when it raises.
+void Machine::CheckApplicable(const Rule& rule) const
+{
+    rule.Field(OutputField);
+    StrToInt(rule.Field(NewStateField));
+    const std::int32_t move = MoveOf(rule.Field(MovementField));
+    if (HeadPos + move < 0)
+        throw Error(kGridIndexOutOfRange);
+}
+
+void Machine::NoMatch()
+{
+    host_->ShowWarning(FormatWarning(kNoMatchFormat, State, CurrentInput.c_str(), HeadPos));
+    RunFlag = 0;
+}
+
+void Machine::StepForward()
+{
+    if (State == kHalted) {
+        host_->Beep();
+        return;
+    }
+    Step();
+}
+
+void Machine::StepBack()
+{
+    if (History.Empty()) {
+        host_->Beep();
+        return;
+    }
+    Modified = true;
+    const HistoryEntry entry = History.Top();
+    // Only a Move that a file brought in can lead outside the Band.
+    const std::int64_t column = std::int64_t{HeadPos} - entry.Move;
+    if (column < 0 || column >= Width())
+        throw Error(kGridIndexOutOfRange);
+    HeadPos = static_cast<std::int32_t>(column);
+    for (std::size_t k = 0; k < kTrackCount && k < entry.Symbols.size(); ++k)
+        band_[static_cast<int>(k)].SetCell(HeadPos, std::string_view(&entry.Symbols[k], 1));
+    host_->ShowHead(HeadPos);
+    State = entry.StateBefore;
+    History.Pop();
+}
+
+void Machine::Reset()
+{
+    Modified = true;
+    State = 0;
+    HeadPos = 0;
+    host_->ShowHead(0);
+    History.Clear();
+}
+
+void Machine::Run()
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kSlice = std::chrono::milliseconds(2);
+
+    struct RunScope {
+        Machine& m;
+        explicit RunScope(Machine& machine) : m(machine)
+        {
+            ++m.runDepth_;
+            m.host_->EnterRunningLook();
+        }
+        ~RunScope()
+        {
+            --m.runDepth_;
+            m.host_->LeaveRunningLook();
+        }
+    } scope(*this);
+
+    RunFlag = 1;
+    // The clock is read every `interval` steps; the interval adapts so that
+    // a read falls every few hundred microseconds whatever a step costs.
+    std::uint32_t interval = 16;
+    std::uint32_t countdown = interval;
+    auto sliceStart = Clock::now();
+    auto lastRead = sliceStart;
+    while (State != kHalted && RunFlag == 1) {
+        Step();
+        if (--countdown != 0)
+            continue;
+        const auto now = Clock::now();
+        const auto sinceRead = now - lastRead;
+        if (sinceRead < std::chrono::microseconds(100) && interval < (1u << 20))
+            interval *= 2;
+        else if (sinceRead > std::chrono::microseconds(500) && interval > 1)
+            interval /= 2;
+        countdown = interval;
+        lastRead = now;
+        if (now - sliceStart >= kSlice) {
+            host_->ProcessMessages();
+            sliceStart = lastRead = Clock::now();
+        }
+    }
+    // As after every step: an event that came during the last step, a Stop
+    // click say, is still handled while the running look is on.
+    host_->ProcessMessages();
+}
+
+} // namespace corvendel

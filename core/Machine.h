@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Band.h"
+#include "History.h"
+#include "MachineHost.h"
+#include "RuleIndex.h"
+#include "RuleTable.h"
+
+#include <cstdint>
+#include <string>
+
+namespace corvendel {
+
+inline constexpr std::int32_t kHalted = -1;
+
+// The no-match warning, filled with State, CurrentInput and HeadPos.
+inline constexpr const char* kNoMatchFormat =
+    "Failed to find matching state for state=[%d], input=[%s], grid_pos=[%d]!\n"
+    "Check the states list or edit the band contents before continuing";
+
+// One document's machine: the Band, the Rule table, the History and the
+// document fields, with the step engine and the execution controls. It knows
+// nothing of windows: it reaches its view through a MachineHost.
+class Machine {
+public:
+    Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Document fields, with their initial values.
+    RuleId CurrentRule = kNoRule;
+    std::string CurrentInput;
+    bool HasFileName = false;
+    bool Modified = false;
+    std::int32_t HeadPos = 0;
+    std::int32_t State = 0;
+    HistoryStack History;
+    // 1 while a run is to go on, 0 once a stop has been asked.
+    int RunFlag = 0;
+
+    void SetHost(MachineHost* host) { host_ = host; }
+    MachineHost* Host() const { return host_; }
+
+    // Access operations.
+    Band& GetBand() { return band_; }
+    const Band& GetBand() const { return band_; }
+    RuleTable& Rules() { return rules_; }
+    const RuleTable& Rules() const { return rules_; }
+    std::string_view ReadCell(int track, std::int32_t column) const { return band_[track].Cell(column); }
+    void WriteCell(int track, std::int32_t column, std::string_view text) { band_[track].SetCell(column, text); }
+    std::int32_t Width() const { return band_.Width(); }
+    void Widen(std::int32_t n);
+    // Puts the view's cursors on the column; outside the Band it raises
+    // "Grid index out of range" and nothing moves.
+    void ShowHead(std::int32_t column);
+
+    // One step of the machine. Raises an Error, changing nothing but
+    // Modified and CurrentInput, when the step cannot be carried out.
+    void Step();
+
+    // The run controls.
+    void StepForward();
+    void StepBack();
+    void Reset();
+    // Steps while the machine is not halted and the run flag is 1, letting
+    // the host handle its events between steps. A step's error ends the run
+    // and is raised after the idle look is back.
+    void Run();
+    void RequestStop() { RunFlag = 0; }
+    bool Running() const { return runDepth_ > 0; }
+
+private:
+    void StepGeneral();
+    void StepFound(const Rule& rule, const RuleIndex::Candidate& c);
+    void CheckApplicable(const Rule& rule) const;
+    void NoMatch();
+    const RuleIndex& Index();
+
+    Band band_;
+    RuleTable rules_;
+    RuleIndex index_;
+    MachineHost* host_ = nullptr;
+    int runDepth_ = 0;
+};
+
+} // namespace corvendel

@@ -1,0 +1,98 @@
+#include "RuleTable.h"
+
+#include "Error.h"
+#include "StateOrder.h"
+
+#include <algorithm>
+
+namespace corvendel {
+
+const std::string& Rule::Field(int position) const
+{
+    if (position < 0 || static_cast<std::size_t>(position) >= Fields.size())
+        throw Error(ListIndexOutOfBounds(position));
+    return Fields[static_cast<std::size_t>(position)];
+}
+
+std::size_t RuleTable::IndexOf(RuleId id) const
+{
+    for (std::size_t i = 0; i < rules_.size(); ++i)
+        if (rules_[i].Id == id)
+            return i;
+    return rules_.size();
+}
+
+Rule& RuleTable::Find(RuleId id)
+{
+    const std::size_t i = IndexOf(id);
+    if (i == rules_.size())
+        throw Error(ListIndexOutOfBounds(static_cast<int>(i)));
+    return rules_[i];
+}
+
+RuleId RuleTable::Append(std::vector<std::string> fields)
+{
+    Rule rule;
+    rule.Id = nextId_++;
+    rule.Fields = std::move(fields);
+    rules_.push_back(std::move(rule));
+    ++version_;
+    return rules_.back().Id;
+}
+
+std::size_t RuleTable::SetState(RuleId id, std::string state)
+{
+    const std::size_t from = IndexOf(id);
+    if (from == rules_.size())
+        throw Error(ListIndexOutOfBounds(static_cast<int>(from)));
+    Rule rule = std::move(rules_[from]);
+    rules_.erase(rules_.begin() + static_cast<std::ptrdiff_t>(from));
+    rule.State = std::move(state);
+    // Linear, so that it also places the Rule sensibly among Rules appended
+    // but not yet sorted: before the first Rule whose State sorts after it.
+    std::size_t to = 0;
+    while (to < rules_.size() && CompareStateTexts(rules_[to].State, rule.State) <= 0)
+        ++to;
+    rules_.insert(rules_.begin() + static_cast<std::ptrdiff_t>(to), std::move(rule));
+    ++version_;
+    return to;
+}
+
+RuleId RuleTable::Add(std::string state, std::vector<std::string> fields)
+{
+    const RuleId id = Append(std::move(fields));
+    SetState(id, std::move(state));
+    return id;
+}
+
+void RuleTable::SetField(RuleId id, int position, std::string text)
+{
+    Rule& rule = Find(id);
+    if (position < 0 || static_cast<std::size_t>(position) >= rule.Fields.size())
+        throw Error(ListIndexOutOfBounds(position));
+    rule.Fields[static_cast<std::size_t>(position)] = std::move(text);
+    ++version_;
+}
+
+void RuleTable::SetFields(RuleId id, std::vector<std::string> fields)
+{
+    Find(id).Fields = std::move(fields);
+    ++version_;
+}
+
+void RuleTable::Remove(RuleId id)
+{
+    const std::size_t i = IndexOf(id);
+    if (i == rules_.size())
+        return;
+    rules_.erase(rules_.begin() + static_cast<std::ptrdiff_t>(i));
+    ++version_;
+}
+
+void RuleTable::Clear()
+{
+    rules_.clear();
+    ++version_;
+}
+
+} // namespace corvendel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvendel {
+
+using RuleId = std::uint64_t;
+inline constexpr RuleId kNoRule = 0;
+
+// The fields of a Rule after its State, by position.
+enum RuleField : int { InputField = 0, OutputField = 1, MovementField = 2, NewStateField = 3 };
+
+// One transition: the State and, normally, the four fields Input, Output,
+// Movement and New State, all kept as texts exactly as entered. A Rule read
+// from a file may have fewer or more fields.
+struct Rule {
+    RuleId Id = kNoRule;
+    std::string State;
+    std::vector<std::string> Fields;
+
+    // The field at a position; a missing one raises "List index out of bounds (%d)".
+    const std::string& Field(int position) const;
+};
+
+// The ordered Rules of a machine. The order is kept by a stable insert by
+// State text whenever a State is set; an appended Rule stands at the end until
+// then. Every change bumps Version(), so cached forms of the table know when
+// to rebuild. Each Rule keeps its Id across re-sorts, so a view can follow it.
+class RuleTable {
+public:
+    std::size_t Count() const { return rules_.size(); }
+    bool Empty() const { return rules_.empty(); }
+    const Rule& At(std::size_t index) const { return rules_[index]; }
+    std::uint64_t Version() const { return version_; }
+
+    // Position of the Rule with this Id, or Count() when there is none.
+    std::size_t IndexOf(RuleId id) const;
+
+    // Appends a Rule with an empty State and the given fields at the end,
+    // without sorting; returns its Id.
+    RuleId Append(std::vector<std::string> fields = {});
+    // Sets the State text of the Rule and moves it to its sorted place, after
+    // the Rules whose State equals it. Returns its new position.
+    std::size_t SetState(RuleId id, std::string state);
+    // Appends a Rule and sets its State: what reading a file does per Rule.
+    RuleId Add(std::string state, std::vector<std::string> fields);
+
+    // Replaces one field; a missing position raises "List index out of bounds (%d)".
+    void SetField(RuleId id, int position, std::string text);
+    void SetFields(RuleId id, std::vector<std::string> fields);
+
+    void Remove(RuleId id);
+    void Clear();
+
+private:
+    std::vector<Rule> rules_;
+    RuleId nextId_ = 1;
+    std::uint64_t version_ = 0;
+
+    Rule& Find(RuleId id);
+};
+
+} // namespace corvendel

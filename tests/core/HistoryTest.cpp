@@ -1,0 +1,59 @@
+#include "core/History.h"
+
+#include <gtest/gtest.h>
+
+namespace corvendel {
+namespace {
+
+TEST(History, KeepsOrderAndExactValuesOfOddEntries)
+{
+    HistoryStack h;
+    h.Push(0, "abc", 1);
+    h.Push(1, "", 0);       // a triple of empty cells
+    h.Push(2, "a b", -1);
+    h.Push(3, "abcdef", 7); // only a file can bring these in
+    h.Push(-1, "x y", 0);
+    ASSERT_EQ(h.Size(), 5u);
+
+    std::vector<std::string> seen;
+    h.ForEachNewestFirst([&](const HistoryEntry& e) {
+        seen.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + e.Symbols);
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"-1/0/x y", "3/7/abcdef", "2/-1/a b", "1/0/", "0/1/abc"}));
+    EXPECT_EQ(h.At(1).Symbols, "abcdef");
+    EXPECT_EQ(h.At(3).Symbols, "");
+
+    h.Reverse();
+    EXPECT_EQ(h.Top().Symbols, "abc");
+    EXPECT_EQ(h.At(1).Symbols, "");
+    h.Pop();
+    h.Pop();
+    EXPECT_EQ(h.Top().Symbols, "a b");
+    EXPECT_EQ(h.Top().Move, -1);
+    h.Pop();
+    EXPECT_EQ(h.Top().Symbols, "abcdef");
+    EXPECT_EQ(h.Top().Move, 7);
+}
+
+TEST(History, GrowsAndShrinksAcrossBlocks)
+{
+    HistoryStack h;
+    constexpr int n = 200000;
+    for (int i = 0; i < n; ++i) {
+        const char s[3] = {char('a' + i % 26), ' ', char('0' + i % 10)};
+        h.PushPacked(i, s, i % 3 - 1);
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const HistoryEntry e = h.Top();
+        ASSERT_EQ(e.StateBefore, i);
+        ASSERT_EQ(e.Move, i % 3 - 1);
+        ASSERT_EQ(e.Symbols, std::string({char('a' + i % 26), ' ', char('0' + i % 10)}));
+        h.Pop();
+    }
+    EXPECT_TRUE(h.Empty());
+    h.Pop(); // popping an empty History does nothing
+    EXPECT_TRUE(h.Empty());
+}
+
+} // namespace
+} // namespace corvendel

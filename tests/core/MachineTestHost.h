@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/Machine.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvendel::test {
+
+// Records what a machine asks of its view.
+class RecordingHost : public MachineHost {
+public:
+    std::vector<std::int32_t> heads;
+    std::vector<std::string> warnings;
+    std::vector<std::string> events; // "enter", "leave", "beep", "widen"
+    int processed = 0;
+    // Runs inside ProcessMessages, as a handler between two steps would.
+    std::function<void()> onProcess;
+
+    void ShowHead(std::int32_t column) override { heads.push_back(column); }
+    void BandWidened() override { events.push_back("widen"); }
+    void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+    void Beep() override { events.push_back("beep"); }
+    void ProcessMessages() override
+    {
+        ++processed;
+        if (onProcess)
+            onProcess();
+    }
+    void EnterRunningLook() override { events.push_back("enter"); }
+    void LeaveRunningLook() override { events.push_back("leave"); }
+};
+
+// Adds a Rule of four fields as the editor makes them.
+inline RuleId AddRule(Machine& m, const std::string& state, const std::string& input, const std::string& output,
+                      const std::string& movement, const std::string& newState)
+{
+    return m.Rules().Add(state, {input, output, movement, newState});
+}
+
+// Writes a text into a Track from column 0 on, one byte a cell.
+inline void Put(Machine& m, int track, const std::string& text, std::int32_t from = 0)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        m.WriteCell(track, from + static_cast<std::int32_t>(i), std::string(1, text[i]));
+}
+
+inline std::string Row(const Machine& m, int track) { return m.GetBand()[track].Joined(); }
+
+} // namespace corvendel::test

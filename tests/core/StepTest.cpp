@@ -1,0 +1,311 @@
+#include "MachineTestHost.h"
+
+#include "core/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace corvendel {
+namespace {
+
+using test::AddRule;
+using test::Put;
+using test::RecordingHost;
+using test::Row;
+
+struct StepFixture : ::testing::Test {
+    Machine m;
+    RecordingHost host;
+    StepFixture() { m.SetHost(&host); }
+};
+
+TEST_F(StepFixture, FreshMachine)
+{
+    EXPECT_EQ(m.State, 0);
+    EXPECT_EQ(m.HeadPos, 0);
+    EXPECT_TRUE(m.History.Empty());
+    EXPECT_TRUE(m.Rules().Empty());
+    EXPECT_EQ(m.Width(), 100);
+    for (int t = 0; t < kTrackCount; ++t)
+        for (int c = 0; c < 100; ++c)
+            ASSERT_EQ(m.ReadCell(t, c), " ");
+    EXPECT_FALSE(m.Modified);
+    EXPECT_FALSE(m.HasFileName);
+    EXPECT_EQ(m.CurrentRule, kNoRule);
+    EXPECT_EQ(m.CurrentInput, "");
+}
+
+TEST_F(StepFixture, EditorsFreshRuleChangesNothingButTheHistory)
+{
+    AddRule(m, "0", "###", "###", "N", "0");
+    Put(m, Track1, "1");
+    for (int i = 0; i < 5; ++i)
+        m.Step();
+    EXPECT_EQ(m.History.Size(), 5u);
+    EXPECT_EQ(m.State, 0);
+    EXPECT_EQ(m.HeadPos, 0);
+    EXPECT_EQ(Row(m, Track1), "1");
+    EXPECT_EQ(host.heads, (std::vector<std::int32_t>{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(m.Modified);
+}
+
+TEST_F(StepFixture, WildcardsMatchAnySymbolAndOutputHashKeepsTheCell)
+{
+    for (const char middle : {'q', '#', ' '}) {
+        Machine fresh;
+        AddRule(fresh, "0", "a#b", "x#y", "R", "1");
+        fresh.WriteCell(Track1, 4, "a");
+        fresh.WriteCell(Track2, 4, std::string(1, middle));
+        fresh.WriteCell(DataTrack, 4, "b");
+        fresh.HeadPos = 4;
+        fresh.Step();
+        EXPECT_EQ(fresh.ReadCell(Track1, 4), "x");
+        EXPECT_EQ(fresh.ReadCell(Track2, 4), std::string(1, middle));
+        EXPECT_EQ(fresh.ReadCell(DataTrack, 4), "y");
+        EXPECT_EQ(fresh.State, 1);
+        EXPECT_EQ(fresh.HeadPos, 5);
+        const HistoryEntry e = fresh.History.Top();
+        EXPECT_EQ(e.StateBefore, 0);
+        EXPECT_EQ(e.Symbols, std::string("a") + middle + "b");
+        EXPECT_EQ(e.Move, 1);
+    }
+}
+
+TEST_F(StepFixture, FirstMatchInTextOrderWins)
+{
+    AddRule(m, "1", "###", "B##", "N", "1");
+    AddRule(m, "01", "###", "A##", "N", "1");
+    AddRule(m, "+1", "###", "C##", "N", "1");
+    m.State = 1;
+    m.Step();
+    EXPECT_EQ(m.ReadCell(Track1, 0), "C"); // "+1" sorts before "01" and "1"
+    m.Rules().Remove(m.Rules().At(0).Id);
+    m.Step();
+    EXPECT_EQ(m.ReadCell(Track1, 0), "A");
+}
+
+TEST_F(StepFixture, MovementsAndHalting)
+{
+    struct Case {
+        const char* movement;
+        std::int32_t head;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {"L", 4, 5}, {"R", 6, 5}, {"N", 5, 5}, {"S", 5, kHalted},
+        {"l", 5, 5}, {"", 5, 5}, {"LR", 5, 5}, {"s", 5, 5},
+    };
+    for (const Case& c : cases) {
+        Machine fresh;
+        AddRule(fresh, "0", "###", "###", c.movement, "5");
+        fresh.HeadPos = 5;
+        fresh.Step();
+        EXPECT_EQ(fresh.HeadPos, c.head) << c.movement;
+        EXPECT_EQ(fresh.State, c.state) << c.movement;
+    }
+}
+
+TEST_F(StepFixture, TheBandGrowsWhenTheHeadPassesItsEnd)
+{
+    AddRule(m, "0", "###", "1##", "R", "0");
+    m.HeadPos = 98;
+    m.Step();
+    EXPECT_EQ(m.Width(), 100); // no growth while the head stays inside
+    m.Step();
+    EXPECT_EQ(m.Width(), 200);
+    EXPECT_EQ(m.HeadPos, 100);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"widen"}));
+    for (int t = 0; t < kTrackCount; ++t)
+        for (int c = 100; c < 200; ++c)
+            ASSERT_EQ(m.ReadCell(t, c), " ");
+    for (int i = 0; i < 200; ++i)
+        m.Step();
+    EXPECT_EQ(m.Width(), 400);
+    EXPECT_EQ(m.HeadPos, 300);
+}
+
+TEST_F(StepFixture, NoMatchWarnsClearsTheRunFlagAndChangesNothingElse)
+{
+    m.State = 3;
+    m.HeadPos = 7;
+    Put(m, Track1, "a", 7);
+    Put(m, Track2, "b", 7);
+    Put(m, DataTrack, "c", 7);
+    m.RunFlag = 1;
+    m.Step();
+    ASSERT_EQ(host.warnings.size(), 1u);
+    EXPECT_EQ(host.warnings[0], "Failed to find matching state for state=[3], input=[abc], grid_pos=[7]!\n"
+                                "Check the states list or edit the band contents before continuing");
+    EXPECT_EQ(m.RunFlag, 0);
+    EXPECT_TRUE(m.Modified);
+    EXPECT_EQ(m.CurrentInput, "abc");
+    EXPECT_EQ(m.State, 3);
+    EXPECT_EQ(m.HeadPos, 7);
+    EXPECT_TRUE(m.History.Empty());
+    EXPECT_TRUE(host.heads.empty());
+}
+
+TEST_F(StepFixture, AnEmptyCellGivesAShortTripleThatNoInputMatches)
+{
+    AddRule(m, "0", "###", "###", "N", "0");
+    AddRule(m, "0", "#  ", "###", "N", "0");
+    m.WriteCell(Track2, 0, "");
+    m.Step();
+    EXPECT_EQ(m.CurrentInput, "  ");
+    ASSERT_EQ(host.warnings.size(), 1u);
+    EXPECT_NE(host.warnings[0].find("input=[  ]"), std::string::npos);
+}
+
+// A step that fails changes nothing but Modified and CurrentInput.
+TEST_F(StepFixture, FailuresLeaveTheMachineAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Machine&)> build;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty State before the applicable Rule",
+         [](Machine& x) {
+             AddRule(x, "0", "###", "1##", "R", "0");
+             AddRule(x, "", "###", "###", "N", "0");
+         },
+         "'' is not a valid integer value"},
+        {"State that is no number reached first",
+         [](Machine& x) {
+             AddRule(x, "0", "zzz", "###", "N", "0"); // reached, does not apply
+             AddRule(x, "0a", "###", "###", "N", "0");
+             AddRule(x, "1", "###", "###", "N", "0");
+         },
+         "'0a' is not a valid integer value"},
+        {"Rule without fields", [](Machine& x) { x.Rules().Add("0", {}); }, "List index out of bounds (0)"},
+        {"Output missing", [](Machine& x) { x.Rules().Add("0", {"###"}); }, "List index out of bounds (1)"},
+        {"Movement and New State missing", [](Machine& x) { x.Rules().Add("0", {"###", "1##"}); },
+         "List index out of bounds (3)"},
+        {"New State missing", [](Machine& x) { x.Rules().Add("0", {"###", "1##", "R"}); },
+         "List index out of bounds (3)"},
+        {"New State no number", [](Machine& x) { AddRule(x, "0", "###", "1##", "R", "one"); },
+         "'one' is not a valid integer value"},
+        {"New State no number even when halting", [](Machine& x) { AddRule(x, "0", "###", "1##", "S", ""); },
+         "'' is not a valid integer value"},
+        {"Left at column 0", [](Machine& x) { AddRule(x, "0", "###", "1##", "L", "0"); }, "Grid index out of range"},
+    };
+    for (const bool oddCells : {false, true}) {
+        for (const Case& c : cases) {
+            Machine x;
+            RecordingHost h;
+            x.SetHost(&h);
+            c.build(x);
+            x.RunFlag = 1;
+            if (oddCells)
+                x.WriteCell(Track1, 50, "long"); // takes the step over cells of any length
+            try {
+                x.Step();
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const Error& e) {
+                EXPECT_STREQ(e.what(), c.message) << c.name;
+            }
+            EXPECT_TRUE(x.Modified) << c.name;
+            EXPECT_EQ(x.CurrentInput, "   ") << c.name;
+            EXPECT_EQ(x.State, 0) << c.name;
+            EXPECT_EQ(x.HeadPos, 0) << c.name;
+            EXPECT_EQ(x.RunFlag, 1) << c.name;
+            EXPECT_TRUE(x.History.Empty()) << c.name;
+            EXPECT_EQ(Row(x, Track1), oddCells ? std::string(50, ' ') + "long" : "") << c.name;
+            EXPECT_TRUE(h.heads.empty()) << c.name;
+            EXPECT_TRUE(h.warnings.empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(StepFixture, CellsOfOtherLengthsFollowTheTextRules)
+{
+    // Cells "", "ab", "c" read as the triple "abc": the Output's characters
+    // go to the Tracks one each, "#" taking the triple's character.
+    AddRule(m, "0", "a#c", "#Z#", "N", "0");
+    m.WriteCell(Track1, 0, "");
+    m.WriteCell(Track2, 0, "ab");
+    m.WriteCell(DataTrack, 0, "c");
+    m.Step();
+    EXPECT_EQ(m.ReadCell(Track1, 0), "a");
+    EXPECT_EQ(m.ReadCell(Track2, 0), "Z");
+    EXPECT_EQ(m.ReadCell(DataTrack, 0), "c");
+    EXPECT_EQ(m.History.Top().Symbols, "abc");
+
+    // A short Output and a "#" beyond the triple leave those cells alone.
+    Machine n;
+    AddRule(n, "0", "##", "Q#", "N", "0");
+    n.WriteCell(Track1, 0, "");
+    n.Step();
+    EXPECT_EQ(n.ReadCell(Track1, 0), "Q");
+    EXPECT_EQ(n.ReadCell(Track2, 0), " ");
+    EXPECT_EQ(n.ReadCell(DataTrack, 0), " ");
+    EXPECT_EQ(n.History.Top().Symbols, "  ");
+
+    Machine o;
+    AddRule(o, "0", "#", "##Y", "N", "0");
+    o.WriteCell(Track1, 0, "");
+    o.WriteCell(Track2, 0, "");
+    o.Step();
+    EXPECT_EQ(o.ReadCell(Track1, 0), " ");
+    EXPECT_EQ(o.ReadCell(Track2, 0), "");
+    EXPECT_EQ(o.ReadCell(DataTrack, 0), "Y");
+}
+
+// The step over one-byte cells and the step over cells of any length must
+// agree: the same random machines run in both ways, one band holding a long
+// cell far from the head so that it takes the general path throughout.
+TEST(StepEquivalence, FastAndGeneralStepsAgree)
+{
+    std::mt19937 rng(1234);
+    const std::string symbols = "01 #";
+    const std::string moves[] = {"L", "R", "N", "S", "R", "L"};
+    for (int trial = 0; trial < 200; ++trial) {
+        Machine fast, general;
+        const int ruleCount = 1 + static_cast<int>(rng() % 12);
+        for (int r = 0; r < ruleCount; ++r) {
+            std::string in, out;
+            for (int k = 0; k < 3; ++k) {
+                in += symbols[rng() % symbols.size()];
+                out += symbols[rng() % symbols.size()];
+            }
+            const std::string state = std::to_string(rng() % 4);
+            const std::string next = std::to_string(rng() % 4);
+            const std::string& move = moves[rng() % 6];
+            AddRule(fast, state, in, out, move, next);
+            AddRule(general, state, in, out, move, next);
+        }
+        for (int c = 0; c < 20; ++c) {
+            const std::string s(1, "01 "[rng() % 3]);
+            fast.WriteCell(static_cast<int>(rng() % 3), c, s);
+        }
+        for (int t = 0; t < 3; ++t)
+            for (int c = 0; c < 100; ++c)
+                general.WriteCell(t, c, fast.ReadCell(t, c));
+        general.WriteCell(DataTrack, 99, "far");
+        general.HeadPos = fast.HeadPos = 10;
+
+        // The head stays away from the long cell.
+        for (int step = 0; step < 300 && fast.State != kHalted && fast.HeadPos < 95; ++step) {
+            std::string fastError, generalError;
+            fast.RunFlag = general.RunFlag = 1;
+            try { fast.Step(); } catch (const Error& e) { fastError = e.what(); }
+            try { general.Step(); } catch (const Error& e) { generalError = e.what(); }
+            ASSERT_EQ(fastError, generalError);
+            ASSERT_EQ(fast.RunFlag, general.RunFlag);
+            ASSERT_EQ(fast.State, general.State);
+            ASSERT_EQ(fast.HeadPos, general.HeadPos);
+            ASSERT_EQ(fast.CurrentInput, general.CurrentInput);
+            ASSERT_EQ(fast.History.Size(), general.History.Size());
+            if (!fastError.empty() || fast.RunFlag == 0)
+                break;
+        }
+        for (int t = 0; t < 3; ++t)
+            for (int c = 0; c < 99; ++c)
+                ASSERT_EQ(fast.ReadCell(t, c), general.ReadCell(t, c));
+    }
+}
+
+} // namespace
+} // namespace corvendel
