@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Machine.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace corvendel::files {
+
+// The one message Open has for every failure of reading.
+inline constexpr const char* kOpenWarning = "File (or an associated band file) not found or I/O error! Open aborted.";
+
+// The Machine file left open between the two stages of reading.
+class MachineFileStream;
+struct MachineFileStreamDeleter {
+    void operator()(MachineFileStream* stream) const;
+};
+using OpenedMachineFile = std::unique_ptr<MachineFileStream, MachineFileStreamDeleter>;
+
+// Writes the Band files path+".1", path+".2", path+".data", then the Machine
+// file at path. Raises Error("Cannot create file <path>") or
+// Error("Stream write error") and stops at the first failure.
+void SaveMachineFiles(const std::string& path, const Machine& machine);
+
+// First stage of reading: the three Band files into the machine's Tracks,
+// then opens the Machine file. Raises Error when any file cannot be opened
+// or read; the machine may then be partly loaded and is to be discarded.
+OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine);
+
+// Second stage: parses the Machine file into the Rule table, HeadPos, State
+// and History, and closes it. Raises Error on malformed content, a HeadPos
+// outside the Band included.
+void ReadMachineFile(OpenedMachineFile file, Machine& machine);
+
+} // namespace corvendel::files
