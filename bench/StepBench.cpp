@@ -1,4 +1,4 @@
-// Steps the mirrored 5-state champion through the engine with its History,
+// Runs the mirrored 5-state champion through the engine with its History,
 // beside a bare table loop of the same machine, then steps it all the way
 // back. Prints ns per step of both, their ratio, the History's bytes per
 // entry and the time of the step backs.
@@ -27,11 +27,11 @@ int main()
     bench::AddChampionRules(m);
     m.HeadPos = bench::kChampionStart;
     t0 = Clock::now();
+    // The engine's own loop, as a run takes its steps between two rounds of
+    // event handling.
     std::int64_t steps = 0;
-    while (m.State != kHalted) {
-        m.Step();
-        ++steps;
-    }
+    while (m.State != kHalted)
+        steps += m.StepMany(1 << 16);
     t1 = Clock::now();
     const double stepNs = Seconds(t0, t1) * 1e9 / static_cast<double>(steps);
     std::int64_t ones = 0;

@@ -4,86 +4,80 @@
 
 namespace corvendel {
 
-void HistoryStack::AddBlock()
-{
-    blocks_.push_back(std::make_unique_for_overwrite<Packed[]>(std::size_t{1} << kBlockBits));
-    capacity_ += std::size_t{1} << kBlockBits;
-}
-
 void HistoryStack::Push(std::int32_t stateBefore, std::string_view symbols, std::int32_t move)
 {
     if (symbols.size() == 3 && move >= -1 && move <= 1) {
         PushPacked(stateBefore, symbols.data(), move);
         return;
     }
-    if (size_ == capacity_)
-        AddBlock();
-    Packed& p = Get(size_);
-    p.stateBefore = stateBefore;
-    p.tag = kOddTag;
     odd_.emplace_back(std::string(symbols), move);
-    ++size_;
+    const auto state = static_cast<std::uint32_t>(stateBefore);
+    if (state < kStateAside) {
+        words_.Push(kOddMove << kMoveShift | state << kStateShift);
+        return;
+    }
+    words_.Push(kOddMove << kMoveShift | kStateAside << kStateShift);
+    states_.Push(stateBefore);
 }
 
-HistoryEntry HistoryStack::At(std::size_t depth) const
+HistoryEntry& HistoryStack::Decode(std::uint32_t word, std::size_t& state, std::size_t& odd, HistoryEntry& e) const
 {
-    const std::size_t index = size_ - 1 - depth;
-    const Packed& p = Get(index);
-    HistoryEntry e;
-    e.StateBefore = p.stateBefore;
-    if (p.tag != kOddTag) {
-        e.Symbols.assign(p.symbols, 3);
-        e.Move = static_cast<std::int32_t>(p.tag) - 1;
-        return e;
+    const std::uint32_t stateField = word >> kStateShift;
+    e.StateBefore = stateField == kStateAside ? states_[--state] : static_cast<std::int32_t>(stateField);
+    const std::uint32_t moveField = (word >> kMoveShift) & 3;
+    if (moveField == kOddMove) {
+        const auto& [symbols, move] = odd_[--odd];
+        e.Symbols = symbols;
+        e.Move = move;
+    } else {
+        e.Symbols.resize(3);
+        for (std::size_t k = 0; k < 3; ++k)
+            e.Symbols[k] = static_cast<char>(word >> (8 * k));
+        e.Move = static_cast<std::int32_t>(moveField) - 1;
     }
-    // The side stack holds one item per odd entry, in order: count the odd
-    // entries above this one. Only odd entries pay for this walk.
-    std::size_t above = 0;
-    for (std::size_t i = index + 1; i < size_; ++i)
-        above += Get(i).tag == kOddTag;
-    const auto& [symbols, move] = odd_[odd_.size() - 1 - above];
-    e.Symbols = symbols;
-    e.Move = move;
     return e;
+}
+
+HistoryEntry HistoryStack::Top() const
+{
+    std::size_t state = states_.Size();
+    std::size_t odd = odd_.size();
+    HistoryEntry e;
+    return Decode(words_.Top(), state, odd, e);
 }
 
 void HistoryStack::Pop()
 {
-    if (size_ == 0)
+    if (words_.Empty())
         return;
-    --size_;
-    if (Get(size_).tag == kOddTag)
+    const std::uint32_t word = words_.Top();
+    words_.Pop();
+    if (word >> kStateShift == kStateAside)
+        states_.Pop();
+    if (((word >> kMoveShift) & 3) == kOddMove)
         odd_.pop_back();
-    // Keep one spare block so that stepping to and fro across a block
-    // boundary does not allocate each time.
-    const std::size_t block = std::size_t{1} << kBlockBits;
-    while (capacity_ >= size_ + 2 * block) {
-        blocks_.pop_back();
-        capacity_ -= block;
-    }
-}
-
-std::size_t HistoryStack::BytesHeld() const
-{
-    std::size_t bytes = capacity_ * sizeof(Packed) + odd_.capacity() * sizeof(odd_[0]);
-    for (const auto& [symbols, move] : odd_)
-        bytes += symbols.capacity() > 15 ? symbols.capacity() : 0;
-    return bytes;
 }
 
 void HistoryStack::Clear()
 {
-    blocks_.clear();
+    words_.Clear();
+    states_.Clear();
     odd_.clear();
-    size_ = 0;
-    capacity_ = 0;
 }
 
 void HistoryStack::Reverse()
 {
-    for (std::size_t i = 0, j = size_; i + 1 < j; ++i, --j)
-        std::swap(Get(i), Get(j - 1));
+    words_.Reverse();
+    states_.Reverse();
     std::reverse(odd_.begin(), odd_.end());
+}
+
+std::size_t HistoryStack::BytesHeld() const
+{
+    std::size_t bytes = words_.BytesHeld() + states_.BytesHeld() + odd_.capacity() * sizeof(odd_[0]);
+    for (const auto& [symbols, move] : odd_)
+        bytes += symbols.capacity() > 15 ? symbols.capacity() : 0;
+    return bytes;
 }
 
 } // namespace corvendel

@@ -54,7 +54,7 @@ void Machine::ShowHead(std::int32_t column)
     host_->ShowHead(column);
 }
 
-const RuleIndex& Machine::Index()
+RuleIndex& Machine::Index()
 {
     if (!index_.Built() || index_.Version() != rules_.Version())
         index_.Rebuild(rules_);
@@ -63,45 +63,77 @@ const RuleIndex& Machine::Index()
 
 void Machine::Step()
 {
-    Modified = true;
-    if (!band_.AllSingleBytes()) {
-        StepGeneral();
-        return;
-    }
-    const RuleIndex& index = Index();
-    const std::int32_t head = HeadPos;
+    StepMany(1);
+}
+
+// The common step, over one-byte cells and a Rule that applies without
+// error, on head and state kept in locals: byte stores into the Band then
+// cannot force them back to memory. False when the step needs the full scan.
+inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleIndex& index)
+{
+    const std::int32_t head = r.head;
     const char symbols[3] = {band_[Track1].Byte(head), band_[Track2].Byte(head), band_[DataTrack].Byte(head)};
-    CurrentInput.assign(symbols, 3);
     const std::uint32_t packed = std::uint32_t{static_cast<unsigned char>(symbols[0])}
         | std::uint32_t{static_cast<unsigned char>(symbols[1])} << 8
         | std::uint32_t{static_cast<unsigned char>(symbols[2])} << 16;
-
-    for (const RuleIndex::Candidate *c = index.Begin(State), *end = index.End(State); c != end; ++c) {
-        if (!c->inputOfThree || (packed & c->inputMask) != c->inputValue)
-            continue;
-        if (c->failsToApply)
-            CheckApplicable(rules_.At(c->ruleIndex));
-        if (c->move < 0 && head == 0)
-            throw Error(kGridIndexOutOfRange);
-        History.PushPacked(State, symbols, c->move);
-        // A "#" of the Output writes back the byte just read: nothing to do.
-        for (int k = 0; k < kTrackCount; ++k)
-            if (c->outMode[k] == 1)
-                band_[k].SetByte(head, c->outChar[k]);
-        State = c->halts ? kHalted : c->newState;
-        HeadPos = head + c->move;
-        if (HeadPos >= band_.Width())
-            Widen(kGrowth);
-        host_->ShowHead(HeadPos);
-        return;
-    }
-    if (index.FailIndex() < rules_.Count())
-        throw Error(index.FailMessage());
-    NoMatch();
+    const RuleIndex::Action& a = index.Match(r.state, packed);
+    if ((a.flags & RuleIndex::kFullScan) || (a.move < 0 && head == 0))
+        return false;
+    History.PushPacked(r.state, symbols, a.move);
+    for (int k = 0; k < kTrackCount; ++k)
+        if (a.writes & (1u << k))
+            band_[k].SetByte(head, a.outChar[k]);
+    r.symbols = packed;
+    r.state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
+    r.head = head + a.move;
+    if (r.head >= band_.Width())
+        Widen(kGrowth);
+    return true;
 }
 
-// The step over cells of any length: the Rule texts scanned in table order.
-void Machine::StepGeneral()
+std::int64_t Machine::StepMany(std::int64_t limit)
+{
+    if (limit <= 0 || State == kHalted)
+        return 0;
+    Modified = true;
+    Registers r{HeadPos, State, 0};
+    bool fastSteps = false;
+    // Puts the locals back into the document fields and shows the head of
+    // the last fast step: before the full scan, and at the end.
+    const auto settle = [&] {
+        HeadPos = r.head;
+        State = r.state;
+        if (!fastSteps)
+            return;
+        fastSteps = false;
+        if (CurrentInput.size() != 3)
+            CurrentInput.resize(3);
+        for (std::size_t k = 0; k < 3; ++k)
+            CurrentInput[k] = static_cast<char>(r.symbols >> (8 * k));
+        host_->ShowHead(HeadPos);
+    };
+
+    std::int64_t taken = 0;
+    while (taken < limit && r.state != kHalted) {
+        ++taken;
+        RuleIndex& index = Index();
+        if (band_.AllSingleBytes() && FastStep(r, index)) {
+            fastSteps = true;
+            continue;
+        }
+        settle();
+        if (!StepGeneral())
+            return taken;
+        r.head = HeadPos;
+        r.state = State;
+    }
+    settle();
+    return taken;
+}
+
+// The full step: the Rule texts scanned in table order, over cells of any
+// length. It decides every case the fast step leaves: no Rule, an error.
+bool Machine::StepGeneral()
 {
     CurrentInput = band_.Triple(HeadPos);
     for (std::size_t i = 0; i < rules_.Count(); ++i) {
@@ -129,9 +161,10 @@ void Machine::StepGeneral()
         if (HeadPos >= band_.Width())
             Widen(kGrowth);
         host_->ShowHead(HeadPos);
-        return;
+        return true;
     }
     NoMatch();
+    return false;
 }
 
 // Checks, in the order in which a step reads them, everything that can make
@@ -213,20 +246,16 @@ void Machine::Run()
     // The clock is read every `interval` steps; the interval adapts so that
     // a read falls every few hundred microseconds whatever a step costs.
     std::uint32_t interval = 16;
-    std::uint32_t countdown = interval;
     auto sliceStart = Clock::now();
     auto lastRead = sliceStart;
     while (State != kHalted && RunFlag == 1) {
-        Step();
-        if (--countdown != 0)
-            continue;
+        StepMany(interval);
         const auto now = Clock::now();
         const auto sinceRead = now - lastRead;
         if (sinceRead < std::chrono::microseconds(100) && interval < (1u << 20))
             interval *= 2;
         else if (sinceRead > std::chrono::microseconds(500) && interval > 1)
             interval /= 2;
-        countdown = interval;
         lastRead = now;
         if (now - sliceStart >= kSlice) {
             host_->ProcessMessages();

@@ -57,6 +57,10 @@ public:
     // One step of the machine. Raises an Error, changing nothing but
     // Modified and CurrentInput, when the step cannot be carried out.
     void Step();
+    // Steps up to `limit` times while the machine is not halted, stopping
+    // after a step that found no Rule. Returns the steps attempted. Errors
+    // are raised as Step raises them.
+    std::int64_t StepMany(std::int64_t limit);
 
     // The run controls.
     void StepForward();
@@ -70,11 +74,16 @@ public:
     bool Running() const { return runDepth_ > 0; }
 
 private:
-    void StepGeneral();
-    void StepFound(const Rule& rule, const RuleIndex::Candidate& c);
+    struct Registers {
+        std::int32_t head;
+        std::int32_t state;
+        std::uint32_t symbols; // the triple read last, packed
+    };
+    bool FastStep(Registers& r, RuleIndex& index);
+    bool StepGeneral();
     void CheckApplicable(const Rule& rule) const;
     void NoMatch();
-    const RuleIndex& Index();
+    RuleIndex& Index();
 
     Band band_;
     RuleTable rules_;

@@ -1,6 +1,5 @@
 #include "RuleIndex.h"
 
-#include "Error.h"
 #include "IntegerText.h"
 
 #include <algorithm>
@@ -11,48 +10,44 @@ namespace {
 
 struct Keyed {
     std::int32_t state;
-    RuleIndex::Candidate candidate;
+    RuleIndex::Action action;
+    bool inputOfThree;
+    std::uint32_t inputValue;
+    std::uint32_t inputMask;
 };
 
-RuleIndex::Candidate Parse(const Rule& rule, std::uint32_t index)
+Keyed Parse(std::int32_t state, const Rule& rule)
 {
-    RuleIndex::Candidate c{};
-    c.ruleIndex = index;
-    const std::string& input = rule.Fields[0];
-    c.inputOfThree = input.size() == 3;
-    if (c.inputOfThree) {
-        for (int k = 0; k < 3; ++k) {
-            if (input[static_cast<std::size_t>(k)] == '#')
+    Keyed k{};
+    k.state = state;
+    const std::string& input = rule.Fields[InputField];
+    k.inputOfThree = input.size() == 3;
+    if (k.inputOfThree) {
+        for (std::size_t p = 0; p < 3; ++p) {
+            if (input[p] == '#')
                 continue;
-            c.inputValue |= std::uint32_t{static_cast<unsigned char>(input[static_cast<std::size_t>(k)])} << (8 * k);
-            c.inputMask |= std::uint32_t{0xFF} << (8 * k);
+            k.inputValue |= std::uint32_t{static_cast<unsigned char>(input[p])} << (8 * p);
+            k.inputMask |= std::uint32_t{0xFF} << (8 * p);
         }
     }
-    if (rule.Fields.size() < 4) {
-        c.failsToApply = true;
-        return c;
-    }
-    const auto newState = TextToInteger(rule.Fields[NewStateField]);
+    RuleIndex::Action& a = k.action;
+    const auto newState = rule.Fields.size() >= 4 ? TextToInteger(rule.Fields[NewStateField]) : std::nullopt;
     if (!newState) {
-        c.failsToApply = true;
-        return c;
+        a.flags = RuleIndex::kFullScan;
+        return k;
     }
-    c.newState = *newState;
+    a.newState = *newState;
     const std::string& movement = rule.Fields[MovementField];
-    c.move = movement == "L" ? -1 : movement == "R" ? 1 : 0;
-    c.halts = movement == "S";
+    a.move = movement == "L" ? -1 : movement == "R" ? 1 : 0;
+    a.flags = movement == "S" ? RuleIndex::kHalts : 0;
     const std::string& output = rule.Fields[OutputField];
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (k >= output.size())
-            c.outMode[k] = 0;
-        else if (output[k] == '#')
-            c.outMode[k] = 2;
-        else {
-            c.outMode[k] = 1;
-            c.outChar[k] = output[k];
-        }
+    for (std::size_t p = 0; p < 3 && p < output.size(); ++p) {
+        if (output[p] == '#')
+            continue;
+        a.writes |= static_cast<std::uint8_t>(1u << p);
+        a.outChar[p] = output[p];
     }
-    return c;
+    return k;
 }
 
 } // namespace
@@ -60,64 +55,55 @@ RuleIndex::Candidate Parse(const Rule& rule, std::uint32_t index)
 void RuleIndex::Rebuild(const RuleTable& rules)
 {
     std::vector<Keyed> keyed;
-    failIndex_ = rules.Count();
-    failMessage_.clear();
     for (std::size_t i = 0; i < rules.Count(); ++i) {
         const Rule& rule = rules.At(i);
-        if (rule.Fields.empty()) {
-            failIndex_ = i;
-            failMessage_ = ListIndexOutOfBounds(InputField);
-            break;
-        }
-        const auto state = TextToInteger(rule.State);
-        if (!state) {
-            failIndex_ = i;
-            failMessage_ = NotAValidInteger(rule.State);
-            break;
-        }
-        keyed.push_back({*state, Parse(rule, static_cast<std::uint32_t>(i))});
+        const auto state = rule.Fields.empty() ? std::nullopt : TextToInteger(rule.State);
+        if (!state)
+            break; // the scan fails here: no Rule after it is reached
+        keyed.push_back(Parse(*state, rule));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.state < b.state; });
 
     candidates_.clear();
-    candidates_.reserve(keyed.size());
+    dense_.assign(kDenseStates, {0, 0});
     sparse_.clear();
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> dense(kDenseStates, {0, 0});
     for (std::size_t i = 0; i < keyed.size();) {
-        std::size_t j = i;
-        while (j < keyed.size() && keyed[j].state == keyed[i].state)
-            candidates_.push_back(keyed[j++].candidate);
-        const std::pair<std::uint32_t, std::uint32_t> range{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)};
-        if (keyed[i].state >= 0 && keyed[i].state < kDenseStates)
-            dense[static_cast<std::size_t>(keyed[i].state)] = range;
+        const std::int32_t state = keyed[i].state;
+        const auto begin = static_cast<std::uint32_t>(candidates_.size());
+        for (; i < keyed.size() && keyed[i].state == state; ++i)
+            candidates_.push_back({keyed[i].inputOfThree, keyed[i].inputValue, keyed[i].inputMask, keyed[i].action});
+        const std::pair range{begin, static_cast<std::uint32_t>(candidates_.size())};
+        if (state >= 0 && state < kDenseStates)
+            dense_[static_cast<std::size_t>(state)] = range;
         else
-            sparse_[keyed[i].state] = range;
-        i = j;
+            sparse_[state] = range;
     }
-    // Store the dense ranges as begin/end pairs flattened into one array.
-    denseBegin_.assign(2 * kDenseStates, 0);
-    for (std::size_t s = 0; s < dense.size(); ++s) {
-        denseBegin_[2 * s] = dense[s].first;
-        denseBegin_[2 * s + 1] = dense[s].second;
-    }
+    cache_.assign(cache_.size(), Slot{});
     version_ = rules.Version();
     built_ = true;
 }
 
-const RuleIndex::Candidate* RuleIndex::Begin(std::int32_t state) const
+std::pair<std::uint32_t, std::uint32_t> RuleIndex::Range(std::int32_t state) const
 {
     if (state >= 0 && state < kDenseStates)
-        return candidates_.data() + denseBegin_[2 * static_cast<std::size_t>(state)];
-    auto it = sparse_.find(state);
-    return candidates_.data() + (it == sparse_.end() ? 0 : it->second.first);
+        return dense_[static_cast<std::size_t>(state)];
+    const auto it = sparse_.find(state);
+    return it == sparse_.end() ? std::pair<std::uint32_t, std::uint32_t>{0, 0} : it->second;
 }
 
-const RuleIndex::Candidate* RuleIndex::End(std::int32_t state) const
+void RuleIndex::Fill(Slot& slot, std::uint64_t key, std::int32_t state, std::uint32_t packed) const
 {
-    if (state >= 0 && state < kDenseStates)
-        return candidates_.data() + denseBegin_[2 * static_cast<std::size_t>(state) + 1];
-    auto it = sparse_.find(state);
-    return candidates_.data() + (it == sparse_.end() ? 0 : it->second.second);
+    slot.key = key;
+    slot.action = Action{};
+    slot.action.flags = kFullScan;
+    const auto [begin, end] = Range(state);
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const Candidate& c = candidates_[i];
+        if (c.inputOfThree && (packed & c.inputMask) == c.inputValue) {
+            slot.action = c.action;
+            return;
+        }
+    }
 }
 
 } // namespace corvendel

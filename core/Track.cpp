@@ -22,13 +22,6 @@ void Track::SetCell(std::int32_t column, std::string_view text)
     odd_[column] = std::string(text);
 }
 
-void Track::SetByte(std::int32_t column, char c)
-{
-    bytes_[static_cast<std::size_t>(column)] = c;
-    if (!odd_.empty())
-        odd_.erase(column);
-}
-
 void Track::Widen(std::int32_t n)
 {
     bytes_.resize(bytes_.size() + static_cast<std::size_t>(n), ' ');

@@ -25,7 +25,12 @@ public:
     // True while every cell holds exactly one byte, so that Byte() is the cell.
     bool AllSingleBytes() const { return odd_.empty(); }
     char Byte(std::int32_t column) const { return bytes_[static_cast<std::size_t>(column)]; }
-    void SetByte(std::int32_t column, char c);
+    void SetByte(std::int32_t column, char c)
+    {
+        bytes_[static_cast<std::size_t>(column)] = c;
+        if (!odd_.empty())
+            odd_.erase(column);
+    }
 
     // Appends n cells holding " ".
     void Widen(std::int32_t n);
