@@ -19,8 +19,11 @@ struct MachineFileStreamDeleter {
 using OpenedMachineFile = std::unique_ptr<MachineFileStream, MachineFileStreamDeleter>;
 
 // Writes the Band files path+".1", path+".2", path+".data", then the Machine
-// file at path. Raises Error("Cannot create file <path>") or
-// Error("Stream write error") and stops at the first failure.
+// file at path. Each file is written in full beside its target and then put
+// in its place, keeping the replaced file's permission bits, so no file is
+// ever left truncated. Raises Error("Cannot create file <full path>") or
+// Error("Stream write error") and stops at the first failure: files already
+// written stay replaced, later ones keep their old contents.
 void SaveMachineFiles(const std::string& path, const Machine& machine);
 
 // First stage of reading: the three Band files into the machine's Tracks,
@@ -29,8 +32,13 @@ void SaveMachineFiles(const std::string& path, const Machine& machine);
 OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine);
 
 // Second stage: parses the Machine file into the Rule table, HeadPos, State
-// and History, and closes it. Raises Error on malformed content, a HeadPos
-// outside the Band included.
+// and History, and closes it. Raises one Error on malformed content (a
+// count or number missing or not a number, a negative count, a file that
+// ends early, a missing "/", a HeadPos outside the Band as read).
 void ReadMachineFile(OpenedMachineFile file, Machine& machine);
+
+// A Machine file already open for reading, to hand to ReadMachineFile; the
+// stream is taken over and closed with it. `name` appears in errors.
+OpenedMachineFile AdoptMachineFile(std::FILE* file, std::string name);
 
 } // namespace corvendel::files

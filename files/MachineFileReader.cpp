@@ -1,0 +1,178 @@
+// The second stage of reading: the Machine file's text into the Rule table,
+// HeadPos, State and the History.
+#include "files/MachineFileStream.h"
+
+#include "core/Error.h"
+#include "files/CommaText.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace corvendel::files {
+
+namespace {
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A cursor over the lines of the Machine file. Skipping white space passes
+// line ends and blank lines; a number never spans a line end.
+class MachineTextReader {
+public:
+    explicit MachineTextReader(MachineFileStream& in) : in_(in) { Advance(); }
+
+    void SkipWhite()
+    {
+        for (;;) {
+            while (at_ < line_.size() && IsWhite(line_[at_]))
+                ++at_;
+            if (at_ < line_.size() || !Advance())
+                return;
+        }
+    }
+
+    // An optional sign and decimal digits, within 32 bits.
+    std::int32_t Number(const char* what)
+    {
+        const char* p = line_.data() + at_;
+        const char* const end = line_.data() + line_.size();
+        const char sign = p != end ? *p : '\0';
+        const bool negative = sign == '-';
+        p += int{negative} | int{sign == '+'};
+        const char* const digits = p;
+        std::int64_t value = 0;
+        constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+        for (; p != end; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit > 9)
+                break;
+            value = value * 10 + digit;
+            if (value > kLimit) [[unlikely]]
+                FailNumber(what, false);
+        }
+        if (p == digits) [[unlikely]]
+            FailNumber(what, true);
+        value = negative ? -value : value;
+        if (value > std::numeric_limits<std::int32_t>::max()) [[unlikely]]
+            FailNumber(what, false);
+        at_ = static_cast<std::size_t>(p - line_.data());
+        return static_cast<std::int32_t>(value);
+    }
+
+    std::int32_t Count(const char* what)
+    {
+        const std::int32_t n = Number(what);
+        if (n < 0)
+            Fail(std::string(what) + " is negative");
+        return n;
+    }
+
+    void Expect(char c, const char* what)
+    {
+        if (at_ >= line_.size() || line_[at_] != c)
+            Fail(std::string("\"") + c + "\" missing after " + what);
+        ++at_;
+    }
+
+    void ExpectBlankRest(const char* what)
+    {
+        for (std::size_t i = at_; i < line_.size(); ++i)
+            if (!IsWhite(line_[i]))
+                Fail(std::string("text after ") + what);
+    }
+
+    // The next line, whole; the rest of the current one is passed over.
+    std::string_view WholeLine(const char* what)
+    {
+        if (!Advance())
+            Fail(std::string("the file ends before ") + what);
+        return RestOfLine();
+    }
+
+    // The rest of the current line, which is then consumed.
+    std::string_view RestOfLine()
+    {
+        const std::string_view rest = line_.substr(at_);
+        at_ = line_.size();
+        return rest;
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void FailNumber(const char* what, bool missing) const
+    {
+        if (!missing)
+            Fail(std::string(what) + " out of range");
+        Fail(ended_ ? std::string("the file ends before ") + what : std::string(what) + " is not a number");
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void Fail(const std::string& reason) const
+    {
+        throw Error("Malformed Machine file " + in_.Name() + ", line " + std::to_string(lineNumber_) + ": "
+                    + reason);
+    }
+
+private:
+    bool Advance()
+    {
+        at_ = 0;
+        if (in_.NextLine(line_)) {
+            ++lineNumber_;
+            return true;
+        }
+        line_ = {};
+        ended_ = true;
+        return false;
+    }
+
+    MachineFileStream& in_;
+    std::string_view line_;
+    std::size_t at_ = 0;
+    std::size_t lineNumber_ = 0;
+    bool ended_ = false;
+};
+
+} // namespace
+
+void ReadMachineFile(OpenedMachineFile file, Machine& machine)
+{
+    MachineTextReader in(*file);
+    machine.Rules().Clear();
+    machine.History.Clear();
+
+    in.SkipWhite();
+    const std::int32_t rules = in.Count("the Rule count");
+    in.ExpectBlankRest("the Rule count");
+    for (std::int32_t i = 0; i < rules; ++i) {
+        std::string state(in.WholeLine("a State line"));
+        machine.Rules().Add(std::move(state), DecodeCommaText(in.WholeLine("a Field line")));
+    }
+
+    in.SkipWhite();
+    const std::int32_t head = in.Number("HeadPos");
+    in.SkipWhite();
+    const std::int32_t state = in.Number("State");
+    if (head < 0 || head >= machine.Width())
+        in.Fail("HeadPos " + std::to_string(head) + " outside the Band of " + std::to_string(machine.Width())
+                + " columns");
+    machine.HeadPos = head;
+    machine.State = state;
+
+    in.SkipWhite();
+    const std::int32_t entries = in.Count("the History count");
+    // The lines come newest first; pushed in that order, the stack is
+    // turned over once at the end.
+    for (std::int32_t i = 0; i < entries; ++i) {
+        in.SkipWhite();
+        const std::int32_t before = in.Number("the State before a step");
+        in.Expect('/', "the State before a step");
+        in.SkipWhite();
+        const std::int32_t move = in.Number("the move of a step");
+        in.Expect('/', "the move of a step");
+        machine.History.Push(before, in.RestOfLine(), move);
+    }
+    machine.History.Reverse();
+}
+
+} // namespace corvendel::files

@@ -1,0 +1,98 @@
+#include "files/MachineFileStream.h"
+
+#include "core/Error.h"
+
+#include <cstring>
+
+namespace corvendel::files {
+
+namespace {
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+constexpr char kEndOfText = 0x1A;
+}
+
+void MachineFileStreamDeleter::operator()(MachineFileStream* stream) const
+{
+    delete stream;
+}
+
+OpenedMachineFile AdoptMachineFile(std::FILE* file, std::string name)
+{
+    return OpenedMachineFile(new MachineFileStream(file, std::move(name)));
+}
+
+MachineFileStream::MachineFileStream(std::FILE* file, std::string name)
+    : file_(file), name_(std::move(name)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      capacity_(kBufferSize)
+{
+}
+
+MachineFileStream::~MachineFileStream()
+{
+    std::fclose(file_);
+}
+
+bool MachineFileStream::NextLine(std::string_view& line)
+{
+    std::size_t searched = 0; // unread bytes already known to hold no LF
+    for (;;) {
+        const char* const unread = buffer_.get() + begin_;
+        const std::size_t available = end_ - begin_;
+        if (const void* lf = std::memchr(unread + searched, '\n', available - searched)) {
+            const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - unread);
+            line = std::string_view(unread, length);
+            begin_ += length + 1;
+            return true;
+        }
+        searched = available;
+        if (!Fill()) {
+            if (available == 0)
+                return false;
+            line = std::string_view(unread, available);
+            begin_ = end_;
+            return true;
+        }
+    }
+}
+
+bool MachineFileStream::Fill()
+{
+    if (ended_)
+        return false;
+    if (begin_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (end_ == capacity_) {
+        // A line longer than the buffer.
+        auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity_);
+        std::memcpy(larger.get(), buffer_.get(), end_);
+        buffer_ = std::move(larger);
+        capacity_ *= 2;
+    }
+    char* const fresh = buffer_.get() + end_;
+    std::size_t n = std::fread(fresh, 1, capacity_ - end_, file_);
+    if (n == 0) {
+        if (std::ferror(file_))
+            throw Error("Cannot read file " + name_);
+        ended_ = true;
+        return false;
+    }
+    if (const void* stop = std::memchr(fresh, kEndOfText, n)) {
+        n = static_cast<std::size_t>(static_cast<const char*>(stop) - fresh);
+        ended_ = true;
+    }
+    if (char* cr = static_cast<char*>(std::memchr(fresh, '\r', n))) {
+        char* to = cr;
+        for (const char* from = cr; from != fresh + n; ++from) {
+            *to = *from;
+            to += *from != '\r';
+        }
+        n = static_cast<std::size_t>(to - fresh);
+    }
+    end_ += n;
+    return n > 0 || !ended_;
+}
+
+} // namespace corvendel::files

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/Machine.h"
+#include "files/OutputBuffer.h"
+
+namespace corvendel::files {
+
+// The Machine file's text: the Rule count, each Rule's State line and Field
+// line in Rule-table order, the Head line "HeadPos State", the History
+// count and the History lines "StateBefore/Move/Symbols", newest first.
+// CR LF after every line.
+void WriteMachineFile(OutputBuffer& out, const Machine& machine);
+
+} // namespace corvendel::files

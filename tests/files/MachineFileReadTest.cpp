@@ -1,0 +1,142 @@
+#include "FilesTestSupport.h"
+
+#include "core/Error.h"
+
+#include <chrono>
+
+namespace corvendel::files::test {
+namespace {
+
+using Rules = std::vector<std::vector<std::string>>;
+using Lines = std::vector<std::string>;
+
+struct ReadCase {
+    const char* file;
+    Rules rules;
+    std::int32_t headPos;
+    std::int32_t state;
+    Lines history; // newest first
+};
+
+const Rules kExampleRules{{"0", "1  ", "x  ", "R", "1"}, {"1", "1  ", "y  ", "R", "0"}};
+const Lines kExampleHistory{"1/1/1  ", "0/1/1  "};
+
+TEST(MachineFileRead, ReadsEveryForm)
+{
+    const ReadCase cases[] = {
+        {"example.tm", kExampleRules, 2, 0, kExampleHistory},
+        {"example-lf.tm", kExampleRules, 2, 0, kExampleHistory},
+        {"example-stray-cr.tm", kExampleRules, 2, 0, kExampleHistory},
+        {"example-eof-mark.tm", kExampleRules, 2, 0, kExampleHistory},
+        {"example-no-last-line-end.tm", kExampleRules, 2, 0, kExampleHistory},
+        {"example-loose-white.tm", kExampleRules, 2, 0, kExampleHistory},
+        {"editor-defaults.tm", {{"0", "###", "###", "N", "0"}, {"0", "###", "###", "N", "0"}}, 0, 0, {}},
+        {"quoted.tm", {{"7", "a\"b", "c,d", "\xe9\xfc", "", "x"}}, 0, 7, {}},
+        // State and Field lines are whole lines; the table sorts by State.
+        {"mends.tm", {{"", "1  ", "1  ", "R", ""}, {"1 2", ""}, {"3"}, {"3", "#  ", "", "S", "1"}}, 99, -1, {}},
+        // Moves and symbols of any length are kept as the file has them.
+        {"odd-history.tm", {}, 3, 0, {"3/1/a b", "0/1/ab", "1/-1/abcd", "2/5/xyz", "4/0/"}},
+        {"halted.tm", {{"0", "1  ", "1  ", "S", "0"}}, 1, kHalted, {"0/0/1  "}},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        Machine m;
+        ReadMachineFileAt(Fixture(c.file), m);
+        EXPECT_EQ(RuleTexts(m), c.rules);
+        EXPECT_EQ(m.HeadPos, c.headPos);
+        EXPECT_EQ(m.State, c.state);
+        EXPECT_EQ(HistoryLines(m), c.history);
+        EXPECT_FALSE(m.Modified);
+    }
+}
+
+TEST(MachineFileRead, FirstHistoryLineIsUndoneFirst)
+{
+    Machine m;
+    ReadMachineFileAt(Fixture("example.tm"), m);
+    m.WriteCell(Track1, 0, "x");
+    m.WriteCell(Track1, 1, "y");
+    m.StepBack();
+    EXPECT_EQ(m.HeadPos, 1);
+    EXPECT_EQ(m.State, 1);
+    EXPECT_EQ(m.ReadCell(Track1, 1), "1");
+    m.StepBack();
+    EXPECT_EQ(m.HeadPos, 0);
+    EXPECT_EQ(m.State, 0);
+    EXPECT_EQ(m.ReadCell(Track1, 0), "1");
+}
+
+struct Malformed {
+    const char* what;
+    std::string text;
+    const char* reason;
+};
+
+TEST(MachineFileRead, RefusesMalformedFiles)
+{
+    const Malformed cases[] = {
+        {"empty file", "", "line 0: the file ends before the Rule count"},
+        {"count not a number", "x\r\n", "line 1: the Rule count is not a number"},
+        {"sign alone", "-\r\n0 0\r\n0\r\n", "the Rule count is not a number"},
+        {"negative rule count", "-1\r\n0 0\r\n0\r\n", "the Rule count is negative"},
+        {"count out of range", "2147483648\r\n", "the Rule count out of range"},
+        {"text after the count", "1 0\r\n\"1  \",\"1  \",R,0\r\n0 0\r\n0\r\n", "text after the Rule count"},
+        {"no State line", "1\r\n", "line 1: the file ends before a State line"},
+        {"no Field line", "1\r\n0\r\n", "line 2: the file ends before a Field line"},
+        {"no Head line", "0\r\n", "the file ends before HeadPos"},
+        {"no State number", "0\r\n5\r\n", "the file ends before State"},
+        {"HeadPos not a number", "0\r\nx 0\r\n0\r\n", "HeadPos is not a number"},
+        {"HeadPos negative", "0\r\n-1 0\r\n0\r\n", "HeadPos -1 outside the Band of 100 columns"},
+        {"HeadPos past the Band", "0\r\n100 0\r\n0\r\n", "HeadPos 100 outside the Band of 100 columns"},
+        {"no History count", "0\r\n0 0\r\n", "the file ends before the History count"},
+        {"negative History count", "0\r\n0 0\r\n-2\r\n0/1/abc\r\n", "the History count is negative"},
+        {"History ends early", "0\r\n0 0\r\n2\r\n0/1/abc\r\n", "line 4: the file ends before the State before a step"},
+        {"no first slash", "0\r\n0 0\r\n1\r\n0 1/abc\r\n", "\"/\" missing after the State before a step"},
+        {"no second slash", "0\r\n0 0\r\n1\r\n0/1 abc\r\n", "\"/\" missing after the move of a step"},
+        {"move not a number", "0\r\n0 0\r\n1\r\n0/x/abc\r\n", "the move of a step is not a number"},
+        {"end of text mark before the Head line", "0\r\n\x1a" "0 0\r\n0\r\n", "the file ends before HeadPos"},
+        {"huge Rule count, short file", "2000000000\r\n0\r\nx\r\n0 0\r\n0\r\n", "the file ends before a State line"},
+        {"huge History count, short file", "0\r\n0 0\r\n2000000000\r\n0/1/abc\r\n", "the file ends before the State"},
+    };
+    TempDir dir;
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir / "bad.tm";
+        WriteBytes(path, c.text);
+        Machine m;
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            ReadMachineFileAt(path, m);
+            ADD_FAILURE() << "read without error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Malformed Machine file " + path + ", line ", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
+TEST(MachineFileRead, LinesLongerThanTheBufferAndManyHistoryLines)
+{
+    // A State line of 3 MB, and enough History lines that the CR LF pairs
+    // fall across every boundary of the read buffer.
+    const std::string longState(3'000'000, '7');
+    std::string text = "1\r\n" + longState + "\r\n\"1  \",\"1  \",R,\r\n0 0\r\n300000\r\n";
+    for (int i = 0; i < 300000; ++i)
+        text += std::to_string(i) + "/" + std::to_string(i % 3 - 1) + "/" + std::string(1 + i % 5, 'a' + i % 26) + "\r\n";
+    TempDir dir;
+    WriteBytes(dir / "long.tm", text);
+    Machine m;
+    ReadMachineFileAt(dir / "long.tm", m);
+    ASSERT_EQ(m.Rules().Count(), 1u);
+    EXPECT_EQ(m.Rules().At(0).State, longState);
+    EXPECT_EQ(m.Rules().At(0).Fields, (std::vector<std::string>{"1  ", "1  ", "R"}));
+    const Lines history = HistoryLines(m);
+    ASSERT_EQ(history.size(), 300000u);
+    for (int i = 0; i < 300000; i += 4999)
+        EXPECT_EQ(history[static_cast<std::size_t>(i)],
+                  std::to_string(i) + "/" + std::to_string(i % 3 - 1) + "/" + std::string(1 + i % 5, 'a' + i % 26));
+}
+
+} // namespace
+} // namespace corvendel::files::test
