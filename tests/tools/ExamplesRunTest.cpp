@@ -1,0 +1,81 @@
+// Each sample machine of examples/ run through corvendel-run, on its own
+// band and on other inputs given with --band1 and --band2.
+#include "ToolsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+namespace corvendel::test {
+namespace {
+
+struct ExampleCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string report;
+};
+
+void PrintTo(const ExampleCase& c, std::ostream* os)
+{
+    *os << c.name;
+    for (const std::string& a : c.args)
+        *os << " " << a;
+}
+
+class ExampleRun : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(ExampleRun, HaltsWithTheExpectedBand)
+{
+    const ExampleCase& c = GetParam();
+    TempDir scratch;
+    std::vector<std::string> args = c.args;
+    args.push_back(Example(c.name));
+    const ProgramResult r = RunTool(args, scratch);
+    EXPECT_EQ(r.out, c.report);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exitStatus, 0);
+}
+
+// The 13 ones the busy beaver of 4 states leaves, from its leftmost column.
+const std::string kBeaver4Band = "111111111111 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExampleRun,
+    ::testing::Values(
+        ExampleCase{"binary-increment", {}, Report("halted", 9, -1, 0, 100, 9, "1100", "", "")},
+        ExampleCase{"binary-increment", {"--band1", "1111"}, Report("halted", 13, -1, 4, 100, 13, "10000", "", "")},
+        ExampleCase{"binary-increment", {"--band1", "0   "}, Report("halted", 3, -1, 0, 100, 3, "1", "", "")},
+        ExampleCase{"unary-addition", {}, Report("halted", 8, -1, 5, 100, 8, "11111", "", "")},
+        ExampleCase{"unary-addition", {"--band1", "+     "}, Report("halted", 3, -1, 0, 100, 3, "", "", "")},
+        ExampleCase{"palindrome", {}, Report("halted", 24, -1, 2, 100, 24, "abba", "", "yes")},
+        ExampleCase{"palindrome", {"--band1", "abab"}, Report("halted", 13, -1, 1, 100, 13, "abab", "", "no")},
+        ExampleCase{"palindrome", {"--band1", "    "}, Report("halted", 3, -1, 2, 100, 3, "", "", "yes")},
+        ExampleCase{"binary-adder", {}, Report("halted", 14, -1, 4, 100, 14, "1011", "0110", "10001")},
+        ExampleCase{"binary-adder", {"--band1", "0101", "--band2", "0011"},
+                    Report("halted", 9, -1, 0, 100, 9, "0101", "0011", "1000")},
+        ExampleCase{"busy-beaver-4", {}, Report("halted", 107, -1, 13, 100, 107, kBeaver4Band, "", "")}),
+    [](const ::testing::TestParamInfo<ExampleCase>& info) {
+        std::string name = info.param.name + std::string("_") + std::to_string(info.index);
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+TEST(ChampionRun, HaltsAfter47176870StepsWith4098Ones)
+{
+    TempDir scratch;
+    const ProgramResult r = RunTool({Example("busy-beaver-5")}, scratch);
+    ASSERT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string head = "outcome: halted\nsteps: 47176870\nstate: -1\nhead: 12293\nwidth: 12300\n"
+                             "history: 47176870\ntrack1: ";
+    ASSERT_EQ(r.out.substr(0, head.size()), head);
+    const std::string track1 = r.out.substr(head.size(), r.out.find('\n', head.size()) - head.size());
+    EXPECT_EQ(track1.size(), 12294u);
+    EXPECT_EQ(std::count(track1.begin(), track1.end(), '1'), 4098);
+    EXPECT_EQ(std::count(track1.begin(), track1.end(), ' '), 12294 - 4098);
+    EXPECT_EQ(r.out.substr(head.size() + track1.size()), "\ntrack2: \ndata: \n");
+}
+
+} // namespace
+} // namespace corvendel::test

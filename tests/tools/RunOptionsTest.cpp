@@ -1,0 +1,213 @@
+// corvendel-run's options, its messages and its exit statuses.
+#include "ToolsTestSupport.h"
+
+#include "core/Machine.h"
+#include "files/MachineFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace corvendel::test {
+namespace {
+
+const std::string kUsageHead = "Usage: corvendel-run [options] MACHINE.tm\n";
+
+TEST(RunOptions, BandTextsAreWrittenFromColumn0AndWidenTheBand)
+{
+    TempDir scratch;
+    const std::string long1(150, 'x');
+    const std::string longData = std::string(249, 'd') + "e";
+    const ProgramResult r = RunTool(
+        {"--band1", long1, "--band2", "ab", "--data", longData, "--max-steps", "0", Example("binary-adder")}, scratch);
+    // Track 2 keeps the sample's cells after the two written.
+    EXPECT_EQ(r.out, Report("limit", 0, 0, 0, 300, 0, long1, "ab10", longData));
+    EXPECT_EQ(r.exitStatus, 1);
+}
+
+TEST(RunOptions, ALongInputRunsOnTheWidenedBand)
+{
+    TempDir scratch;
+    const ProgramResult r = RunTool({"--band1", std::string(120, '1') + "+" + std::string(29, '1'),
+                                     Example("unary-addition")},
+                                    scratch);
+    EXPECT_EQ(r.out, Report("halted", 152, -1, 149, 200, 152, std::string(149, '1'), "", ""));
+    EXPECT_EQ(r.exitStatus, 0);
+}
+
+TEST(RunOptions, MaxStepsEndsTheRunUnlessItHaltsFirst)
+{
+    TempDir scratch;
+    ProgramResult r = RunTool({"--max-steps", "10", Example("busy-beaver-4")}, scratch);
+    EXPECT_EQ(r.out.substr(0, r.out.find("state:")), "outcome: limit\nsteps: 10\n");
+    EXPECT_NE(r.out.find("\nhistory: 10\n"), std::string::npos);
+    EXPECT_EQ(r.exitStatus, 1);
+
+    r = RunTool({"--max-steps", "107", Example("busy-beaver-4")}, scratch);
+    EXPECT_EQ(r.out.substr(0, r.out.find("state:")), "outcome: halted\nsteps: 107\n");
+    EXPECT_EQ(r.exitStatus, 0);
+}
+
+TEST(RunOptions, NoMatchReportsTheWarningOnOneLine)
+{
+    TempDir scratch;
+    const ProgramResult r = RunTool({"--band1", "abc", Example("palindrome")}, scratch);
+    EXPECT_EQ(r.out, Report("no-match", 2, 1, 2, 100, 2, "abca", ">", "",
+                            "Failed to find matching state for state=[1], input=[c  ], grid_pos=[2]!\\n"
+                            "Check the states list or edit the band contents before continuing"));
+    EXPECT_EQ(r.exitStatus, 3);
+}
+
+// A machine saved into the scratch folder, its Rules as the editor makes them.
+std::string SaveMachine(const TempDir& dir, const std::vector<std::vector<std::string>>& rules)
+{
+    Machine m;
+    for (const auto& r : rules)
+        m.Rules().Add(r[0], {r[1], r[2], r[3], r[4]});
+    const std::string path = dir.File("made.tm");
+    files::SaveMachineFiles(path, m);
+    return path;
+}
+
+TEST(RunOptions, AFailingStepReportsTheErrorBoxText)
+{
+    struct Case {
+        std::vector<std::vector<std::string>> rules;
+        std::string report;
+    };
+    const Case cases[] = {
+        // Two steps, then a move left from column 0.
+        {{{"0", " ##", "a##", "R", "1"}, {"1", " ##", "b##", "L", "2"}, {"2", "a##", "c##", "L", "2"}},
+         Report("error", 2, 2, 0, 100, 2, "ab", "", "", "Grid index out of range.")},
+        // A State that is no number, reached in state 1 before the Rule that applies.
+        {{{"0", " ##", "a##", "R", "1"}, {"0x", "###", "###", "N", "0"}, {"1", "###", "###", "S", "0"}},
+         Report("error", 1, 1, 1, 100, 1, "a", "", "", "'0x' is not a valid integer value.")},
+    };
+    for (const Case& c : cases) {
+        TempDir scratch;
+        const ProgramResult r = RunTool({SaveMachine(scratch, c.rules)}, scratch);
+        EXPECT_EQ(r.out, c.report);
+        EXPECT_EQ(r.exitStatus, 4);
+    }
+}
+
+TEST(RunOptions, BackUndoesTheLastStepsOfTheRun)
+{
+    TempDir scratch;
+    const ProgramResult stopped = RunTool({"--max-steps", "100", Example("busy-beaver-4")}, scratch);
+    const ProgramResult back = RunTool({"--back", "7", Example("busy-beaver-4")}, scratch);
+    ASSERT_EQ(back.exitStatus, 0);
+    const auto rest = [](const std::string& out) { return out.substr(out.find("state:")); };
+    EXPECT_EQ(back.out.substr(0, back.out.find("state:")), "outcome: halted\nsteps: 107\n");
+    EXPECT_EQ(rest(back.out), rest(stopped.out));
+
+    const ProgramResult all = RunTool({"--back", "1000", Example("busy-beaver-4")}, scratch);
+    EXPECT_EQ(all.out, Report("halted", 107, 0, 3, 100, 0, "", "", ""));
+    EXPECT_EQ(all.exitStatus, 0);
+}
+
+TEST(RunOptions, AStepBackThatCannotBeDoneGivesItsMessageAndStatus2)
+{
+    TempDir scratch;
+    // A History entry whose move leads outside the Band, as only a file can bring.
+    const std::string path = scratch.File("odd.tm");
+    for (const char* suffix : {".1", ".2", ".data"})
+        std::filesystem::copy_file(Example("unary-addition") + suffix, path + suffix);
+    {
+        std::ofstream tm(path, std::ios::binary);
+        tm << "0\r\n0 5\r\n1\r\n0/500/   \r\n";
+    }
+    const ProgramResult r = RunTool({"--back", "1", path}, scratch);
+    EXPECT_EQ(r.err, "Grid index out of range\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitStatus, 2);
+}
+
+TEST(RunOptions, ResetKeepsTheBandAndEmptiesTheHistory)
+{
+    TempDir scratch;
+    const ProgramResult r = RunTool({"--reset", Example("busy-beaver-4")}, scratch);
+    EXPECT_EQ(r.out, Report("halted", 107, 0, 0, 100, 0, "111111111111 1", "", ""));
+    EXPECT_EQ(r.exitStatus, 0);
+}
+
+TEST(RunOptions, SaveWritesWhatALaterRunLoads)
+{
+    TempDir scratch;
+    const std::string out = scratch.File("out.tm");
+    const ProgramResult saved = RunTool({"--save", out, Example("busy-beaver-4")}, scratch);
+    ASSERT_EQ(saved.exitStatus, 0);
+    for (const char* suffix : {"", ".1", ".2", ".data"})
+        EXPECT_TRUE(std::filesystem::exists(out + suffix)) << suffix;
+
+    // Loaded halted, the machine takes no step.
+    const ProgramResult loaded = RunTool({out}, scratch);
+    EXPECT_EQ(loaded.out, Report("halted", 0, -1, 13, 100, 107, "111111111111 1", "", ""));
+    EXPECT_EQ(loaded.exitStatus, 0);
+    // Its History came along: undoing it gives the blank start.
+    const ProgramResult undone = RunTool({"--back", "107", out}, scratch);
+    EXPECT_EQ(undone.out, Report("halted", 0, 0, 3, 100, 0, "", "", ""));
+}
+
+TEST(RunOptions, ASaveThatFailsGivesItsMessageAndStatus2)
+{
+    TempDir scratch;
+    const std::string out = scratch.File("missing/out.tm");
+    const ProgramResult r = RunTool({"--save", out, Example("unary-addition")}, scratch);
+    EXPECT_EQ(r.err, "Cannot create file " + out + ".1\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitStatus, 2);
+}
+
+TEST(RunOptions, AMachineThatCannotBeOpenedGivesTheOpenWarning)
+{
+    TempDir scratch;
+    // A Machine file whose Data track file is missing.
+    const std::string partial = scratch.File("partial.tm");
+    for (const char* suffix : {"", ".1", ".2"})
+        std::filesystem::copy_file(Example("unary-addition") + suffix, partial + suffix);
+    for (const std::string& path : {scratch.File("none.tm"), partial}) {
+        const ProgramResult r = RunTool({path}, scratch);
+        EXPECT_EQ(r.err, std::string(files::kOpenWarning) + "\n") << path;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exitStatus, 2);
+    }
+}
+
+TEST(RunOptions, UsageErrorsPrintTheUsageAndGiveStatus2)
+{
+    TempDir scratch;
+    const std::string tm = Example("unary-addition");
+    const std::vector<std::string> lines[] = {
+        {},
+        {"--frobnicate", tm},
+        {tm, "--max-steps"},
+        {"--max-steps", "-1", tm},
+        {"--back", "ten", tm},
+        {"--max-steps", "99999999999999999999", tm},
+        {tm, tm},
+    };
+    const ProgramResult help = RunTool({"--help"}, scratch);
+    for (const auto& args : lines) {
+        const ProgramResult r = RunTool(args, scratch);
+        EXPECT_EQ(r.exitStatus, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("corvendel-run: ", 0), 0u) << r.err;
+        // The problem on the first line, then the usage.
+        EXPECT_EQ(r.err.substr(r.err.find("\n\n") + 2), help.out);
+    }
+}
+
+TEST(RunOptions, HelpPrintsTheUsageOnly)
+{
+    TempDir scratch;
+    const ProgramResult r = RunTool({"--help", Example("unary-addition")}, scratch);
+    EXPECT_EQ(r.out.rfind(kUsageHead, 0), 0u);
+    EXPECT_NE(r.out.find("--max-steps N"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exitStatus, 0);
+}
+
+} // namespace
+} // namespace corvendel::test

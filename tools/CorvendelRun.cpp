@@ -1,0 +1,79 @@
+// corvendel-run: loads a machine with its band files, runs it without a
+// window and prints the outcome and the machine as the run left it.
+#include "core/Error.h"
+#include "core/Machine.h"
+#include "files/MachineFiles.h"
+#include "tools/HeadlessHost.h"
+#include "tools/Options.h"
+#include "tools/Progress.h"
+#include "tools/Report.h"
+#include "tools/Run.h"
+#include "tools/TrackText.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+using namespace corvendel;
+using namespace corvendel::tools;
+
+namespace {
+constexpr int kUsageOrFileError = 2;
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    RunOptions options;
+    try {
+        options = ParseOptions(argc - 1, argv + 1);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "corvendel-run: %s\n\n%s", e.what(), kUsage);
+        return kUsageOrFileError;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    Machine machine;
+    HeadlessHost host;
+    machine.SetHost(&host);
+    try {
+        files::ReadMachineFile(files::OpenMachineFiles(options.machinePath, machine), machine);
+    } catch (const Error&) {
+        std::fprintf(stderr, "%s\n", files::kOpenWarning);
+        return kUsageOrFileError;
+    }
+    if (options.band1)
+        WriteTrackText(machine, Track1, *options.band1);
+    if (options.band2)
+        WriteTrackText(machine, Track2, *options.band2);
+    if (options.data)
+        WriteTrackText(machine, DataTrack, *options.data);
+
+    RunResult result;
+    {
+        ProgressLine progress(stderr, !options.quiet && isatty(STDERR_FILENO));
+        result = RunMachine(machine, host, options.maxSteps, progress);
+    }
+
+    try {
+        // Only a History that a file brought in can make a step back fail.
+        for (std::uint64_t i = 0; i < options.back && !machine.History.Empty(); ++i)
+            machine.StepBack();
+        if (options.reset)
+            machine.Reset();
+        if (options.savePath)
+            files::SaveMachineFiles(*options.savePath, machine);
+    } catch (const Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return kUsageOrFileError;
+    }
+
+    PrintReport(stdout, result, machine);
+    if (std::fflush(stdout) != 0) {
+        std::perror("corvendel-run: standard output");
+        return kUsageOrFileError;
+    }
+    return ExitStatus(result.outcome);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace corvendel::tools {
+
+// The usage text of corvendel-run, printed by --help and after a usage error.
+extern const char* const kUsage;
+
+// What the command line asks for.
+struct RunOptions {
+    std::string machinePath;
+    std::optional<std::string> band1;
+    std::optional<std::string> band2;
+    std::optional<std::string> data;
+    std::optional<std::uint64_t> maxSteps;
+    std::uint64_t back = 0;
+    bool reset = false;
+    std::optional<std::string> savePath;
+    bool quiet = false;
+    bool help = false;
+};
+
+// A command line that cannot be understood; the text says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program name. --help stops the reading:
+// what follows it is not looked at.
+RunOptions ParseOptions(int argc, const char* const argv[]);
+
+} // namespace corvendel::tools

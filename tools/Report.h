@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/Machine.h"
+#include "tools/Run.h"
+
+#include <cstdio>
+
+namespace corvendel::tools {
+
+// The exit status that tells the outcome to a script.
+int ExitStatus(Outcome outcome);
+
+// Prints the result of a run and the machine as it stands, one item a line:
+// outcome, steps, state, head, width, history, the message of a no-match or
+// an error, and the three Tracks.
+void PrintReport(std::FILE* out, const RunResult& result, const Machine& machine);
+
+} // namespace corvendel::tools

@@ -1,0 +1,47 @@
+#include "tools/Run.h"
+
+#include "core/Error.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace corvendel::tools {
+
+namespace {
+// Steps taken between two looks at the progress line's clock.
+constexpr std::uint64_t kStepsPerUpdate = std::uint64_t{1} << 16;
+} // namespace
+
+RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<std::uint64_t> maxSteps,
+                     ProgressLine& progress)
+{
+    const std::uint64_t limit = maxSteps.value_or(std::numeric_limits<std::uint64_t>::max());
+    // Every step that finds a Rule pushes one History entry, and only those:
+    // the History's growth counts the steps, also when a step raises.
+    const std::size_t historyBefore = machine.History.Size();
+    const auto taken = [&] { return static_cast<std::uint64_t>(machine.History.Size() - historyBefore); };
+    RunResult result;
+    // A step that finds no Rule clears the run flag, as in a run of the window.
+    machine.RunFlag = 1;
+    try {
+        while (machine.State != kHalted && machine.RunFlag == 1 && taken() < limit) {
+            machine.StepMany(static_cast<std::int64_t>(std::min(kStepsPerUpdate, limit - taken())));
+            progress.Update(taken());
+        }
+        if (machine.State == kHalted)
+            result.outcome = Outcome::Halted;
+        else if (machine.RunFlag == 0) {
+            result.outcome = Outcome::NoMatch;
+            result.message = host.lastWarning;
+        } else
+            result.outcome = Outcome::Limit;
+    } catch (const Error& e) {
+        result.outcome = Outcome::Error;
+        result.message = ErrorBoxText(e.what());
+    }
+    result.steps = taken();
+    progress.Clear();
+    return result;
+}
+
+} // namespace corvendel::tools
