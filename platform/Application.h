@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+namespace corvendel::platform {
+
+// The application object: the QApplication the program runs on, with the
+// title, the message processing and the general error box. The static
+// members work under any QApplication, so tests may use their own.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+
+    static QString Title();
+    static void SetTitle(const QString& title);
+    // Handles every pending event, then returns.
+    static void ProcessMessages();
+    // Ends the message loop once control is back in it.
+    static void Terminate();
+    // The general error box: caption the title, error icon, OK, the message
+    // as corvendel::ErrorBoxText gives it.
+    static void HandleException(const std::exception& error);
+
+    // The last guard: an error that escapes an event handler goes to the
+    // general error box instead of through Qt's event dispatch.
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Runs an event handler's work; an error escaping from it is shown in the
+// general error box and the handler ends there.
+template <class Work>
+void Guard(Work&& work)
+{
+    try {
+        std::forward<Work>(work)();
+    } catch (const std::exception& error) {
+        Application::HandleException(error);
+    }
+}
+
+} // namespace corvendel::platform

@@ -1,0 +1,95 @@
+#include "platform/EditComboBox.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Text1252.h"
+
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+
+namespace corvendel::platform {
+
+namespace {
+
+bool IsEditingShortcut(const QKeyEvent* event)
+{
+    for (auto key : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo,
+                     QKeySequence::Redo, QKeySequence::SelectAll})
+        if (event->matches(key))
+            return true;
+    return false;
+}
+
+} // namespace
+
+EditComboBox::EditComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setDuplicatesEnabled(true);
+    connect(this, &QComboBox::editTextChanged, this, &EditComboBox::TextChanged);
+}
+
+void EditComboBox::SetText(const QString& text)
+{
+    programmatic_ = true;
+    setEditText(text);
+    programmatic_ = false;
+    last_ = currentText();
+}
+
+void EditComboBox::AddItem(const QString& text)
+{
+    const QString shown = currentText();
+    programmatic_ = true;
+    addItem(text);
+    setEditText(shown);
+    programmatic_ = false;
+}
+
+void EditComboBox::TextChanged(const QString& text)
+{
+    if (programmatic_)
+        return;
+    if (!ToBytes(text)) {
+        Beep();
+        SetText(last_);
+        return;
+    }
+    last_ = text;
+    emit Change();
+}
+
+void EditComboBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (KeyPress && !text.isEmpty() && !IsEditingShortcut(event)) {
+        QChar key = text.front();
+        KeyPress(key);
+        if (key.isNull()) {
+            event->accept();
+            return;
+        }
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->ignore();
+        return;
+    default:
+        QComboBox::keyPressEvent(event);
+    }
+}
+
+void EditComboBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        emit Exit();
+}
+
+} // namespace corvendel::platform

@@ -1,0 +1,15 @@
+#include "platform/Idle.h"
+
+#include "platform/Application.h"
+
+#include <QAbstractEventDispatcher>
+
+namespace corvendel::platform {
+
+void OnIdle(QObject* context, std::function<void()> handler)
+{
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, context,
+                     [handler = std::move(handler)] { Guard(handler); });
+}
+
+} // namespace corvendel::platform

@@ -1,0 +1,73 @@
+#include "platform/MessageBox.h"
+
+#include "platform/Application.h"
+
+#include <QApplication>
+
+namespace corvendel::platform {
+
+namespace {
+Responder* current = nullptr;
+} // namespace
+
+Responder::Responder() : previous_(current)
+{
+    current = this;
+}
+
+Responder::~Responder()
+{
+    current = previous_;
+}
+
+Responder* Responder::Current()
+{
+    return current;
+}
+
+QMessageBox::StandardButton Responder::Answer(const BoxRecord& box)
+{
+    Boxes.push_back(box);
+    if (OnBox)
+        OnBox(box);
+    if (!Answers.empty()) {
+        const QMessageBox::StandardButton answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    if (box.defaultButton != QMessageBox::NoButton)
+        return box.defaultButton;
+    for (unsigned bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1)
+        if (box.buttons.testFlag(static_cast<QMessageBox::StandardButton>(bit)))
+            return static_cast<QMessageBox::StandardButton>(bit);
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButton MessageBox(const QString& caption, const QString& text, QMessageBox::Icon icon,
+                                       QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton)
+{
+    if (current)
+        return current->Answer(BoxRecord{caption, text, icon, buttons, defaultButton});
+    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    const int answer = box.exec();
+    return static_cast<QMessageBox::StandardButton>(answer);
+}
+
+void ShowWarningBox(const QString& text)
+{
+    MessageBox(Application::Title(), text, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Beep()
+{
+    if (current) {
+        ++current->Beeps;
+        return;
+    }
+    QApplication::beep();
+}
+
+} // namespace corvendel::platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace corvendel::platform {
+
+// Every message box of the program goes through here. Returns the button
+// that closed the box.
+QMessageBox::StandardButton MessageBox(const QString& caption, const QString& text, QMessageBox::Icon icon,
+                                       QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+// The warning box: caption the application title, warning icon, OK.
+void ShowWarningBox(const QString& text);
+
+// The system's default beep for a refused command.
+void Beep();
+
+// What a box showed, as the responder records it.
+struct BoxRecord {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Installed by a test for its lifetime (the newest one answers): records
+// every box and beep instead of showing or sounding it, and answers each box
+// with the next queued answer, or else its default button, or else its first
+// button. OnBox, when set, runs while the box is "open", before it answers.
+// File dialogs record their captions in FileDialogs and take their answers
+// from FileAnswers (an empty text answers as a cancelled dialog).
+class Responder {
+public:
+    Responder();
+    ~Responder();
+    Responder(const Responder&) = delete;
+    Responder& operator=(const Responder&) = delete;
+
+    static Responder* Current();
+
+    std::vector<BoxRecord> Boxes;
+    std::deque<QMessageBox::StandardButton> Answers;
+    std::function<void(const BoxRecord&)> OnBox;
+    int Beeps = 0;
+
+    std::vector<QString> FileDialogs;
+    std::deque<QString> FileAnswers;
+
+    QMessageBox::StandardButton Answer(const BoxRecord& box);
+
+private:
+    Responder* previous_;
+};
+
+} // namespace corvendel::platform

@@ -1,0 +1,103 @@
+#include "platform/ReportListView.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+
+namespace corvendel::platform {
+
+ReportListView::ReportListView(QWidget* parent) : QTreeView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setIndentation(0);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setSortingEnabled(false);
+    header()->setSectionsClickable(false);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    shownPalette_ = palette();
+    ShowSelection(false);
+}
+
+void ReportListView::SetModel(ReportListModel* model, const std::vector<int>& columnWidths)
+{
+    model_ = model;
+    setModel(model);
+    for (std::size_t i = 0; i < columnWidths.size(); ++i)
+        header()->resizeSection(static_cast<int>(i), columnWidths[i]);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection&) {
+                for (const QModelIndex& index : selected.indexes())
+                    if (index.column() == 0)
+                        emit SelectItem(model_->RowKey(index.row()));
+            });
+}
+
+std::optional<ReportListModel::Key> ReportListView::Selected() const
+{
+    if (!model_ || !selectionModel())
+        return std::nullopt;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return model_->RowKey(rows.front().row());
+}
+
+void ReportListView::ShowSelection(bool shown)
+{
+    QPalette p = shownPalette_;
+    if (!shown)
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(group, QPalette::Highlight, shownPalette_.color(group, QPalette::Base));
+            p.setColor(group, QPalette::HighlightedText, shownPalette_.color(group, QPalette::Text));
+        }
+    setPalette(p);
+}
+
+void ReportListView::focusInEvent(QFocusEvent* event)
+{
+    ShowSelection(true);
+    QTreeView::focusInEvent(event);
+}
+
+void ReportListView::focusOutEvent(QFocusEvent* event)
+{
+    // The caption editor takes the focus while it is open; the row it edits
+    // stays marked.
+    ShowSelection(state() == QAbstractItemView::EditingState);
+    QTreeView::focusOutEvent(event);
+}
+
+void ReportListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeView::closeEditor(editor, hint);
+    ShowSelection(hasFocus());
+}
+
+void ReportListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // Without a current row the view selects no neighbour of a removed row.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= start && current.row() <= end)
+        selectionModel()->clearCurrentIndex();
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void ReportListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!popup_) {
+        QTreeView::contextMenuEvent(event);
+        return;
+    }
+    popup_->popup(event->globalPos());
+    event->accept();
+}
+
+} // namespace corvendel::platform

@@ -1,0 +1,103 @@
+#include "platform/EditComboBox.h"
+#include "platform/MessageBox.h"
+
+#include "KeySink.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using corvendel::platform::EditComboBox;
+using corvendel::platform::Responder;
+
+class EditComboBoxTest : public QObject {
+    Q_OBJECT
+
+    KeySink* window = nullptr;
+    EditComboBox* box = nullptr;
+    QLineEdit* other = nullptr;
+
+private slots:
+    void init()
+    {
+        window = new KeySink;
+        box = new EditComboBox(window);
+        box->setGeometry(0, 0, 60, 21);
+        other = new QLineEdit(window);
+        other->setGeometry(0, 30, 60, 21);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+    }
+    void cleanup() { delete window; }
+
+    void ReportsTheUsersChangesOnly()
+    {
+        QSignalSpy change(box, &EditComboBox::Change);
+        box->SetText("0");
+        box->AddItem("5");
+        box->AddItem("7");
+        QCOMPARE(box->Text(), QString("0"));
+        QCOMPARE(change.count(), 0);
+
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, "12");
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->Text(), QString("1"));
+        QCOMPARE(change.count(), 3);
+
+        // A choice from the list is a change; no completion is offered.
+        box->setCurrentIndex(1);
+        QCOMPARE(box->Text(), QString("7"));
+        QCOMPARE(change.count(), 4);
+        QCOMPARE(box->count(), 2);
+    }
+
+    void FiltersTypedCharactersThroughKeyPress()
+    {
+        QString seen;
+        box->KeyPress = [&](QChar& key) {
+            seen += key;
+            if (key == QLatin1Char('x'))
+                key = QChar();
+        };
+        box->SetText("");
+        QTest::keyClicks(box, "1x2");
+        QCOMPARE(seen, QString("1x2"));
+        QCOMPARE(box->Text(), QString("12"));
+    }
+
+    void RefusesTextWithoutASingleByteForm()
+    {
+        Responder responder;
+        box->SetText("3");
+        QSignalSpy change(box, &EditComboBox::Change);
+        box->lineEdit()->insert(QString(QChar(0x3A9))); // as a paste does
+        QCOMPARE(box->Text(), QString("3"));
+        QCOMPARE(responder.Beeps, 1);
+        QCOMPARE(change.count(), 0);
+        box->lineEdit()->insert(QString(QChar(0x20AC))); // the euro sign has one
+        QCOMPARE(change.count(), 1);
+    }
+
+    void LeavesEnterAndEscToTheWindowWhileClosed()
+    {
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(window->Keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Escape}));
+        QCOMPARE(box->count(), 0); // Enter adds nothing to the list
+    }
+
+    void ReportsExitWhenAnotherControlTakesTheFocus()
+    {
+        QSignalSpy exit(box, &EditComboBox::Exit);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(exit.count(), 1);
+    }
+};
+
+QTEST_MAIN(EditComboBoxTest)
+#include "EditComboBoxTest.moc"

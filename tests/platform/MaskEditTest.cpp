@@ -1,0 +1,112 @@
+#include "platform/MaskEdit.h"
+#include "platform/MessageBox.h"
+
+#include "KeySink.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using corvendel::platform::MaskEdit;
+using corvendel::platform::Responder;
+
+class MaskEditTest : public QObject {
+    Q_OBJECT
+
+    KeySink* window = nullptr;
+    MaskEdit* edit = nullptr;
+    QLineEdit* other = nullptr;
+
+    void FocusEdit()
+    {
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+    }
+
+private slots:
+    void init()
+    {
+        window = new KeySink;
+        edit = new MaskEdit("xxx;_", window);
+        edit->setGeometry(0, 0, 60, 21);
+        other = new QLineEdit(window);
+        other->setGeometry(0, 30, 60, 21);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanup() { delete window; }
+
+    void TextHasTheMasksLengthWithSpacesForEmptyPositions_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("full") << "1#0" << "1#0";
+        QTest::newRow("short") << "1" << "1  ";
+        QTest::newRow("spaces kept") << " 1 " << " 1 ";
+        QTest::newRow("empty") << "" << "   ";
+        QTest::newRow("long") << "1234" << "123";
+    }
+    void TextHasTheMasksLengthWithSpacesForEmptyPositions()
+    {
+        QFETCH(QString, set);
+        QFETCH(QString, text);
+        edit->SetText(set);
+        QCOMPARE(edit->Text(), text);
+    }
+
+    void ReportsEveryChangeOfTheShownText()
+    {
+        edit->SetText("###");
+        QSignalSpy change(edit, &MaskEdit::Change);
+        edit->SetText("###");
+        QCOMPARE(change.count(), 0);
+        edit->SetText("1");
+        QCOMPARE(change.count(), 1);
+        edit->SetText("1  ");
+        QCOMPARE(change.count(), 1);
+        edit->SetText("123");
+        QCOMPARE(change.count(), 2);
+
+        FocusEdit();
+        edit->setCursorPosition(1);
+        QTest::keyClicks(edit, " 0");
+        QCOMPARE(edit->Text(), QString("1 0"));
+        QCOMPARE(change.count(), 4);
+    }
+
+    void EscPutsBackTheTextFromWhenTheFocusCameOnlyAfterTyping()
+    {
+        edit->SetText("abc");
+        FocusEdit();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(window->Keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return}));
+
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, "xy");
+        QCOMPARE(edit->Text(), QString("xyc"));
+        QSignalSpy change(edit, &MaskEdit::Change);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(edit->Text(), QString("abc"));
+        QCOMPARE(change.count(), 1);
+        QCOMPARE(window->Keys.size(), 2u);
+        // Restored, the box no longer counts as typed into.
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(window->Keys.size(), 3u);
+    }
+
+    void RefusesCharactersWithoutASingleByteForm()
+    {
+        Responder responder;
+        edit->SetText("ab");
+        FocusEdit();
+        edit->setCursorPosition(2);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0x3A9)), Qt::NoModifier);
+        QCOMPARE(edit->Text(), QString("ab "));
+        QCOMPARE(responder.Beeps, 1);
+    }
+};
+
+QTEST_MAIN(MaskEditTest)
+#include "MaskEditTest.moc"

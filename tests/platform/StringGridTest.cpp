@@ -1,0 +1,95 @@
+// The band row grid on its own: the cursor's range, the cells as lines, and
+// Esc left to the form's cancel button when the form has one.
+#include "core/Error.h"
+#include "platform/BitBtn.h"
+#include "platform/StringGrid.h"
+
+#include <QtTest>
+
+#include <vector>
+
+using namespace corvendel::platform;
+
+namespace {
+
+class VectorCells : public GridCells {
+public:
+    explicit VectorCells(std::int32_t n) : cells(static_cast<std::size_t>(n), " ") {}
+    std::int32_t Count() const override { return static_cast<std::int32_t>(cells.size()); }
+    std::string_view Cell(std::int32_t c) const override { return cells[static_cast<std::size_t>(c)]; }
+    void SetCell(std::int32_t c, std::string_view text) override { cells[static_cast<std::size_t>(c)] = text; }
+    std::vector<std::string> cells;
+};
+
+} // namespace
+
+class StringGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void CursorOutsideTheRowRaisesAndStays()
+    {
+        VectorCells cells(10);
+        StringGrid grid(cells);
+        grid.SetCol(4);
+        for (std::int32_t bad : {-1, 10, 1000}) {
+            try {
+                grid.SetCol(bad);
+                QFAIL("no error");
+            } catch (const corvendel::Error& e) {
+                QCOMPARE(QString(e.what()), QString("Grid index out of range"));
+            }
+            QCOMPARE(grid.Col(), 4);
+        }
+        cells.cells.resize(20, " ");
+        grid.ColCountChanged();
+        grid.SetCol(19);
+        QCOMPARE(grid.Col(), 19);
+    }
+
+    void CellsAndLines()
+    {
+        VectorCells cells(3);
+        StringGrid grid(cells);
+        grid.SetCells(1, "ab");
+        grid.SetCells(2, "");
+        QCOMPARE(grid.Cells(1), std::string("ab"));
+        QCOMPARE(grid.Lines(), (std::vector<std::string>{" ", "ab", ""}));
+    }
+
+    // Esc is a typed character unless the grid's form has an enabled
+    // cancel button, which then receives it.
+    void EscGoesToTheCancelButtonWhenThereIsOne()
+    {
+        QWidget form;
+        VectorCells cells(5);
+        auto* grid = new StringGrid(cells, &form);
+        auto* button = new BitBtn(&form);
+        button->SetKind(BitBtn::Kind::Yes);
+        std::vector<char> typed;
+        grid->OnKeyPress = [&typed](StringGrid& g, char key) {
+            typed.push_back(key);
+            g.SetCol(g.Col() + 1);
+        };
+        form.show();
+        grid->setFocus();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QApplication::sendEvent(grid, &esc);
+        QCOMPARE(typed, std::vector<char>{'\x1b'});
+        QVERIFY(esc.isAccepted());
+
+        button->SetKind(BitBtn::Kind::No);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QApplication::sendEvent(grid, &again);
+        QCOMPARE(typed.size(), 1u);
+        QVERIFY(!again.isAccepted());
+        QVERIFY(ClickDialogButton(&form, Qt::Key_Escape));
+        QCOMPARE(clicked.count(), 1);
+        button->setEnabled(false);
+        QVERIFY(!FormHasCancelButton(grid));
+        QVERIFY(!ClickDialogButton(&form, Qt::Key_Escape));
+    }
+};
+
+QTEST_MAIN(StringGridTest)
+#include "StringGridTest.moc"
