@@ -1,0 +1,464 @@
+// New, Open, Save, Save As, Close and the save prompt, with the responder
+// answering the dialogs and boxes, over real files in a temporary folder.
+
+#include "FrameTestSupport.h"
+
+#include "core/Machine.h"
+#include "files/MachineFiles.h"
+#include "platform/MessageBox.h"
+#include "platform/BitBtn.h"
+#include "platform/EditComboBox.h"
+#include "platform/MaskEdit.h"
+#include "platform/SpeedButton.h"
+#include "platform/StringGrid.h"
+#include "ui/child/RuleEditor.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using corvendel::platform::Responder;
+namespace files = corvendel::files;
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Responder> responder;
+    std::unique_ptr<TMain> frame;
+    TChild* initial = nullptr;
+
+    QString PathOf(const QString& name) const { return dir->filePath(name); }
+    static std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+    static QByteArray Contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    // A machine on disk: a Rule, a 1 on Track 1 at the column, the head there.
+    void SaveSample(const QString& path, std::int32_t column)
+    {
+        corvendel::Machine machine;
+        while (column >= machine.Width())
+            machine.Widen(100);
+        machine.Rules().Add("0", {"1  ", "x  ", "R", "1"});
+        machine.WriteCell(0, column, "1");
+        machine.HeadPos = column;
+        files::SaveMachineFiles(Bytes(path), machine);
+    }
+    TChild* Open(const QString& path)
+    {
+        responder->FileAnswers.push_back(path);
+        frame->OpenAction->trigger();
+        IdlePass();
+        return frame->ActiveChild;
+    }
+    void Activate(TChild* child)
+    {
+        frame->MdiArea->setActiveSubWindow(child);
+        IdlePass();
+    }
+    void Edit(TChild* child, const char* text)
+    {
+        child->Machine().WriteCell(1, 0, text);
+        child->Machine().Modified = true;
+    }
+    QString Question(const QString& caption) const
+    {
+        return QStringLiteral("Do you want to save the changes you made to \"%1\"?").arg(caption);
+    }
+
+    static void TypeInto(QWidget* w, const QString& text)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->hasFocus());
+        QTest::keyClicks(w, text);
+    }
+    static void Replace(corvendel::platform::EditComboBox* box, const QString& text)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+    static void Retype(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        responder = std::make_unique<Responder>();
+        frame = std::make_unique<TMain>();
+        initial = frame->CreateChild();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        IdlePass();
+    }
+    void cleanup()
+    {
+        frame.reset();
+        responder.reset();
+        dir.reset();
+    }
+
+    void newNumbersItsDocuments()
+    {
+        frame->NewAction->trigger();
+        frame->NewAction->trigger();
+        QCOMPARE(Captions(OpenDocuments(*frame)),
+                 QStringList({"Turing Machine1", "Turing Machine2", "Turing Machine3"}));
+        QCOMPARE(frame->NextDocNumber, 4);
+        QCOMPARE(frame->ActiveChild->windowTitle(), QStringLiteral("Turing Machine3"));
+        QCOMPARE(frame->MdiArea->currentSubWindow()->windowState() & Qt::WindowMaximized, Qt::WindowMaximized);
+    }
+
+    void openReplacesTheUntouchedInitialDocument()
+    {
+        const QString path = PathOf("adder.tm");
+        SaveSample(path, 2);
+        TChild* opened = Open(path);
+        QCOMPARE(responder->FileDialogs, std::vector<QString>({"Open"}));
+        QCOMPARE(Captions(OpenDocuments(*frame)), QStringList({"adder.tm"}));
+        QCOMPARE(frame->NextDocNumber, 1);
+        QCOMPARE(opened->FilePath, path);
+        QVERIFY(opened->Machine().HasFileName);
+        QVERIFY(!opened->Machine().Modified);
+        QCOMPARE(opened->Machine().Rules().Count(), std::size_t{1});
+        QCOMPARE(opened->StringGrid1->Cells(2), std::string("1"));
+        for (const auto* grid : {opened->StringGrid1, opened->StringGrid2, opened->DataGrid})
+            QCOMPARE(grid->Col(), 2);
+        QCOMPARE(frame->SaveDialog.FileName, path);
+        QVERIFY(responder->Boxes.empty());
+
+        frame->NewAction->trigger();
+        QCOMPARE(frame->ActiveChild->windowTitle(), QStringLiteral("Turing Machine1"));
+    }
+
+    void openKeepsADocumentThatIsNotTheUntouchedFirst_data()
+    {
+        QTest::addColumn<bool>("modifyInitial");
+        QTest::addColumn<bool>("newFirst");
+        QTest::addColumn<bool>("activateInitial");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<int>("nextNumber");
+        QTest::newRow("initial modified") << true << false << false
+                                          << QStringList({"Turing Machine1", "m.tm"}) << 2;
+        QTest::newRow("another document active")
+            << false << true << false << QStringList({"Turing Machine1", "Turing Machine2", "m.tm"}) << 3;
+        QTest::newRow("initial active again: replaced, numbers repeat")
+            << false << true << true << QStringList({"Turing Machine2", "m.tm"}) << 2;
+    }
+    void openKeepsADocumentThatIsNotTheUntouchedFirst()
+    {
+        QFETCH(bool, modifyInitial);
+        QFETCH(bool, newFirst);
+        QFETCH(bool, activateInitial);
+        QFETCH(QStringList, captions);
+        QFETCH(int, nextNumber);
+        const QString path = PathOf("m.tm");
+        SaveSample(path, 0);
+        if (modifyInitial)
+            Edit(initial, "a");
+        if (newFirst)
+            frame->NewAction->trigger();
+        if (activateInitial)
+            Activate(initial);
+        Open(path);
+        QCOMPARE(Captions(OpenDocuments(*frame)), captions);
+        QCOMPARE(frame->NextDocNumber, nextNumber);
+        QVERIFY(responder->Boxes.empty());
+    }
+
+    void openFailuresWarnAndCloseTheNewWindow_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("file does not exist") << "none";
+        QTest::newRow("band file missing") << "no .2";
+        QTest::newRow("machine file missing") << "no .tm";
+        QTest::newRow("count not a number") << "x\r\n";
+        QTest::newRow("file ends early") << "2\r\n0\r\n\"1  \",\"x  \",R,1\r\n";
+        QTest::newRow("history without slash") << "0\r\n0 0\r\n1\r\n0 1 abc\r\n";
+        QTest::newRow("head beyond the band") << "0\r\n100 0\r\n0\r\n";
+        QTest::newRow("head negative") << "0\r\n-1 0\r\n0\r\n";
+    }
+    void openFailuresWarnAndCloseTheNewWindow()
+    {
+        QFETCH(QString, damage);
+        const QString path = PathOf("bad.tm");
+        const QString earlierName = PathOf("earlier.tm");
+        frame->SaveDialog.FileName = earlierName;
+        if (damage != QLatin1String("none")) {
+            SaveSample(path, 0);
+            if (damage == QLatin1String("no .2"))
+                QVERIFY(QFile::remove(path + ".2"));
+            else if (damage == QLatin1String("no .tm"))
+                QVERIFY(QFile::remove(path));
+            else
+                Write(path, damage.toLatin1());
+        }
+        Open(path);
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].text, QString::fromLatin1(files::kOpenWarning));
+        QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
+        QCOMPARE(responder->Boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(Captions(OpenDocuments(*frame)), QStringList({"Turing Machine1"}));
+        QCOMPARE(frame->ActiveChild.data(), initial);
+        QCOMPARE(frame->NextDocNumber, 2);
+        QCOMPARE(frame->SaveDialog.FileName, earlierName);
+        QTRY_COMPARE(frame->MdiArea->subWindowList().size(), 1);
+    }
+
+    void headBeyondTheFirstHundredColumnsReopens()
+    {
+        const QString path = PathOf("wide.tm");
+        SaveSample(path, 150);
+        TChild* opened = Open(path);
+        QVERIFY(responder->Boxes.empty());
+        QCOMPARE(opened->Machine().Width(), 200);
+        for (const auto* grid : {opened->StringGrid1, opened->StringGrid2, opened->DataGrid})
+            QCOMPARE(grid->Col(), 150);
+    }
+
+    void saveAsNamesTheDocumentAndSaveKeepsTheName()
+    {
+        Edit(initial, "s");
+        // Save without a name asks for one; cancelling changes nothing.
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->FileDialogs, std::vector<QString>({"Save As"}));
+        QVERIFY(initial->Machine().Modified);
+        QVERIFY(!initial->Machine().HasFileName);
+        QCOMPARE(initial->windowTitle(), QStringLiteral("Turing Machine1"));
+        QVERIFY(frame->SaveDialog.OverwritePrompt);
+
+        const QString path = PathOf("first.tm");
+        responder->FileAnswers.push_back(path);
+        frame->SaveAction->trigger();
+        QCOMPARE(initial->windowTitle(), QStringLiteral("first.tm"));
+        QCOMPARE(initial->FilePath, path);
+        QVERIFY(!initial->Machine().Modified);
+        QCOMPARE(frame->SaveDialog.FileName, path);
+        for (const char* suffix : {"", ".1", ".2", ".data"})
+            QVERIFY(QFile::exists(path + suffix));
+        QCOMPARE(Contents(path + ".2").left(3), QByteArray("s\r\n"));
+
+        // Save again: no dialog, the same files.
+        Edit(initial, "t");
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->FileDialogs.size(), std::size_t{2});
+        QCOMPARE(Contents(path + ".2").left(3), QByteArray("t\r\n"));
+
+        // Save As another name writes there and keeps the old files.
+        const QString second = PathOf("second.tm");
+        responder->FileAnswers.push_back(second);
+        frame->FileSaveAs->trigger();
+        QCOMPARE(initial->windowTitle(), QStringLiteral("second.tm"));
+        QCOMPARE(Contents(second), Contents(path));
+        QVERIFY(responder->Boxes.empty());
+    }
+
+    void saveErrorKeepsModifiedAndTheNewName()
+    {
+        Edit(initial, "e");
+        const QString path = PathOf("missing-folder/x.tm");
+        responder->FileAnswers.push_back(path);
+        frame->FileSaveAs->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].text, QStringLiteral("Cannot create file %1.1.").arg(path));
+        QCOMPARE(responder->Boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
+        QVERIFY(initial->Machine().Modified);
+        QVERIFY(initial->Machine().HasFileName);
+        QCOMPARE(initial->FilePath, path);
+        QCOMPARE(initial->windowTitle(), QStringLiteral("x.tm"));
+    }
+
+    void twoDocumentsSaveToTheirOwnFiles()
+    {
+        const QString pathA = PathOf("a.tm");
+        const QString pathB = PathOf("b.tm");
+        SaveSample(pathA, 0);
+        SaveSample(pathB, 0);
+        TChild* a = Open(pathA);
+        TChild* b = Open(pathB);
+        Edit(a, "A");
+        Edit(b, "B");
+        Activate(a);
+        frame->SaveAction->trigger();
+        Activate(b);
+        frame->SaveAction->trigger();
+        QCOMPARE(Contents(pathA + ".2").left(3), QByteArray("A\r\n"));
+        QCOMPARE(Contents(pathB + ".2").left(3), QByteArray("B\r\n"));
+        QVERIFY(responder->FileDialogs.size() == 2); // the two Open dialogs only
+    }
+
+    void savePromptAnswers_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("cancel keeps it") << true << int(QMessageBox::Cancel) << "" << false << false;
+        QTest::newRow("no discards") << true << int(QMessageBox::No) << "" << true << false;
+        QTest::newRow("yes saves") << true << int(QMessageBox::Yes) << "" << true << true;
+        QTest::newRow("yes unnamed, saved as") << false << int(QMessageBox::Yes) << "named.tm" << true << true;
+        QTest::newRow("yes unnamed, dialog cancelled") << false << int(QMessageBox::Yes) << "" << true << false;
+        QTest::newRow("yes, writing fails") << false << int(QMessageBox::Yes) << "no-folder/x.tm" << false << false;
+    }
+    void savePromptAnswers()
+    {
+        QFETCH(bool, named);
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, closes);
+        QFETCH(bool, written);
+        QString path = PathOf(saveAs.isEmpty() ? QStringLiteral("named.tm") : saveAs);
+        TChild* child = initial;
+        if (named) {
+            SaveSample(path, 0);
+            child = Open(path);
+            QFile::remove(path + ".2");
+        } else {
+            responder->FileAnswers.push_back(saveAs.isEmpty() ? QString() : path);
+        }
+        const QString caption = child->windowTitle();
+        Edit(child, "p");
+        responder->Answers = {static_cast<QMessageBox::StandardButton>(answer)};
+        frame->FileClose->trigger();
+        IdlePass();
+        QCOMPARE(responder->Boxes.front().text, Question(caption));
+        QCOMPARE(OpenDocuments(*frame).isEmpty(), closes);
+        QCOMPARE(QFile::exists(path + ".2"), written);
+        if (!closes)
+            QVERIFY(child->Machine().Modified);
+    }
+
+    void exitWithTwoModifiedDocuments()
+    {
+        const QString pathA = PathOf("a.tm");
+        SaveSample(pathA, 0);
+        TChild* a = Open(pathA);
+        QFile::remove(pathA + ".2");
+        frame->NewAction->trigger();
+        TChild* b = frame->ActiveChild;
+        Edit(a, "A");
+        Edit(b, "B");
+        // b was focused last and is asked first; Yes for a saves a, which
+        // is not the active document.
+        responder->Answers = {QMessageBox::No, QMessageBox::Yes};
+        QVERIFY(frame->close());
+        QCOMPARE(responder->Boxes.size(), std::size_t{2});
+        QCOMPARE(responder->Boxes[0].text, Question("Turing Machine1"));
+        QCOMPARE(responder->Boxes[1].text, Question("a.tm"));
+        QCOMPARE(Contents(pathA + ".2").left(3), QByteArray("A\r\n"));
+        QVERIFY(responder->FileDialogs.size() == 1);
+    }
+
+    // The binary adder of the examples, entered through the document window
+    // as a user would, run, saved, reopened and stepped back to its start:
+    // its files are then the examples' files, byte for byte.
+    void binaryAdderByHandMatchesTheExample()
+    {
+        const QString example = QFINDTESTDATA("../../examples/binary-adder.tm");
+        QVERIFY(!example.isEmpty());
+        struct Entry {
+            const char* state;
+            const char* input;
+            const char* output;
+            const char* movement; // L, R, S, or N for no button down
+            const char* newState;
+        } rules[] = {
+            {"0", "0##", "##>", "R", "1"}, {"0", "1##", "##>", "R", "1"}, {"1", " ##", "###", "L", "2"},
+            {"1", "###", "###", "R", "1"}, {"2", "00 ", "##0", "L", "2"}, {"2", "01 ", "##1", "L", "2"},
+            {"2", "10 ", "##1", "L", "2"}, {"2", "11 ", "##0", "L", "3"}, {"2", "00>", "##0", "S", "0"},
+            {"2", "01>", "##1", "S", "0"}, {"2", "10>", "##1", "S", "0"}, {"2", "11>", "##0", "N", "5"},
+            {"3", "00 ", "##1", "L", "2"}, {"3", "01 ", "##0", "L", "3"}, {"3", "10 ", "##0", "L", "3"},
+            {"3", "11 ", "##1", "L", "3"}, {"3", "00>", "##1", "S", "0"}, {"3", "01>", "##0", "N", "5"},
+            {"3", "10>", "##0", "N", "5"}, {"3", "11>", "##1", "N", "5"}, {"4", "##0", "##0", "R", "4"},
+            {"4", "##1", "##0", "R", "5"}, {"4", "## ", "##0", "S", "0"}, {"5", "##0", "##1", "R", "4"},
+            {"5", "##1", "##1", "R", "5"}, {"5", "## ", "##1", "S", "0"},
+        };
+        TChild* child = initial;
+        TRuleEditor* editor = child->RuleEditor;
+        for (const Entry& rule : rules) {
+            QTest::mouseClick(editor->NewButton, Qt::LeftButton);
+            Replace(editor->StateComboBox, rule.state);
+            Retype(editor->InputEdit, rule.input);
+            Retype(editor->OutputEdit, rule.output);
+            const QString movement = rule.movement;
+            QAbstractButton* button = movement == "L"   ? editor->LeftSpeedButton
+                                      : movement == "S" ? editor->StopSpeedButton
+                                      : movement == "R" ? editor->RightSpeedButton
+                                                        : nullptr;
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+            Replace(editor->NewStateComboBox, rule.newState);
+        }
+        QCOMPARE(child->Machine().Rules().Count(), std::size_t{26});
+        for (auto [grid, digits] : {std::pair{child->StringGrid1, "1011"}, std::pair{child->StringGrid2, "0110"}}) {
+            TypeInto(grid, QString());
+            QTest::keyClick(grid, Qt::Key_Home);
+            QTest::keyClicks(grid, QLatin1String(digits));
+        }
+        IdlePass();
+        QTest::mouseClick(child->RunButton, Qt::LeftButton);
+        QCOMPARE(child->Machine().State, -1);
+        std::string sum;
+        for (int column = 0; column < 5; ++column)
+            sum += child->Machine().ReadCell(2, column);
+        QCOMPARE(sum, std::string("10001"));
+
+        const QString path = PathOf("binary-adder.tm");
+        responder->FileAnswers.push_back(path);
+        frame->SaveAction->trigger();
+        frame->FileClose->trigger();
+        TChild* reopened = Open(path);
+        QCOMPARE(reopened->Machine().History.Size(), std::size_t{14});
+        while (reopened->Machine().History.Size() > 0)
+            QTest::mouseClick(reopened->SpeedButton1, Qt::LeftButton);
+        frame->SaveAction->trigger();
+        QVERIFY(responder->Boxes.empty());
+        for (const char* suffix : {"", ".1", ".2", ".data"}) {
+            const QByteArray expected = Contents(example + suffix);
+            QVERIFY(!expected.isEmpty());
+            QCOMPARE(Contents(path + suffix), expected);
+        }
+    }
+
+    void exitStopsAtAFailedSave()
+    {
+        frame->NewAction->trigger();
+        Edit(initial, "1");
+        Edit(frame->ActiveChild, "2");
+        responder->Answers = {QMessageBox::Yes};
+        responder->FileAnswers.push_back(PathOf("no-folder/x.tm"));
+        QVERIFY(!frame->close());
+        QCOMPARE(responder->Boxes.size(), std::size_t{2}); // the question, then the error
+        QCOMPARE(responder->Boxes[1].icon, QMessageBox::Critical);
+        QCOMPARE(OpenDocuments(*frame).size(), 2);
+        QVERIFY(frame->isVisible());
+    }
+};
+
+QTEST_MAIN(FileCommandsTest)
+#include "FileCommandsTest.moc"

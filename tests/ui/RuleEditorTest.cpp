@@ -1,0 +1,481 @@
+#include "ui/child/RuleEditor.h"
+
+#include "platform/EditComboBox.h"
+#include "platform/MaskEdit.h"
+#include "platform/MessageBox.h"
+#include "platform/ReportListView.h"
+#include "platform/SpeedButton.h"
+#include "tests/platform/KeySink.h"
+#include "platform/BitBtn.h"
+#include "ui/child/TChild.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using corvendel::kNoRule;
+using corvendel::Machine;
+using corvendel::platform::EditComboBox;
+using corvendel::platform::MaskEdit;
+using corvendel::platform::ReportListView;
+using corvendel::platform::Responder;
+using corvendel::platform::SpeedButton;
+
+class RuleEditorTest : public QObject {
+    Q_OBJECT
+
+    KeySink* window = nullptr;
+    QGroupBox* box = nullptr;
+    Machine* machine = nullptr;
+    TRuleEditor* editor = nullptr;
+    Responder* responder = nullptr;
+
+    template <class T>
+    T* Find(const char* name) const
+    {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    ReportListView* List() const { return Find<ReportListView>("StateListView"); }
+    EditComboBox* StateBox() const { return Find<EditComboBox>("StateComboBox"); }
+    EditComboBox* NewStateBox() const { return Find<EditComboBox>("NewStateComboBox"); }
+    MaskEdit* InputBox() const { return Find<MaskEdit>("InputEdit"); }
+    MaskEdit* OutputBox() const { return Find<MaskEdit>("OutputEdit"); }
+    SpeedButton* Button(const char* name) const { return Find<SpeedButton>(name); }
+
+    void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+    QPoint CellCentre(int row, int column) const
+    {
+        return List()->visualRect(List()->model()->index(row, column)).center();
+    }
+    void ClickRow(int row, int column = 1)
+    {
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(row, column));
+    }
+    // Past the double-click interval, so that the next click counts alone.
+    void Pause() { QTest::qWait(QApplication::doubleClickInterval() + 50); }
+    void Focus(QWidget* w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->hasFocus());
+    }
+    void TypeInto(QWidget* w, const QString& text)
+    {
+        Focus(w);
+        QTest::keyClicks(w, text);
+    }
+    void ReplaceText(EditComboBox* combo, const QString& text)
+    {
+        Focus(combo);
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo, Qt::Key_Backspace);
+        QTest::keyClicks(combo, text);
+    }
+    // The rows as "State|Input|Output|Movement|New State".
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (std::size_t i = 0; i < machine->Rules().Count(); ++i) {
+            const corvendel::Rule& r = machine->Rules().At(i);
+            QStringList texts{QString::fromStdString(r.State)};
+            for (const std::string& f : r.Fields)
+                texts << QString::fromStdString(f);
+            rows << texts.join('|');
+        }
+        return rows;
+    }
+    QString Shown() const
+    {
+        QString down = Button("LeftSpeedButton")->isChecked()    ? "L"
+                       : Button("StopSpeedButton")->isChecked()  ? "S"
+                       : Button("RightSpeedButton")->isChecked() ? "R"
+                                                                  : "-";
+        return QStringList{StateBox()->Text(), InputBox()->Text(), OutputBox()->Text(), down, NewStateBox()->Text()}
+            .join('|');
+    }
+    // A Rule made with New and then edited through the boxes.
+    void MakeRule(const QString& state, const QString& input, const char* movement = nullptr)
+    {
+        Click("NewButton");
+        ReplaceText(StateBox(), state);
+        InputBox()->selectAll();
+        TypeInto(InputBox(), input);
+        if (movement)
+            QTest::mouseClick(Button(movement), Qt::LeftButton);
+    }
+    int SelectedRow() const
+    {
+        const auto key = List()->Selected();
+        return key ? static_cast<int>(machine->Rules().IndexOf(*key)) : -1;
+    }
+
+private slots:
+    void init()
+    {
+        responder = new Responder;
+        window = new KeySink;
+        window->resize(562, 385);
+        box = new QGroupBox("State &Editor", window);
+        box->setGeometry(16, 176, 377, 193);
+        machine = new Machine;
+        editor = new TRuleEditor(box, *machine, window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanup()
+    {
+        delete window;
+        delete machine;
+        delete responder;
+    }
+
+    void PlacesTheControlsWithTheirTagsAndTabOrder()
+    {
+        const std::vector<std::pair<const char*, QRect>> places = {
+            {"StateListView", {24, 24, 273, 89}},   {"NewButton", {304, 24, 49, 25}},
+            {"CopyButton", {304, 56, 49, 25}},      {"DelButton", {304, 87, 49, 25}},
+            {"Label2", {96, 128, 30, 13}},          {"StateComboBox", {24, 144, 57, 21}},
+            {"InputEdit", {96, 144, 33, 21}},       {"OutputEdit", {152, 144, 33, 21}},
+            {"LeftSpeedButton", {200, 144, 23, 22}}, {"StopSpeedButton", {224, 144, 23, 22}},
+            {"RightSpeedButton", {248, 144, 23, 22}}, {"NewStateComboBox", {296, 144, 57, 21}},
+        };
+        for (const auto& [name, rect] : places) {
+            QCOMPARE(Find<QWidget>(name)->parentWidget(), box);
+            QCOMPARE(Find<QWidget>(name)->geometry(), rect);
+        }
+        QCOMPARE(Find<QLabel>("Label2")->text(), QString(" Input:"));
+        const std::vector<std::pair<const char*, int>> tags = {
+            {"StateComboBox", 0}, {"InputEdit", 1}, {"OutputEdit", 2}, {"NewStateComboBox", 3},
+            {"LeftSpeedButton", 76}, {"StopSpeedButton", 83}, {"RightSpeedButton", 82}};
+        for (const auto& [name, tag] : tags)
+            QCOMPARE(Find<QWidget>(name)->property("Tag").toInt(), tag);
+        QCOMPARE(Shown(), QString("0|   |   |-|0"));
+        QCOMPARE(List()->model()->headerData(4, Qt::Horizontal).toString(), QString("New State"));
+        QCOMPARE(List()->columnWidth(3), 64);
+
+        Focus(List());
+        QStringList order;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            while (w && w->objectName().isEmpty())
+                w = w->parentWidget();
+            order << (w ? w->objectName() : QString());
+        }
+        QCOMPARE(order, (QStringList{"NewButton", "CopyButton", "DelButton", "StateComboBox", "InputEdit",
+                                     "OutputEdit", "NewStateComboBox"}));
+
+        QCOMPARE(editor->ClearList->text(), QString("&Clear list"));
+        QCOMPARE(editor->ClearList->property("hint").toString(), QString("Clears the ENTIRE list! No undo possible!"));
+        QCOMPARE(List()->PopupMenu(), editor->ListPopup);
+    }
+
+    void NewOnAnEmptyListLoadsTheNewRuleWithoutSelectingIt()
+    {
+        Click("NewButton");
+        QCOMPARE(Rows(), QStringList{"0|###|###|N|0"});
+        QCOMPARE(Shown(), QString("0|###|###|-|0"));
+        QVERIFY(machine->Modified);
+        QCOMPARE(machine->CurrentRule, machine->Rules().At(0).Id);
+        QCOMPARE(SelectedRow(), -1);
+    }
+
+    void KeepsTheListSortedByStateText()
+    {
+        MakeRule("2", "a");
+        MakeRule("10", "b");
+        MakeRule("1", "c");
+        QCOMPARE(Rows(), (QStringList{"1|c##|###|N|0", "10|b##|###|N|0", "2|a##|###|N|0"}));
+
+        // New puts its Rule behind the Rules whose State is "0".
+        MakeRule("0", "d");
+        Click("NewButton");
+        QCOMPARE(Rows().first(2), (QStringList{"0|d##|###|N|0", "0|###|###|N|0"}));
+
+        // Emptying the State box moves the Rule to the top at once; 7 moves
+        // it behind every State starting with 0 to 6; a letter beeps.
+        ClickRow(3); // "10"
+        Focus(StateBox());
+        StateBox()->lineEdit()->selectAll();
+        QTest::keyClick(StateBox(), Qt::Key_Backspace);
+        QCOMPARE(Rows().first(), QString("|b##|###|N|0"));
+        QCOMPARE(SelectedRow(), 0);
+        QTest::keyClicks(StateBox(), "7");
+        QCOMPARE(Rows().last(), QString("7|b##|###|N|0"));
+        QCOMPARE(SelectedRow(), 4);
+        QVERIFY(StateBox()->hasFocus());
+        QTest::keyClicks(StateBox(), "x");
+        QCOMPARE(responder->Beeps, 1);
+        QCOMPARE(Rows().last(), QString("7|b##|###|N|0"));
+    }
+
+    void SelectingARuleLoadsItAndEditsGoBack()
+    {
+        machine->Rules().Add("4", {"1 #", "0", "S", "12"});
+        machine->Rules().Add("3", {"###", "###", "", "3"});
+        editor->Reload();
+        ClickRow(1);
+        QCOMPARE(Shown(), QString("4|1 #|0  |S|12"));
+        // The short Output came back padded, which counts as an edit.
+        QCOMPARE(Rows(), (QStringList{"3|###|###||3", "4|1 #|0  |S|12"}));
+        QVERIFY(machine->Modified);
+        QVERIFY(List()->hasFocus());
+
+        machine->Modified = false;
+        ClickRow(0);
+        QCOMPARE(Shown(), QString("3|###|###|-|3"));
+        QVERIFY(machine->Modified); // the Input box's text changed
+        machine->Modified = false;
+        ClickRow(1);
+        ClickRow(0);
+        QCOMPARE(machine->Modified, true);
+        MakeRule("3", "###"); // Input and Output equal to what the boxes show
+        machine->Modified = false;
+        ClickRow(1);
+        QVERIFY(!machine->Modified);
+
+        // Movement buttons: pressed Left raises to "N"; Right while Left is
+        // down gives "R"; the focus goes to the New State box.
+        ClickRow(0);
+        QTest::mouseClick(Button("LeftSpeedButton"), Qt::LeftButton);
+        QCOMPARE(Rows()[0], QString("3|###|###|L|3"));
+        QTest::mouseClick(Button("LeftSpeedButton"), Qt::LeftButton);
+        QCOMPARE(Rows()[0], QString("3|###|###|N|3"));
+        QTest::mouseClick(Button("LeftSpeedButton"), Qt::LeftButton);
+        QTest::mouseClick(Button("RightSpeedButton"), Qt::LeftButton);
+        QCOMPARE(Rows()[0], QString("3|###|###|R|3"));
+        QCOMPARE(Shown(), QString("3|###|###|R|3"));
+        QVERIFY(NewStateBox()->hasFocus());
+
+        ReplaceText(NewStateBox(), "45");
+        OutputBox()->setCursorPosition(0);
+        TypeInto(OutputBox(), "x");
+        QCOMPARE(Rows()[0], QString("3|###|x##|R|45"));
+    }
+
+    void CopyDuplicatesTheCurrentRuleAndStaysOnIt()
+    {
+        Click("CopyButton");
+        QVERIFY(Rows().isEmpty());
+        QVERIFY(!machine->Modified);
+
+        machine->Rules().Add("1", {"a##", "###", "R", "2"});
+        machine->Rules().Add("2", {"###", "###", "S", "2"});
+        editor->Reload();
+        ClickRow(0);
+        machine->Modified = false;
+        Click("CopyButton");
+        QCOMPARE(Rows(), (QStringList{"1|a##|###|R|2", "1|a##|###|R|2", "2|###|###|S|2"}));
+        QVERIFY(machine->Modified);
+        QCOMPARE(machine->CurrentRule, machine->Rules().At(0).Id);
+        QCOMPARE(SelectedRow(), 0);
+        Focus(NewStateBox());
+        QTest::keyClick(NewStateBox(), Qt::Key_End);
+        QTest::keyClicks(NewStateBox(), "7");
+        QCOMPARE(Rows()[0], QString("1|a##|###|R|27"));
+        QCOMPARE(Rows()[1], QString("1|a##|###|R|2"));
+    }
+
+    void DelDeletesTheSelectedRule()
+    {
+        Click("NewButton");
+        machine->Modified = false;
+        Click("DelButton"); // the new Rule is not selected
+        QCOMPARE(Rows().size(), 1);
+        QVERIFY(!machine->Modified);
+        ClickRow(0);
+        Click("DelButton");
+        QVERIFY(Rows().isEmpty());
+        QVERIFY(machine->Modified);
+        QCOMPARE(machine->CurrentRule, kNoRule);
+
+        // With a row selected, New loads its Rule but Del deletes the row.
+        MakeRule("5", "a");
+        ClickRow(0);
+        Pause();
+        Click("NewButton");
+        QCOMPARE(SelectedRow(), 1);
+        // Clicking the selected row does not load it again.
+        ClickRow(1);
+        QCOMPARE(StateBox()->Text(), QString("0"));
+        QCOMPARE(machine->CurrentRule, machine->Rules().At(0).Id);
+        Click("DelButton");
+        QCOMPARE(Rows(), QStringList{"0|###|###|N|0"});
+        QCOMPARE(machine->CurrentRule, kNoRule);
+        QCOMPARE(SelectedRow(), -1);
+        // The boxes keep what they show; editing them writes nothing.
+        QCOMPARE(Shown(), QString("0|###|###|-|0"));
+        machine->Modified = false;
+        TypeInto(NewStateBox(), "9");
+        QTest::mouseClick(Button("StopSpeedButton"), Qt::LeftButton);
+        QCOMPARE(Rows(), QStringList{"0|###|###|N|0"});
+        QVERIFY(!machine->Modified);
+    }
+
+    void ClearListEmptiesTheListOnly()
+    {
+        MakeRule("1", "a", "LeftSpeedButton");
+        MakeRule("2", "b");
+        machine->Modified = false;
+        const int remembered = StateBox()->count();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, CellCentre(0, 0),
+                                List()->viewport()->mapToGlobal(CellCentre(0, 0)));
+        QApplication::sendEvent(List()->viewport(), &event);
+        QTRY_VERIFY(editor->ListPopup->isVisible());
+        QTest::mouseClick(editor->ListPopup, Qt::LeftButton, {},
+                          editor->ListPopup->actionGeometry(editor->ClearList).center());
+        QTRY_VERIFY(Rows().isEmpty());
+        QCOMPARE(machine->CurrentRule, kNoRule);
+        QVERIFY(!machine->Modified);
+        QCOMPARE(Shown(), QString("2|b##|###|-|0"));
+        QCOMPARE(StateBox()->count(), remembered);
+        TypeInto(InputBox(), "z");
+        QVERIFY(Rows().isEmpty());
+        QVERIFY(!machine->Modified);
+    }
+
+    void StateBoxesTakeDigitsOnly()
+    {
+        for (EditComboBox* combo : {StateBox(), NewStateBox()}) {
+            ReplaceText(combo, "1a2.-3");
+            QCOMPARE(combo->Text(), QString("123"));
+        }
+        QCOMPARE(responder->Beeps, 6);
+        // Enter passes the filter and goes on to the window.
+        QTest::keyClick(StateBox(), Qt::Key_Return);
+        QCOMPARE(window->Keys, std::vector<int>{Qt::Key_Return});
+        QCOMPARE(responder->Beeps, 6);
+    }
+
+    void LeavingAStateBoxRemembersItsText()
+    {
+        ReplaceText(StateBox(), "5");
+        Focus(InputBox());
+        ReplaceText(NewStateBox(), "5");
+        Focus(InputBox());
+        ReplaceText(StateBox(), "");
+        Focus(InputBox());
+        ReplaceText(NewStateBox(), "8");
+        Focus(InputBox());
+        for (EditComboBox* combo : {StateBox(), NewStateBox()}) {
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            QCOMPARE(items, (QStringList{"5", "", "8"}));
+        }
+        QCOMPARE(NewStateBox()->Text(), QString("8"));
+        QVERIFY(!machine->Modified);
+    }
+
+    void InPlaceEditSetsTheStateOnly()
+    {
+        MakeRule("1", "a");
+        MakeRule("2", "b");
+        ClickRow(0);
+        QCOMPARE(StateBox()->Text(), QString("1"));
+        machine->Modified = false;
+        Pause();
+        ClickRow(0, 0);
+        QLineEdit* caption = nullptr;
+        QTRY_VERIFY((caption = List()->viewport()->findChild<QLineEdit*>()) && caption->isVisible());
+        caption->selectAll();
+        QTest::keyClicks(caption, "3x");
+        QTest::keyClick(caption, Qt::Key_Return);
+        QTRY_COMPARE(Rows(), (QStringList{"2|b##|###|N|0", "3x|a##|###|N|0"}));
+        QCOMPARE(SelectedRow(), 1);
+        QVERIFY(!machine->Modified);
+        QCOMPARE(StateBox()->Text(), QString("1"));
+        QVERIFY(window->Keys.empty());
+    }
+
+    void EscRestoresASymbolBoxTypedInto()
+    {
+        MakeRule("1", "abc");
+        Focus(OutputBox());
+        OutputBox()->setCursorPosition(0);
+        QTest::keyClicks(OutputBox(), "12");
+        QCOMPARE(Rows()[0], QString("1|abc|12#|N|0"));
+        QTest::keyClick(OutputBox(), Qt::Key_Escape);
+        QCOMPARE(Rows()[0], QString("1|abc|###|N|0"));
+        QVERIFY(window->Keys.empty());
+        // Not typed into since: Esc and Enter go on to the window.
+        QTest::keyClick(OutputBox(), Qt::Key_Escape);
+        QTest::keyClick(InputBox(), Qt::Key_Return);
+        QCOMPARE(window->Keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return}));
+    }
+
+    void ShortRulesReportTheMissingField()
+    {
+        machine->Rules().Add("1", {"abc", "def"});
+        editor->Reload();
+        ClickRow(0);
+        QCOMPARE(responder->Boxes.size(), 1u);
+        QCOMPARE(responder->Boxes[0].caption, QString("Corvendel"));
+        QCOMPARE(responder->Boxes[0].text, QString("List index out of bounds (2)"));
+        QCOMPARE(responder->Boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(machine->CurrentRule, machine->Rules().At(0).Id);
+        QCOMPARE(InputBox()->Text(), QString("abc"));
+        QCOMPARE(OutputBox()->Text(), QString("def"));
+
+        machine->Modified = false;
+        TypeInto(NewStateBox(), "4");
+        QCOMPARE(responder->Boxes.size(), 2u);
+        QCOMPARE(responder->Boxes[1].text, QString("List index out of bounds (3)"));
+        QVERIFY(machine->Modified);
+        QCOMPARE(Rows(), QStringList{"1|abc|def"});
+        // The fields that exist still take edits.
+        InputBox()->setCursorPosition(0);
+        TypeInto(InputBox(), "x");
+        QCOMPARE(Rows(), QStringList{"1|xbc|def"});
+    }
+
+    // In the document window, Enter and Esc that the boxes leave alone
+    // reach the Run button.
+    void EnterRunsAndEscStopsFromTheEditorInTheWindow()
+    {
+        TChild child(nullptr);
+        child.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&child));
+        TRuleEditor* e = child.RuleEditor;
+        QCOMPARE(e->StateListView->parentWidget(), child.GroupBox1);
+
+        // A focused push button takes Enter for itself.
+        e->NewButton->setFocus();
+        QTest::keyClick(e->NewButton, Qt::Key_Return);
+        QCOMPARE(child.Machine().Rules().Count(), 1u);
+        QTest::mouseClick(e->StopSpeedButton, Qt::LeftButton);
+        child.UpdateRunControls();
+        e->InputEdit->setFocus();
+        QTest::keyClick(e->InputEdit, Qt::Key_Return);
+        QCOMPARE(child.Machine().State, corvendel::kHalted);
+
+        // A Rule that never halts; Esc in the State box stops the run.
+        child.ResetButton->click();
+        QTest::mouseClick(e->StopSpeedButton, Qt::LeftButton);
+        QCOMPARE(child.Machine().Rules().At(0).Fields[corvendel::MovementField], std::string("N"));
+        bool escSent = false;
+        QTimer::singleShot(50, [&] {
+            escSent = child.Machine().Running();
+            QTest::keyClick(e->StateComboBox, Qt::Key_Escape);
+        });
+        QTimer::singleShot(5000, [&] { child.Machine().RequestStop(); }); // never hang
+        e->StateComboBox->setFocus();
+        QTest::keyClick(e->StateComboBox, Qt::Key_Return);
+        QVERIFY(escSent);
+        QVERIFY(!child.Machine().Running());
+        QCOMPARE(child.Machine().State, 0);
+        QVERIFY(child.Machine().History.Size() > 0);
+        QCOMPARE(responder->Beeps, 0);
+        QVERIFY(responder->Boxes.empty());
+    }
+};
+
+QTEST_MAIN(RuleEditorTest)
+#include "RuleEditorTest.moc"

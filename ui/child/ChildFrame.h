@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+class TChild;
+
+// What a document window asks of the main frame that holds it.
+class ChildFrame {
+public:
+    virtual ~ChildFrame() = default;
+    virtual void RunStarted(TChild& child) = 0;            // a run began: SaveAction disabled
+    virtual void RunEnded(TChild& child) = 0;              // a run ended: SaveAction enabled
+    virtual void ShowWarning(const std::string& text) = 0; // TMain::ShowWarning's box
+    // Saves the document as Save does (the save dialog when it has no file
+    // name). True when the document may close: saved, or the dialog was
+    // cancelled; false when writing failed (the error has been shown).
+    virtual bool SaveForClose(TChild& child) = 0;
+};

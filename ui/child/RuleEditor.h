@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/Machine.h"
+
+#include <QObject>
+
+class QAbstractButton;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class RuleListModel;
+
+namespace corvendel::platform {
+class EditComboBox;
+class MaskEdit;
+class ReportListView;
+class SpeedButton;
+class SpeedButtonGroup;
+} // namespace corvendel::platform
+
+// The rule editor of a document window: the rule list, a view of the
+// machine's Rule table, and below it the boxes and buttons that edit the
+// Rule named by the machine's CurrentRule. Its controls are children of the
+// group box and carry their member names as object names.
+class TRuleEditor : public QObject {
+    Q_OBJECT
+public:
+    TRuleEditor(QGroupBox* groupBox, corvendel::Machine& machine, QWidget* window);
+
+    // Rebuilds the list after the Rule table was replaced from outside.
+    void Reload();
+
+    corvendel::platform::ReportListView* StateListView;
+    QPushButton* NewButton;
+    QPushButton* CopyButton;
+    QPushButton* DelButton;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    corvendel::platform::EditComboBox* StateComboBox;
+    corvendel::platform::MaskEdit* InputEdit;
+    corvendel::platform::MaskEdit* OutputEdit;
+    corvendel::platform::SpeedButton* LeftSpeedButton;
+    corvendel::platform::SpeedButton* StopSpeedButton;
+    corvendel::platform::SpeedButton* RightSpeedButton;
+    corvendel::platform::EditComboBox* NewStateComboBox;
+    QMenu* ListPopup;
+    QAction* ClearList;
+
+private:
+    void StateListViewSelectItem(corvendel::RuleId id);
+    void StateListViewEdited(corvendel::RuleId id, const QString& text);
+    void StateChange(QObject* sender);
+    void NewButtonClick();
+    void CopyButtonClick();
+    void DelButtonClick();
+    void ClearListClick();
+    void StateComboBoxKeyPress(QChar& key);
+    void StateComboBoxExit(corvendel::platform::EditComboBox* sender);
+
+    void Load(corvendel::RuleId id);
+    const corvendel::Rule& RuleOf(corvendel::RuleId id) const;
+
+    corvendel::Machine& machine_;
+    RuleListModel* model_;
+    corvendel::platform::SpeedButtonGroup* movement_;
+};

@@ -1,0 +1,77 @@
+#include "ui/child/RuleListModel.h"
+
+#include "platform/Text1252.h"
+
+using corvendel::RuleId;
+namespace platform = corvendel::platform;
+
+RuleListModel::RuleListModel(corvendel::RuleTable& rules, QObject* parent)
+    : ReportListModel({"State", "Input", "Output", "Movement", "New State"}, parent), rules_(rules)
+{
+}
+
+int RuleListModel::Count() const
+{
+    return static_cast<int>(rules_.Count());
+}
+
+RuleListModel::Key RuleListModel::RowKey(int row) const
+{
+    return rules_.At(static_cast<std::size_t>(row)).Id;
+}
+
+QString RuleListModel::Text(int row, int column) const
+{
+    const corvendel::Rule& rule = rules_.At(static_cast<std::size_t>(row));
+    if (column == 0)
+        return platform::FromBytes(rule.State);
+    const auto field = static_cast<std::size_t>(column - 1);
+    return field < rule.Fields.size() ? platform::FromBytes(rule.Fields[field]) : QString();
+}
+
+void RuleListModel::CaptionEdited(Key key, const QString& text)
+{
+    if (StateEdited)
+        StateEdited(key, text);
+}
+
+RuleId RuleListModel::Append(std::vector<std::string> fields)
+{
+    RuleId id = corvendel::kNoRule;
+    Appending([&] { id = rules_.Append(std::move(fields)); });
+    return id;
+}
+
+void RuleListModel::SetState(RuleId id, std::string state)
+{
+    Reordering([&] { rules_.SetState(id, std::move(state)); });
+}
+
+void RuleListModel::SetField(RuleId id, int position, std::string text)
+{
+    rules_.SetField(id, position, std::move(text));
+    RowChanged(RowOf(id));
+}
+
+void RuleListModel::SetFields(RuleId id, std::vector<std::string> fields)
+{
+    rules_.SetFields(id, std::move(fields));
+    RowChanged(RowOf(id));
+}
+
+void RuleListModel::Remove(RuleId id)
+{
+    const int row = RowOf(id);
+    if (row >= 0)
+        Removing(row, [&] { rules_.Remove(id); });
+}
+
+void RuleListModel::Clear()
+{
+    Resetting([&] { rules_.Clear(); });
+}
+
+void RuleListModel::Reload()
+{
+    Resetting([] {});
+}

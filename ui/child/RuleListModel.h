@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/RuleTable.h"
+#include "platform/ReportListModel.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The rule list's rows: a view of the machine's Rule table, one row per Rule
+// in table order, the State as the caption and the fields as sub-items. Every
+// edit of the table goes through here so that the views follow the Rules.
+class RuleListModel : public corvendel::platform::ReportListModel {
+public:
+    explicit RuleListModel(corvendel::RuleTable& rules, QObject* parent = nullptr);
+
+    int Count() const override;
+    Key RowKey(int row) const override;
+
+    corvendel::RuleId Append(std::vector<std::string> fields = {});
+    void SetState(corvendel::RuleId id, std::string state);
+    void SetField(corvendel::RuleId id, int position, std::string text);
+    void SetFields(corvendel::RuleId id, std::vector<std::string> fields);
+    void Remove(corvendel::RuleId id);
+    void Clear();
+    // The table was replaced from outside.
+    void Reload();
+
+    // Receives a confirmed in-place edit of a State caption.
+    std::function<void(corvendel::RuleId id, const QString& text)> StateEdited;
+
+protected:
+    QString Text(int row, int column) const override;
+    void CaptionEdited(Key key, const QString& text) override;
+
+private:
+    corvendel::RuleTable& rules_;
+};

@@ -1,0 +1,378 @@
+#include "ui/child/TChild.h"
+
+#include "platform/Animate.h"
+#include "platform/Application.h"
+#include "platform/BitBtn.h"
+#include "platform/Fonts.h"
+#include "platform/Hints.h"
+#include "platform/MessageBox.h"
+#include "platform/SpeedButton.h"
+#include "platform/StringGrid.h"
+#include "platform/Text1252.h"
+#include "ui/child/HandGlyphs.h"
+#include "ui/child/RuleEditor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+
+#include <vector>
+
+using corvendel::platform::BitBtn;
+using corvendel::platform::Guard;
+using corvendel::platform::StringGrid;
+
+namespace {
+constexpr int kClientWidth = 562;
+constexpr int kClientHeight = 385;
+const QString kRunCaption = QStringLiteral("&Run");
+// The designed client area; the window takes its size when it is added to
+// the frame.
+class ClientArea final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return QSize(kClientWidth, kClientHeight); }
+};
+
+} // namespace
+
+// A band row's view of one Track of the machine.
+class TChild::TrackCells final : public corvendel::platform::GridCells {
+public:
+    TrackCells(corvendel::Machine& machine, int track) : machine_(machine), track_(track) {}
+    std::int32_t Count() const override { return machine_.Width(); }
+    std::string_view Cell(std::int32_t column) const override { return machine_.ReadCell(track_, column); }
+    void SetCell(std::int32_t column, std::string_view text) override { machine_.WriteCell(track_, column, text); }
+
+private:
+    corvendel::Machine& machine_;
+    int track_;
+};
+
+TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), frame_(frame)
+{
+    machine_.SetHost(this);
+    setWindowTitle(QStringLiteral("Turing Machine1"));
+
+    auto* content = new ClientArea(this);
+    content->setObjectName(QStringLiteral("ClientArea"));
+    content->setFont(corvendel::platform::FormFont());
+    content->setContextMenuPolicy(Qt::CustomContextMenu);
+    setWidget(content);
+
+    StringGrid1 = MakeGrid(content, "StringGrid1", corvendel::Track1, 16);
+    StringGrid2 = MakeGrid(content, "StringGrid2", corvendel::Track2, 64);
+    DataGrid = MakeGrid(content, "DataGrid", corvendel::DataTrack, 112);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("State &Editor"), content);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(16, 176, 377, 193);
+    RuleEditor = new TRuleEditor(GroupBox1, machine_, this);
+
+    RunButton = new BitBtn(content);
+    RunButton->setObjectName(QStringLiteral("RunButton"));
+    RunButton->setGeometry(432, 203, 97, 25);
+    RunButton->SetKind(BitBtn::Kind::Yes);
+    RunButton->setText(kRunCaption);
+    connect(RunButton, &QPushButton::clicked, this, [this] { RunButtonClick(); });
+
+    Label6 = new QLabel(QStringLiteral("Step"), content);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setGeometry(435, 240, 22, 13);
+
+    SpeedButton1 = new corvendel::platform::SpeedButton(content);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(472, 234, 25, 25);
+    SpeedButton1->SetGlyph(HandGlyph(false, false), HandGlyph(false, true));
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Guard([this] { SpeedButton1Click(); }); });
+
+    SpeedButton2 = new corvendel::platform::SpeedButton(content);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setGeometry(504, 234, 25, 25);
+    SpeedButton2->SetGlyph(HandGlyph(true, false), HandGlyph(true, true));
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { Guard([this] { SpeedButton2Click(); }); });
+
+    ResetButton = new BitBtn(content);
+    ResetButton->setObjectName(QStringLiteral("ResetButton"));
+    ResetButton->setGeometry(432, 265, 97, 25);
+    ResetButton->SetKind(BitBtn::Kind::Retry);
+    ResetButton->setText(QStringLiteral("Rese&t"));
+    connect(ResetButton, &QPushButton::clicked, this, [this] { Guard([this] { ResetButtonClick(); }); });
+
+    Animate = new corvendel::platform::Animate(content);
+    Animate->setObjectName(QStringLiteral("Animate"));
+    Animate->setGeometry(456, 304, 48, 45);
+
+    BandPopup = new QMenu(this);
+    BandPopup->setObjectName(QStringLiteral("BandPopup"));
+    ClearBand = BandPopup->addAction(QStringLiteral("&Clear band"));
+    ClearBand->setObjectName(QStringLiteral("ClearBand"));
+    corvendel::platform::SetHint(ClearBand, QStringLiteral("Clears the ENTIRE band! No undo possible!"));
+    connect(ClearBand, &QAction::triggered, this, [this] { Guard([this] { ClearBandClick(); }); });
+    for (StringGrid* grid : {StringGrid1, StringGrid2, DataGrid})
+        grid->SetPopupMenu(BandPopup);
+
+    ChildPopUpMenu = new QMenu(this);
+    ChildPopUpMenu->setObjectName(QStringLiteral("ChildPopUpMenu"));
+    connect(content, &QWidget::customContextMenuRequested, this, [this, content](const QPoint& at) {
+        if (!ChildPopUpMenu->isEmpty())
+            ChildPopUpMenu->popup(content->mapToGlobal(at));
+    });
+
+    StringGrid1->setFocus(Qt::OtherFocusReason);
+    FormCreate();
+}
+
+TChild::~TChild()
+{
+    machine_.SetHost(nullptr);
+}
+
+StringGrid* TChild::MakeGrid(QWidget* content, const char* name, int track, int top)
+{
+    cells_[static_cast<std::size_t>(track)] = std::make_unique<TrackCells>(machine_, track);
+    auto* grid = new StringGrid(*cells_[static_cast<std::size_t>(track)], content);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setGeometry(16, top, 529, 45);
+    grid->setFont(corvendel::platform::FixedFont());
+    grid->OnKeyPress = [this](StringGrid& g, char key) { Guard([&] { GridKeyPress(g, key); }); };
+    grid->OnEnter = [this](StringGrid& g) { Guard([&] { GridEnter(g); }); };
+    grid->OnGetEditMask = [this](StringGrid& g, std::int32_t column) { return GridGetEditMask(g, column); };
+    return grid;
+}
+
+void TChild::FormCreate()
+{
+    for (std::int32_t c = 0; c < DataGrid->ColCount(); ++c) {
+        StringGrid1->SetCells(c, " ");
+        StringGrid2->SetCells(c, " ");
+        DataGrid->SetCells(c, " ");
+    }
+}
+
+void TChild::GridKeyPress(StringGrid& grid, char key)
+{
+    machine_.Modified = true;
+    // A Band file splits its lines at CR and LF and ends at NUL: a cell
+    // holding one of them would not come back as it was saved.
+    if (key != '\r' && key != '\n' && key != '\0')
+        grid.SetCells(grid.Col(), std::string(1, key));
+    grid.SetCol(grid.Col() + 1);
+}
+
+void TChild::GridEnter(StringGrid& grid)
+{
+    LastBandRow = &grid;
+}
+
+QString TChild::GridGetEditMask(StringGrid&, std::int32_t)
+{
+    return QStringLiteral("c;1;_");
+}
+
+void TChild::ClearBandClick()
+{
+    if (!LastBandRow)
+        return;
+    for (std::int32_t c = 0; c < DataGrid->ColCount(); ++c)
+        LastBandRow->SetCells(c, " ");
+}
+
+void TChild::RunButtonClick()
+{
+    Guard([this] {
+        if (RunButton->text() == kRunCaption)
+            machine_.Run();
+        else
+            machine_.RequestStop();
+    });
+}
+
+void TChild::SpeedButton1Click()
+{
+    machine_.StepBack();
+}
+
+void TChild::SpeedButton2Click()
+{
+    machine_.StepForward();
+}
+
+void TChild::ResetButtonClick()
+{
+    machine_.Reset();
+}
+
+void TChild::UpdateRunControls()
+{
+    if (machine_.Running())
+        return;
+    const bool hasRule = machine_.Rules().Count() > 0;
+    RunButton->setEnabled(hasRule);
+    SpeedButton1->setEnabled(hasRule);
+    SpeedButton2->setEnabled(hasRule);
+    ResetButton->setEnabled(true);
+}
+
+void TChild::Refresh()
+{
+    for (StringGrid* grid : {StringGrid1, StringGrid2, DataGrid}) {
+        grid->ColCountChanged();
+        grid->viewport()->update();
+    }
+    RuleEditor->Reload();
+}
+
+bool TChild::FormCloseQuery()
+{
+    if (!machine_.Modified)
+        return true;
+    const QString text = QStringLiteral("Do you want to save the changes you made to \"%1\"?").arg(windowTitle());
+    switch (corvendel::platform::MessageBox(corvendel::platform::Application::Title(), text, QMessageBox::Warning,
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                            QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return !frame_ || frame_->SaveForClose(*this);
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TChild::FormClose()
+{
+    // The run loop of this window may be on the stack: it ends first, and
+    // LeaveRunningLook releases the window.
+    if (machine_.Running()) {
+        machine_.RequestStop();
+        releasePending_ = true;
+        return;
+    }
+    deleteLater();
+}
+
+void TChild::closeEvent(QCloseEvent* event)
+{
+    bool mayClose = false;
+    Guard([&] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    FormClose();
+}
+
+void TChild::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Esc that the focused control left alone go to the default
+    // or the cancel button.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && corvendel::platform::ClickDialogButton(this, event->key())) {
+        event->accept();
+        return;
+    }
+    QMdiSubWindow::keyPressEvent(event);
+}
+
+bool TChild::focusNextPrevChild(bool next)
+{
+    // The tab order: the band rows, the rule editor's controls in their own
+    // order, RunButton, ResetButton; wrapping at both ends.
+    std::vector<QWidget*> order = {StringGrid1, StringGrid2, DataGrid};
+    const auto nested = [&order](QWidget* w) {
+        for (QWidget* taken : order)
+            if (taken->isAncestorOf(w))
+                return true;
+        return false;
+    };
+    for (QWidget* w = GroupBox1->nextInFocusChain(); w && w != GroupBox1; w = w->nextInFocusChain())
+        if (GroupBox1->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !nested(w))
+            order.push_back(w);
+    order.push_back(RunButton);
+    order.push_back(ResetButton);
+    std::erase_if(order, [this](QWidget* w) { return !w->isEnabled() || !w->isVisibleTo(this); });
+    if (order.empty())
+        return false;
+
+    QWidget* focus = QApplication::focusWidget();
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t at = -1;
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+        if (order[static_cast<std::size_t>(i)] == focus || order[static_cast<std::size_t>(i)]->isAncestorOf(focus))
+            at = i;
+    const std::ptrdiff_t target = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    order[static_cast<std::size_t>(target)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void TChild::ShowHead(std::int32_t column)
+{
+    // During a run this comes after every step: the cursors follow at the
+    // next event processing.
+    headColumn_ = column;
+    headPending_ = true;
+    if (!machine_.Running())
+        FlushHead();
+}
+
+void TChild::FlushHead()
+{
+    if (!headPending_)
+        return;
+    headPending_ = false;
+    StringGrid1->SetCol(headColumn_);
+    StringGrid2->SetCol(headColumn_);
+    DataGrid->SetCol(headColumn_);
+}
+
+void TChild::BandWidened()
+{
+    for (StringGrid* grid : {StringGrid1, StringGrid2, DataGrid})
+        grid->ColCountChanged();
+}
+
+void TChild::ShowWarning(const std::string& text)
+{
+    FlushHead();
+    if (frame_)
+        frame_->ShowWarning(text);
+    else
+        corvendel::platform::ShowWarningBox(corvendel::platform::FromBytes(text));
+}
+
+void TChild::Beep()
+{
+    corvendel::platform::Beep();
+}
+
+void TChild::ProcessMessages()
+{
+    FlushHead();
+    corvendel::platform::Application::ProcessMessages();
+}
+
+void TChild::EnterRunningLook()
+{
+    RunButton->SetKind(BitBtn::Kind::No);
+    RunButton->setText(QStringLiteral("&Stop"));
+    Animate->SetActive(true);
+    if (frame_)
+        frame_->RunStarted(*this);
+}
+
+void TChild::LeaveRunningLook()
+{
+    FlushHead();
+    if (frame_)
+        frame_->RunEnded(*this);
+    Animate->SetActive(false);
+    RunButton->SetKind(BitBtn::Kind::Yes);
+    RunButton->setText(kRunCaption);
+    if (releasePending_)
+        deleteLater();
+}

@@ -1,0 +1,591 @@
+#include "ui/main/TMain.h"
+
+#include "files/MachineFiles.h"
+#include "platform/Action.h"
+#include "platform/Application.h"
+#include "platform/EditActions.h"
+#include "platform/Fonts.h"
+#include "platform/Hints.h"
+#include "platform/Idle.h"
+#include "platform/MdiWindows.h"
+#include "platform/MessageBox.h"
+#include "platform/Text1252.h"
+#include "ui/Copyright.h"
+#include "ui/child/TChild.h"
+#include "ui/main/MainPictures.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TMain* Main = nullptr;
+
+namespace platform = corvendel::platform;
+namespace files = corvendel::files;
+
+namespace {
+
+const QString kFilter = QStringLiteral("Turing Machine|*.tm|All Files (*.*)|*.*");
+const QString kDefaultExt = QStringLiteral("tm");
+const QString kReady = QStringLiteral("Ready");
+
+// The name of a path, without its folders.
+QString FileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+std::string PathBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    platform::SetHint(item, hint);
+    return item;
+}
+
+QAction* Separator(QMenu* menu, const char* name)
+{
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QLatin1String(name));
+    return separator;
+}
+
+} // namespace
+
+TMain::TMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Corvendel"));
+    // Title bar with system menu, minimise and close, and no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(platform::FormFont());
+    resize(570, 476);
+
+    ImageList = DrawMainPictures();
+    ApplicationEvents = new platform::HintRouter(this);
+    ApplicationEvents->setObjectName(QStringLiteral("ApplicationEvents"));
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    CoolBar = new QFrame(client);
+    MdiArea = new QMdiArea(client);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(CoolBar);
+    layout->addWidget(MdiArea, 1);
+    setCentralWidget(client);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+
+    OpenDialog.Filter = kFilter;
+    OpenDialog.DefaultExt = kDefaultExt;
+    SaveDialog.Filter = kFilter;
+    SaveDialog.DefaultExt = kDefaultExt;
+    SaveDialog.Title = QStringLiteral("Save As");
+    SaveDialog.OverwritePrompt = true;
+
+    connect(ApplicationEvents, &platform::HintRouter::HintChanged, this,
+            [this] { platform::Guard([this] { ApplicationEventsHint(); }); });
+    platform::OnIdle(this, [this] { ApplicationEventsIdle(); });
+}
+
+TMain::~TMain()
+{
+    if (Main == this)
+        Main = nullptr;
+}
+
+void TMain::CreateActions()
+{
+    ActionList = new platform::ActionList(this);
+    ActionList->setObjectName(QStringLiteral("ActionList"));
+    const auto add = [this](const char* name, const char* caption, const char* category, const QKeySequence& key,
+                            int picture, const char* hint) {
+        platform::Action* action =
+            ActionList->Add(QLatin1String(name), QString::fromLatin1(caption), QString::fromLatin1(category), key,
+                            picture < 0 ? QIcon() : ImageList[picture], QString::fromLatin1(hint));
+        addAction(action);
+        return action;
+    };
+    NewAction = add("NewAction", "&New", "", QKeySequence(Qt::CTRL | Qt::Key_N), 0, "New |  Create a new document");
+    OpenAction = add("OpenAction", "&Open", "", QKeySequence(Qt::CTRL | Qt::Key_O), 1,
+                     "Open | Open an existing document");
+    SaveAction = add("SaveAction", "&Save", "", QKeySequence(Qt::CTRL | Qt::Key_S), 2,
+                     "Save | Save the current document");
+    PrintAction = add("PrintAction", "&Print", "", QKeySequence(Qt::CTRL | Qt::Key_P), 6,
+                      "Print | Print the active document");
+    AboutAction = add("AboutAction", "&About", "", QKeySequence(), 7,
+                      "About | Display program information, version number and copyright");
+    UndoAction = add("UndoAction", "&Undo", "Edit", QKeySequence(Qt::CTRL | Qt::Key_Z), 9,
+                     "Undo | Undo the last action");
+    CutAction = add("CutAction", "Cu&t", "Edit", QKeySequence(Qt::CTRL | Qt::Key_X), 3,
+                    "Cut | Cut the selection and put in on the Clipboard");
+    CopyAction = add("CopyAction", "&Copy", "Edit", QKeySequence(Qt::CTRL | Qt::Key_C), 4,
+                     "Copy | Copy the selection and put it on the Clipboard");
+    PasteAction = add("PasteAction", "&Paste", "Edit", QKeySequence(Qt::CTRL | Qt::Key_V), 5,
+                      "Paste | Insert Clipboard contents");
+    CascadeAction = add("CascadeAction", "&Cascade", "Window", QKeySequence(), -1,
+                        "Cascade | Arrange windows so they overlap");
+    TileAction = add("TileAction", "&Tile", "Window", QKeySequence(), -1,
+                     "Tile | Arrange windows as non-overlapping tiles");
+    ArrangeAction = add("ArrangeAction", "&Arrange Icons", "Window", QKeySequence(), -1,
+                        "Arrange icons at the bottom of the window");
+    ContentsAction = add("ContentsAction", "&Help Topics", "Help", QKeySequence(Qt::Key_F1), -1,
+                         "Help Topics | List Help topics");
+
+    PrintAction->setEnabled(false);
+    platform::OnClick(*NewAction, [this] { NewActionExecute(); });
+    platform::OnClick(*OpenAction, [this] { OpenActionExecute(); });
+    platform::OnClick(*SaveAction, [this] { SaveActionExecute(); });
+    platform::OnClick(*PrintAction, [this] { PrintActionExecute(); });
+    platform::OnClick(*AboutAction, [this] { AboutActionExecute(); });
+    platform::BindEditAction(*UndoAction, platform::EditCommand::Undo);
+    platform::BindEditAction(*CutAction, platform::EditCommand::Cut);
+    platform::BindEditAction(*CopyAction, platform::EditCommand::Copy);
+    platform::BindEditAction(*PasteAction, platform::EditCommand::Paste);
+    platform::BindWindowAction(*CascadeAction, platform::WindowCommand::Cascade, *MdiArea);
+    platform::BindWindowAction(*TileAction, platform::WindowCommand::TileHorizontal, *MdiArea);
+    platform::BindWindowAction(*ArrangeAction, platform::WindowCommand::ArrangeIcons, *MdiArea);
+    // No help file comes with the program, so Help Topics has nothing to
+    // show; the action stays enabled as the help system's command.
+}
+
+void TMain::CreateMenus()
+{
+    MainMenu = menuBar();
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+
+    FileMenu = MainMenu->addMenu(QStringLiteral("&File"));
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    FileMenu->addAction(NewAction);
+    FileMenu->addAction(OpenAction);
+    FileClose = MenuItem(FileMenu, "FileClose", QStringLiteral("&Close"),
+                         QStringLiteral("Close | Close the active document"));
+    Separator(FileMenu, "N1");
+    FileMenu->addAction(SaveAction);
+    FileSaveAs = MenuItem(FileMenu, "FileSaveAs", QStringLiteral("Save &As..."),
+                          QStringLiteral("Save As | Save the active document with a new name"));
+    Separator(FileMenu, "N2");
+    FileExit = MenuItem(FileMenu, "FileExit", QStringLiteral("E&xit"),
+                        QStringLiteral("Exit | Quit the application; prompts to save the active documents"));
+    FileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(FileMenu, &QMenu::aboutToShow, this, [this] { platform::Guard([this] {
+                ActionList->Update();
+                FileMenuClick();
+            }); });
+    platform::OnClick(*FileClose, [this] { FileCloseClick(); });
+    platform::OnClick(*FileSaveAs, [this] { FileSaveAsClick(); });
+    platform::OnClick(*FileExit, [this] { FileExitClick(); });
+
+    EditMenu = MainMenu->addMenu(QStringLiteral("&Edit"));
+    EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    EditMenu->addAction(UndoAction);
+    Separator(EditMenu, "N3");
+    EditMenu->addAction(CutAction);
+    EditMenu->addAction(CopyAction);
+    EditMenu->addAction(PasteAction);
+    connect(EditMenu, &QMenu::aboutToShow, this, [this] { platform::Guard([this] { ActionList->Update(); }); });
+
+    ViewMenu = MainMenu->addMenu(QStringLiteral("&View"));
+    ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+    ViewToolbar = MenuItem(ViewMenu, "ViewToolbar", QStringLiteral("&Toolbar"),
+                           QStringLiteral("Toolbar | Show or hide the toolbar"));
+    ViewStatusBar = MenuItem(ViewMenu, "ViewStatusBar", QStringLiteral("&Status Bar"),
+                             QStringLiteral("Status Bar | Show or hide the status bar"));
+
+    WindowMenu = MainMenu->addMenu(QStringLiteral("&Window"));
+    WindowMenu->setObjectName(QStringLiteral("WindowMenu"));
+    WindowMenu->addAction(CascadeAction);
+    WindowMenu->addAction(TileAction);
+    WindowMenu->addAction(ArrangeAction);
+    // The list of open documents and the actions' own refresh come first;
+    // WindowMenuClick runs last, so its setting stands.
+    platform::AttachWindowList(*WindowMenu, *MdiArea);
+    connect(WindowMenu, &QMenu::aboutToShow, this, [this] { platform::Guard([this] {
+                ActionList->Update();
+                WindowMenuClick();
+            }); });
+
+    HelpMenu = MainMenu->addMenu(QStringLiteral("&Help"));
+    HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
+    HelpMenu->addAction(ContentsAction);
+    Separator(HelpMenu, "N4");
+    HelpMenu->addAction(AboutAction);
+
+    MainPopupMenu = new QMenu(this);
+    MainPopupMenu->setObjectName(QStringLiteral("MainPopupMenu"));
+    MainPopupMenu->addAction(NewAction);
+    MainPopupMenu->addAction(OpenAction);
+    Separator(MainPopupMenu, "N5");
+    PopUpExit = MenuItem(MainPopupMenu, "PopUpExit", QStringLiteral("E&xit"), QStringLiteral("Quit the application"));
+    PopUpExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    platform::OnClick(*PopUpExit, [this] { FileExitClick(); });
+
+    ToolBarPopupMenu = new QMenu(this);
+    ToolBarPopupMenu->setObjectName(QStringLiteral("ToolBarPopupMenu"));
+    PopUpToolbar = MenuItem(ToolBarPopupMenu, "PopUpToolbar", QStringLiteral("&Toolbar"),
+                            QStringLiteral("Toolbar | Show or hide the Toolbar"));
+    PopUpStatusBar = MenuItem(ToolBarPopupMenu, "PopUpStatusBar", QStringLiteral("&Status Bar"),
+                              QStringLiteral("Status Bar | Show or hide the status bar"));
+    connect(ToolBarPopupMenu, &QMenu::aboutToShow, this,
+            [this] { platform::Guard([this] { ToolbarPopupMenuPopup(); }); });
+
+    for (QAction* toggle : {ViewToolbar, ViewStatusBar, PopUpToolbar, PopUpStatusBar}) {
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+    }
+    platform::OnClick(*ViewToolbar, [this] { ViewToolbarClick(); });
+    platform::OnClick(*PopUpToolbar, [this] { ViewToolbarClick(); });
+    platform::OnClick(*ViewStatusBar, [this] { ViewStatusBarClick(); });
+    platform::OnClick(*PopUpStatusBar, [this] { ViewStatusBarClick(); });
+}
+
+void TMain::CreateToolBar()
+{
+    CoolBar->setObjectName(QStringLiteral("CoolBar"));
+    CoolBar->setFrameShape(QFrame::StyledPanel);
+    CoolBar->setFixedHeight(29);
+    CoolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(CoolBar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ToolBarPopupMenu->popup(CoolBar->mapToGlobal(at)); });
+    auto* band = new QHBoxLayout(CoolBar);
+    band->setContentsMargins(2, 1, 2, 1);
+
+    ToolBar1 = new QToolBar(QStringLiteral("ToolBar1"), CoolBar);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(25);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border: none; spacing: 0px; }"));
+    band->addWidget(ToolBar1);
+    band->addStretch(1);
+
+    const auto button = [this](QAction* action, const char* name) {
+        ToolBar1->addAction(action);
+        QWidget* widget = ToolBar1->widgetForAction(action);
+        widget->setObjectName(QLatin1String(name));
+        widget->setFixedSize(23, 22);
+        // Hints show in the status bar only, never as tooltips.
+        widget->installEventFilter(this);
+    };
+    const auto separator = [this](const char* name) { ToolBar1->addSeparator()->setObjectName(QLatin1String(name)); };
+    button(NewAction, "NewToolButton");
+    button(OpenAction, "OpenToolButton");
+    button(SaveAction, "SaveToolButton");
+    separator("ToolButton1");
+    button(CutAction, "CutToolButton");
+    button(CopyAction, "CopyToolButton");
+    button(PasteAction, "PasteToolButton");
+    separator("ToolButton2");
+    button(PrintAction, "PrintToolButton");
+    separator("ToolButton3");
+    button(AboutAction, "AboutToolButton");
+
+    // Help for what is clicked on is not offered: the button stays disabled.
+    HelpToolButton = new QToolButton(ToolBar1);
+    HelpToolButton->setObjectName(QStringLiteral("HelpToolButton"));
+    HelpToolButton->setText(QStringLiteral("&Help"));
+    HelpToolButton->setIcon(ImageList[8]);
+    HelpToolButton->setAutoRaise(true);
+    HelpToolButton->setFixedSize(23, 22);
+    HelpToolButton->setEnabled(false);
+    HelpToolButton->installEventFilter(this);
+    platform::SetHint(HelpToolButton, QStringLiteral("Help | Display help for clicked on buttons, menus and windows"));
+    ToolBar1->addWidget(HelpToolButton);
+}
+
+void TMain::CreateStatusBar()
+{
+    StatusBar = statusBar();
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setFixedHeight(19);
+    StatusPanel = new QLabel(kReady, StatusBar);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusPanel->setFixedWidth(400);
+    StatusBar->addWidget(StatusPanel);
+}
+
+bool TMain::event(QEvent* event)
+{
+    // The status bar shows the hints of the hint router only, never Qt's
+    // status tips.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+TChild* TMain::CreateChild()
+{
+    auto* child = new TChild(this);
+    MdiArea->addSubWindow(child);
+    child->showMaximized();
+    MdiArea->setActiveSubWindow(child);
+    ActiveChild = child;
+    return child;
+}
+
+TChild* TMain::ActiveDocument() const
+{
+    // A closed window may wait for its destruction: it is no longer a document.
+    if (ActiveChild && !ActiveChild->isHidden())
+        return ActiveChild;
+    return nullptr;
+}
+
+QList<TChild*> TMain::DocumentsByRecentFocus() const
+{
+    QList<TChild*> documents;
+    const QList<QMdiSubWindow*> windows = platform::OpenWindows(*MdiArea, QMdiArea::ActivationHistoryOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* child = qobject_cast<TChild*>(*it))
+            documents.append(child);
+    return documents;
+}
+
+bool TMain::AnyRunning() const
+{
+    const QList<QMdiSubWindow*> windows = MdiArea->subWindowList();
+    return std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* window) {
+        const auto* child = qobject_cast<TChild*>(window);
+        return child && child->Running();
+    });
+}
+
+void TMain::ApplicationEventsHint()
+{
+    const QString hint = ApplicationEvents->CurrentHint();
+    StatusPanel->setText(hint.isEmpty() ? kReady : hint);
+}
+
+void TMain::ApplicationEventsIdle()
+{
+    // A run keeps Save and the run controls as it set them; the next pass
+    // after it has ended recomputes them.
+    if (AnyRunning())
+        return;
+    ActiveChild = qobject_cast<TChild*>(platform::ActiveOpenWindow(*MdiArea));
+    if (!ActiveChild) {
+        SaveAction->setEnabled(false);
+    } else {
+        SaveAction->setEnabled(true);
+        ActiveChild->UpdateRunControls();
+    }
+    ActionList->Update();
+}
+
+void TMain::NewActionExecute()
+{
+    TChild* child = CreateChild();
+    child->setWindowTitle(QStringLiteral("Turing Machine%1").arg(NextDocNumber));
+    ++NextDocNumber;
+}
+
+void TMain::OpenActionExecute()
+{
+    if (!OpenDialog.Execute(this))
+        return;
+    const QString path = OpenDialog.FileName;
+    const QPointer<TChild> previous = qobject_cast<TChild*>(platform::ActiveOpenWindow(*MdiArea));
+    TChild* child = CreateChild();
+    // Both reading stages run before anything else changes, so that a file
+    // that cannot be read, or is malformed, leaves every other document, the
+    // counter and the save dialog as they were.
+    try {
+        files::ReadMachineFile(files::OpenMachineFiles(PathBytes(path), child->Machine()), child->Machine());
+    } catch (const corvendel::Error&) {
+        ShowWarning(files::kOpenWarning);
+        // What was read into the window is no work of the user's.
+        child->Machine().Modified = false;
+        child->close();
+        return;
+    }
+    if (previous && previous->windowTitle() == QLatin1String("Turing Machine1") && !previous->Machine().Modified) {
+        previous->close();
+        --NextDocNumber;
+    }
+    child->setWindowTitle(FileNameOf(path));
+    child->Machine().HasFileName = true;
+    child->Machine().Modified = false;
+    child->FilePath = path;
+    SaveDialog.FileName = path;
+    child->Refresh();
+    child->Machine().ShowHead(child->Machine().HeadPos);
+}
+
+TMain::SaveResult TMain::SaveDocument(TChild& child)
+{
+    if (!child.Machine().HasFileName)
+        return SaveDocumentAs(child);
+    child.setWindowTitle(FileNameOf(child.FilePath));
+    try {
+        files::SaveMachineFiles(PathBytes(child.FilePath), child.Machine());
+    } catch (const std::exception& error) {
+        platform::Application::HandleException(error);
+        return SaveResult::Failed;
+    }
+    child.Machine().Modified = false;
+    return SaveResult::Saved;
+}
+
+TMain::SaveResult TMain::SaveDocumentAs(TChild& child)
+{
+    if (!SaveDialog.Execute(this))
+        return SaveResult::Cancelled;
+    child.FilePath = SaveDialog.FileName;
+    child.Machine().HasFileName = true;
+    return SaveDocument(child);
+}
+
+void TMain::SaveActionExecute()
+{
+    if (TChild* child = ActiveDocument())
+        SaveDocument(*child);
+}
+
+void TMain::FileSaveAsClick()
+{
+    if (TChild* child = ActiveDocument())
+        SaveDocumentAs(*child);
+}
+
+void TMain::FileCloseClick()
+{
+    if (TChild* child = ActiveDocument())
+        child->close();
+}
+
+bool TMain::SaveForClose(TChild& child)
+{
+    return SaveDocument(child) != SaveResult::Failed;
+}
+
+void TMain::PrintActionExecute() {}
+
+void TMain::AboutActionExecute()
+{
+    platform::MessageBox(QStringLiteral("About Corvendel"),
+                         QStringLiteral("Corvendel %1 - %2").arg(QLatin1String(kProgramVersion),
+                                                                QLatin1String(kCopyrightNotice)),
+                         QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TMain::FileMenuClick()
+{
+    const bool active = ActiveDocument() != nullptr;
+    FileSaveAs->setEnabled(active);
+    FileClose->setEnabled(active);
+}
+
+void TMain::WindowMenuClick()
+{
+    const bool active = ActiveDocument() != nullptr;
+    CascadeAction->setEnabled(active);
+    TileAction->setEnabled(active);
+    ArrangeAction->setEnabled(active);
+}
+
+void TMain::ViewToolbarClick()
+{
+    ViewToolbar->setChecked(!ViewToolbar->isChecked());
+    CoolBar->setVisible(ViewToolbar->isChecked());
+}
+
+void TMain::ViewStatusBarClick()
+{
+    ViewStatusBar->setChecked(!ViewStatusBar->isChecked());
+    StatusBar->setVisible(ViewStatusBar->isChecked());
+}
+
+void TMain::ToolbarPopupMenuPopup()
+{
+    PopUpToolbar->setChecked(ViewToolbar->isChecked());
+    PopUpStatusBar->setChecked(ViewStatusBar->isChecked());
+}
+
+void TMain::FileExitClick()
+{
+    close();
+}
+
+void TMain::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    platform::Guard([this, event] {
+        if (AnyRunning()) {
+            exitPending_ = true;
+            return;
+        }
+        exitPending_ = false;
+        for (TChild* child : DocumentsByRecentFocus())
+            if (!child->FormCloseQuery())
+                return;
+        // The frame is the application's last window: once it is closed the
+        // message loop ends.
+        event->accept();
+    });
+}
+
+void TMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The frame's own area only: document windows have their menus.
+    for (QWidget* w = childAt(mapFromGlobal(event->globalPos())); w && w != this; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w) || qobject_cast<QMenuBar*>(w))
+            return;
+    MainPopupMenu->popup(event->globalPos());
+}
+
+void TMain::RunStarted(TChild&)
+{
+    SaveAction->setEnabled(false);
+}
+
+void TMain::RunEnded(TChild&)
+{
+    SaveAction->setEnabled(true);
+    if (exitPending_)
+        QTimer::singleShot(0, this, [this] {
+            if (exitPending_)
+                close();
+        });
+}
+
+void TMain::ShowWarning(const std::string& text)
+{
+    platform::ShowWarningBox(platform::FromBytes(text));
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/Error.h"
+#include "platform/FileDialogs.h"
+#include "ui/child/ChildFrame.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <string>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMenuBar;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class TChild;
+
+namespace corvendel::platform {
+class Action;
+class ActionList;
+class HintRouter;
+} // namespace corvendel::platform
+
+// The main frame: an MDI frame holding the document windows, with the
+// commands' actions, the menus, the toolbar in its cool bar and the status
+// bar that shows the current hint. It keeps which document the commands act
+// on and the number of the next new document, and carries out the file
+// commands.
+class TMain : public QMainWindow, public ChildFrame {
+    Q_OBJECT
+public:
+    explicit TMain(QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // Number in the caption of the next document New creates.
+    std::int32_t NextDocNumber = 2;
+    // The document the commands act on, refreshed at every idle pass.
+    QPointer<TChild> ActiveChild;
+
+    QMdiArea* MdiArea;
+    QList<QIcon> ImageList;
+    corvendel::platform::ActionList* ActionList;
+    corvendel::platform::Action* NewAction;
+    corvendel::platform::Action* OpenAction;
+    corvendel::platform::Action* SaveAction;
+    corvendel::platform::Action* PrintAction;
+    corvendel::platform::Action* AboutAction;
+    corvendel::platform::Action* UndoAction;
+    corvendel::platform::Action* CutAction;
+    corvendel::platform::Action* CopyAction;
+    corvendel::platform::Action* PasteAction;
+    corvendel::platform::Action* CascadeAction;
+    corvendel::platform::Action* TileAction;
+    corvendel::platform::Action* ArrangeAction;
+    corvendel::platform::Action* ContentsAction;
+
+    // The menu bar. Items bound to an action are that action.
+    QMenuBar* MainMenu;
+    QMenu* FileMenu;
+    QAction* FileClose;
+    QAction* FileSaveAs;
+    QAction* FileExit;
+    QMenu* EditMenu;
+    QMenu* ViewMenu;
+    QAction* ViewToolbar;
+    QAction* ViewStatusBar;
+    QMenu* WindowMenu;
+    QMenu* HelpMenu;
+
+    QMenu* MainPopupMenu;
+    QAction* PopUpExit;
+    QMenu* ToolBarPopupMenu;
+    QAction* PopUpToolbar;
+    QAction* PopUpStatusBar;
+
+    QFrame* CoolBar;
+    QToolBar* ToolBar1;
+    QToolButton* HelpToolButton;
+    QStatusBar* StatusBar;
+    QLabel* StatusPanel;
+
+    corvendel::platform::FileDialog OpenDialog{corvendel::platform::FileDialog::Kind::Open};
+    corvendel::platform::FileDialog SaveDialog{corvendel::platform::FileDialog::Kind::Save};
+    corvendel::platform::HintRouter* ApplicationEvents;
+
+    // A new document window in the frame, maximised and active.
+    TChild* CreateChild();
+
+    // A modal warning box, printf-style, the text cut at 255 characters.
+    template <class... Args>
+    void ShowWarning(const char* format, Args... args)
+    {
+        ShowWarning(corvendel::FormatWarning(format, args...));
+    }
+
+    // Event handlers.
+    void ApplicationEventsHint();
+    void ApplicationEventsIdle();
+    void NewActionExecute();
+    void OpenActionExecute();
+    void SaveActionExecute();
+    void PrintActionExecute();
+    void AboutActionExecute();
+    void FileMenuClick();
+    void FileCloseClick();
+    void FileSaveAsClick();
+    void FileExitClick();
+    void ViewToolbarClick();
+    void ViewStatusBarClick();
+    void WindowMenuClick();
+    void ToolbarPopupMenuPopup();
+
+    // ChildFrame
+    void RunStarted(TChild& child) override;
+    void RunEnded(TChild& child) override;
+    void ShowWarning(const std::string& text) override;
+    bool SaveForClose(TChild& child) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class SaveResult { Saved, Cancelled, Failed };
+
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    // ActiveChild while it names a window that is still open.
+    TChild* ActiveDocument() const;
+    // The open documents, the most recently focused first.
+    QList<TChild*> DocumentsByRecentFocus() const;
+    bool AnyRunning() const;
+    SaveResult SaveDocument(TChild& child);
+    SaveResult SaveDocumentAs(TChild& child);
+
+    // An exit asked during a run, carried out once no run is active.
+    bool exitPending_ = false;
+};
+
+// The one main frame.
+extern TMain* Main;
