@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root and tries the
+# installed programs there:
+#   package-test.sh BUILD_FOLDER HAS_DESKTOP_PROGRAM(0|1)
+set -euo pipefail
+build="$1"
+desktop="$2"
+source_root="$(cd "$(dirname "$0")/.." && pwd)"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+    echo "package test: $*" >&2
+    exit 1
+}
+
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log" >&2
+    fail "cpack failed"
+fi
+debs=("$scratch"/out/*.deb)
+((${#debs[@]} == 1)) && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
+deb="${debs[0]}"
+
+[ "$(dpkg-deb -f "$deb" Package)" = corvendel ] || fail "package name is not corvendel"
+depends="$(dpkg-deb -f "$deb" Depends)"
+[[ "$depends" == *libc6* && "$depends" == *libstdc++6* ]] || fail "dependencies not taken from the binaries: '$depends'"
+if ((desktop)); then
+    [[ "$depends" == *libqt6widgets6* ]] || fail "Qt missing from the dependencies: '$depends'"
+fi
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+usr="$root/usr"
+expected=(bin/corvendel-run share/man/man1/corvendel-run.1)
+if ((desktop)); then
+    expected+=(bin/corvendel share/applications/corvendel.desktop share/icons/hicolor/scalable/apps/corvendel.svg)
+    for size in 16 22 24 32 48 64 128 256; do
+        expected+=("share/icons/hicolor/${size}x${size}/apps/corvendel.png")
+    done
+fi
+for f in "${expected[@]}"; do
+    [ -f "$usr/$f" ] || fail "missing from the package: /usr/$f"
+done
+if ((desktop)) && command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$usr/share/applications/corvendel.desktop" || fail "invalid desktop entry"
+fi
+
+# Every sample machine with its band files, and the examples' README.
+list_existing() {
+    for f in "$@"; do
+        if [ -e "$f" ]; then echo "$f"; fi
+    done | sort
+}
+wanted="$(cd "$source_root/examples" && list_existing *.tm *.tm.1 *.tm.2 *.tm.data README.md)"
+installed="$(cd "$usr/share/corvendel/examples" && list_existing *)"
+[ -n "$wanted" ] && [ "$wanted" = "$installed" ] || fail "examples differ: wanted [$wanted], installed [$installed]"
+
+help="$("$usr/bin/corvendel-run" --help)" || fail "installed corvendel-run --help failed"
+[[ "$help" == "Usage: corvendel-run"* ]] || fail "unexpected --help output: $help"
+report="$("$usr/bin/corvendel-run" --quiet "$usr/share/corvendel/examples/binary-increment.tm")" ||
+    fail "the installed binary-increment example did not halt"
+[[ "$report" == "outcome: halted"* ]] || fail "unexpected report: $report"
+
+if ((desktop)); then
+    # Still running when the timeout ends it counts as started.
+    status=0
+    (cd "$scratch" && QT_QPA_PLATFORM=offscreen timeout 3 "$usr/bin/corvendel") || status=$?
+    ((status == 124)) || fail "installed corvendel ended with status $status within 3 s"
+fi
+echo "package test: $(basename "$deb") passed"
