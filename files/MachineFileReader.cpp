@@ -13,13 +13,16 @@ namespace corvendel::files {
 
 namespace {
 
+// White space; CR is missing here as it is dropped wherever it stands.
 bool IsWhite(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f';
 }
 
 // A cursor over the lines of the Machine file. Skipping white space passes
-// line ends and blank lines; a number never spans a line end.
+// line ends and blank lines; a number never spans a line end. The CR bytes
+// of a line are dropped when reading first meets one in it, so a line
+// without them costs nothing extra.
 class MachineTextReader {
 public:
     explicit MachineTextReader(MachineFileStream& in) : in_(in) { Advance(); }
@@ -29,6 +32,10 @@ public:
         for (;;) {
             while (at_ < line_.size() && IsWhite(line_[at_]))
                 ++at_;
+            if (at_ < line_.size() && line_[at_] == '\r') {
+                DropCrs();
+                continue;
+            }
             if (at_ < line_.size() || !Advance())
                 return;
         }
@@ -53,6 +60,10 @@ public:
             if (value > kLimit) [[unlikely]]
                 FailNumber(what, false);
         }
+        if (p != end && *p == '\r') [[unlikely]] {
+            DropCrs();
+            return Number(what);
+        }
         if (p == digits) [[unlikely]]
             FailNumber(what, true);
         value = negative ? -value : value;
@@ -72,6 +83,8 @@ public:
 
     void Expect(char c, const char* what)
     {
+        if (at_ < line_.size() && line_[at_] == '\r')
+            DropCrs();
         if (at_ >= line_.size() || line_[at_] != c)
             Fail(std::string("\"") + c + "\" missing after " + what);
         ++at_;
@@ -80,7 +93,7 @@ public:
     void ExpectBlankRest(const char* what)
     {
         for (std::size_t i = at_; i < line_.size(); ++i)
-            if (!IsWhite(line_[i]))
+            if (!IsWhite(line_[i]) && line_[i] != '\r')
                 Fail(std::string("text after ") + what);
     }
 
@@ -95,6 +108,11 @@ public:
     // The rest of the current line, which is then consumed.
     std::string_view RestOfLine()
     {
+        for (std::size_t i = at_; i < line_.size(); ++i)
+            if (line_[i] == '\r') {
+                DropCrs();
+                break;
+            }
         const std::string_view rest = line_.substr(at_);
         at_ = line_.size();
         return rest;
@@ -114,11 +132,31 @@ public:
     }
 
 private:
+    // The current line again without its CR bytes, the place kept.
+    [[gnu::noinline]] void DropCrs()
+    {
+        std::string kept;
+        kept.reserve(line_.size());
+        std::size_t at = at_;
+        for (std::size_t i = 0; i < line_.size(); ++i) {
+            if (line_[i] != '\r')
+                kept += line_[i];
+            else if (i < at_)
+                --at;
+        }
+        scratch_ = std::move(kept);
+        line_ = scratch_;
+        at_ = at;
+    }
+
     bool Advance()
     {
         at_ = 0;
         if (in_.NextLine(line_)) {
             ++lineNumber_;
+            // The CR of a CR LF line end, the one nearly every line has.
+            if (!line_.empty() && line_.back() == '\r')
+                line_.remove_suffix(1);
             return true;
         }
         line_ = {};
@@ -131,6 +169,7 @@ private:
     std::size_t at_ = 0;
     std::size_t lineNumber_ = 0;
     bool ended_ = false;
+    std::string scratch_;
 };
 
 } // namespace

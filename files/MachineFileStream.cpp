@@ -9,7 +9,7 @@ namespace corvendel::files {
 namespace {
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr char kEndOfText = 0x1A;
-}
+} // namespace
 
 void MachineFileStreamDeleter::operator()(MachineFileStream* stream) const
 {
@@ -82,14 +82,6 @@ bool MachineFileStream::Fill()
     if (const void* stop = std::memchr(fresh, kEndOfText, n)) {
         n = static_cast<std::size_t>(static_cast<const char*>(stop) - fresh);
         ended_ = true;
-    }
-    if (char* cr = static_cast<char*>(std::memchr(fresh, '\r', n))) {
-        char* to = cr;
-        for (const char* from = cr; from != fresh + n; ++from) {
-            *to = *from;
-            to += *from != '\r';
-        }
-        n = static_cast<std::size_t>(to - fresh);
     }
     end_ += n;
     return n > 0 || !ended_;

@@ -10,9 +10,10 @@
 namespace corvendel::files {
 
 // The Machine file open for reading, handed out line by line through a
-// buffer of bounded size: every CR byte is dropped wherever it stands, LF
-// ends a line, a byte 0x1A ends the text, and a last line without a line
-// end still counts. The buffer grows only to hold a line longer than it.
+// buffer of bounded size: LF ends a line, a byte 0x1A ends the text, and a
+// last line without a line end still counts. CR bytes are left in the
+// lines; the reader drops them. The buffer grows only to hold a line longer
+// than it.
 class MachineFileStream {
 public:
     // Takes over the open stream and closes it at the end.
@@ -28,8 +29,7 @@ public:
     bool NextLine(std::string_view& line);
 
 private:
-    // Reads more bytes behind the unread ones, dropping their CRs; false
-    // when none came.
+    // Reads more bytes behind the unread ones; false when none came.
     bool Fill();
 
     std::FILE* file_;

@@ -28,11 +28,6 @@ void Application::ProcessMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void Application::Terminate()
-{
-    QCoreApplication::exit(0);
-}
-
 void Application::HandleException(const std::exception& error)
 {
     MessageBox(title, FromBytes(ErrorBoxText(error.what())), QMessageBox::Critical, QMessageBox::Ok,

@@ -19,8 +19,6 @@ public:
     static void SetTitle(const QString& title);
     // Handles every pending event, then returns.
     static void ProcessMessages();
-    // Ends the message loop once control is back in it.
-    static void Terminate();
     // The general error box: caption the title, error icon, OK, the message
     // as corvendel::ErrorBoxText gives it.
     static void HandleException(const std::exception& error);
