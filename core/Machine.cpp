@@ -72,7 +72,7 @@ void Machine::Step()
 inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleIndex& index)
 {
     const std::int32_t head = r.head;
-    const char symbols[3] = {band_[Track1].Byte(head), band_[Track2].Byte(head), band_[DataTrack].Byte(head)};
+    const char symbols[3] = {r.cells[Track1][head], r.cells[Track2][head], r.cells[DataTrack][head]};
     const std::uint32_t packed = std::uint32_t{static_cast<unsigned char>(symbols[0])}
         | std::uint32_t{static_cast<unsigned char>(symbols[1])} << 8
         | std::uint32_t{static_cast<unsigned char>(symbols[2])} << 16;
@@ -82,13 +82,22 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
     History.PushPacked(r.state, symbols, a.move);
     for (int k = 0; k < kTrackCount; ++k)
         if (a.writes & (1u << k))
-            band_[k].SetByte(head, a.outChar[k]);
+            r.cells[k][head] = a.outChar[k];
     r.symbols = packed;
     r.state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
     r.head = head + a.move;
-    if (r.head >= band_.Width())
+    if (r.head >= r.width) {
         Widen(kGrowth);
+        r.Load(band_);
+    }
     return true;
+}
+
+void Machine::Registers::Load(Band& band)
+{
+    for (int k = 0; k < kTrackCount; ++k)
+        cells[k] = band[k].SingleBytes();
+    width = band.Width();
 }
 
 std::int64_t Machine::StepMany(std::int64_t limit)
@@ -96,7 +105,7 @@ std::int64_t Machine::StepMany(std::int64_t limit)
     if (limit <= 0 || State == kHalted)
         return 0;
     Modified = true;
-    Registers r{HeadPos, State, 0};
+    Registers r{HeadPos, State};
     bool fastSteps = false;
     // Puts the locals back into the document fields and shows the head of
     // the last fast step: before the full scan, and at the end.
@@ -115,12 +124,19 @@ std::int64_t Machine::StepMany(std::int64_t limit)
 
     std::int64_t taken = 0;
     while (taken < limit && r.state != kHalted) {
-        ++taken;
+        // Fast steps neither change the Rules nor put a cell of another
+        // length into the Band, so both are looked at once per stretch.
         RuleIndex& index = Index();
-        if (band_.AllSingleBytes() && FastStep(r, index)) {
-            fastSteps = true;
-            continue;
+        if (band_.AllSingleBytes()) {
+            r.Load(band_);
+            while (taken < limit && r.state != kHalted && FastStep(r, index)) {
+                ++taken;
+                fastSteps = true;
+            }
+            if (taken == limit || r.state == kHalted)
+                break;
         }
+        ++taken;
         settle();
         if (!StepGeneral())
             return taken;

@@ -77,7 +77,11 @@ private:
     struct Registers {
         std::int32_t head;
         std::int32_t state;
-        std::uint32_t symbols; // the triple read last, packed
+        std::uint32_t symbols = 0; // the triple read last, packed
+        std::int32_t width = 0;
+        char* cells[kTrackCount] = {};
+        // The Tracks' bytes and width, again after the Band grew.
+        void Load(Band& band);
     };
     bool FastStep(Registers& r, RuleIndex& index);
     bool StepGeneral();

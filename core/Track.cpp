@@ -16,7 +16,9 @@ std::string_view Track::Cell(std::int32_t column) const
 void Track::SetCell(std::int32_t column, std::string_view text)
 {
     if (text.size() == 1) {
-        SetByte(column, text[0]);
+        bytes_[static_cast<std::size_t>(column)] = text[0];
+        if (!odd_.empty())
+            odd_.erase(column);
         return;
     }
     odd_[column] = std::string(text);

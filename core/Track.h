@@ -22,15 +22,11 @@ public:
     std::string_view Cell(std::int32_t column) const;
     void SetCell(std::int32_t column, std::string_view text);
 
-    // True while every cell holds exactly one byte, so that Byte() is the cell.
+    // True while every cell holds exactly one byte.
     bool AllSingleBytes() const { return odd_.empty(); }
-    char Byte(std::int32_t column) const { return bytes_[static_cast<std::size_t>(column)]; }
-    void SetByte(std::int32_t column, char c)
-    {
-        bytes_[static_cast<std::size_t>(column)] = c;
-        if (!odd_.empty())
-            odd_.erase(column);
-    }
+    // The cells as bytes, to be read and written directly only while
+    // AllSingleBytes().
+    char* SingleBytes() { return bytes_.data(); }
 
     // Appends n cells holding " ".
     void Widen(std::int32_t n);
