@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 
 namespace corvendel::platform {
 
@@ -23,8 +24,13 @@ bool CanCarryOut(const QLineEdit& field, EditCommand command)
     case EditCommand::Cut:
     case EditCommand::Copy:
         return field.hasSelectedText();
-    case EditCommand::Paste:
-        return !QApplication::clipboard()->text().isEmpty();
+    case EditCommand::Paste: {
+        // This runs at every idle pass: asking for the formats is answered
+        // from the window system's cached list, while fetching the text
+        // itself would be a round trip to the clipboard's owner each time.
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        return data && data->hasText();
+    }
     }
     return false;
 }

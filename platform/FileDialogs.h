@@ -26,12 +26,12 @@ public:
     // the queued answer). True when the user chose a file, now in FileName.
     bool Execute(QWidget* parent);
 
+private:
     // The caption the dialog shows.
     QString Caption() const;
     // The filter as Qt's name filters: "Description (patterns)".
     QStringList NameFilters() const;
 
-private:
     Kind kind_;
 };
 

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -132,6 +134,59 @@ private slots:
         QCOMPARE(frame->MdiArea->currentSubWindow()->windowState() & Qt::WindowMaximized, Qt::WindowMaximized);
     }
 
+    // The dialogs themselves, without the responder: their settings, the
+    // starting name, and the chosen path as the result.
+    void dialogsShowTheirSettings_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("confirmsOverwrite");
+        QTest::newRow("open") << false << "Open" << false;
+        QTest::newRow("save") << true << "Save As" << true;
+    }
+    void dialogsShowTheirSettings()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, title);
+        QFETCH(bool, confirmsOverwrite);
+        responder.reset();
+        corvendel::platform::FileDialog& dialog = save ? frame->SaveDialog : frame->OpenDialog;
+        dialog.FileName = PathOf("earlier.tm");
+        // What the dialog shows, read while it is open.
+        struct Shown {
+            QString title;
+            QStringList filters;
+            QString filter;
+            QString suffix;
+            bool confirms = false;
+            QString directory;
+            QStringList files;
+        } shown;
+        bool opened = false;
+        QTimer::singleShot(0, frame.get(), [&] {
+            auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!open)
+                return;
+            opened = true;
+            shown = {open->windowTitle(), open->nameFilters(), open->selectedNameFilter(), open->defaultSuffix(),
+                     !open->testOption(QFileDialog::DontConfirmOverwrite), open->directory().absolutePath(),
+                     open->selectedFiles()};
+            // A name typed without extension, of a file that does not exist.
+            open->selectFile(QStringLiteral("typed"));
+            QMetaObject::invokeMethod(open, "accept");
+        });
+        QVERIFY(dialog.Execute(frame.get()));
+        QVERIFY(opened);
+        QCOMPARE(shown.title, title);
+        QCOMPARE(shown.filters, QStringList({"Turing Machine (*.tm)", "All Files (*.*) (*)"}));
+        QCOMPARE(shown.filter, QStringLiteral("Turing Machine")); // shown without its patterns
+        QCOMPARE(shown.suffix, QStringLiteral("tm"));
+        QCOMPARE(shown.confirms, confirmsOverwrite);
+        QCOMPARE(shown.directory, QDir(dir->path()).absolutePath());
+        QCOMPARE(shown.files, QStringList({PathOf("earlier.tm")}));
+        QCOMPARE(dialog.FileName, PathOf("typed.tm"));
+    }
+
     void openReplacesTheUntouchedInitialDocument()
     {
         const QString path = PathOf("adder.tm");
@@ -144,6 +199,8 @@ private slots:
         QVERIFY(opened->Machine().HasFileName);
         QVERIFY(!opened->Machine().Modified);
         QCOMPARE(opened->Machine().Rules().Count(), std::size_t{1});
+        QCOMPARE(opened->Machine().CurrentRule, corvendel::kNoRule);
+        QVERIFY(opened->Machine().CurrentInput.empty());
         QCOMPARE(opened->StringGrid1->Cells(2), std::string("1"));
         for (const auto* grid : {opened->StringGrid1, opened->StringGrid2, opened->DataGrid})
             QCOMPARE(grid->Col(), 2);

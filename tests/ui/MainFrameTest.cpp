@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "platform/Action.h"
 #include "platform/BitBtn.h"
+#include "platform/Hints.h"
 #include "platform/MessageBox.h"
 #include "platform/SpeedButton.h"
 #include "platform/StringGrid.h"
@@ -19,7 +20,9 @@
 #include <QLineEdit>
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -93,6 +96,98 @@ private slots:
         QCOMPARE(buttons, QStringList({"NewToolButton", "OpenToolButton", "SaveToolButton", "CutToolButton",
                                        "CopyToolButton", "PasteToolButton", "PrintToolButton", "AboutToolButton",
                                        "HelpToolButton"}));
+    }
+
+    void actionsCarryTheirSettings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("New") << "NewAction" << "&New" << "" << "Ctrl+N" << 0 << "New |  Create a new document";
+        QTest::newRow("Open") << "OpenAction" << "&Open" << "" << "Ctrl+O" << 1 << "Open | Open an existing document";
+        QTest::newRow("Save") << "SaveAction" << "&Save" << "" << "Ctrl+S" << 2 << "Save | Save the current document";
+        QTest::newRow("Print") << "PrintAction" << "&Print" << "" << "Ctrl+P" << 6
+                               << "Print | Print the active document";
+        QTest::newRow("About") << "AboutAction" << "&About" << "" << "" << 7
+                               << "About | Display program information, version number and copyright";
+        QTest::newRow("Undo") << "UndoAction" << "&Undo" << "Edit" << "Ctrl+Z" << 9 << "Undo | Undo the last action";
+        QTest::newRow("Cut") << "CutAction" << "Cu&t" << "Edit" << "Ctrl+X" << 3
+                             << "Cut | Cut the selection and put in on the Clipboard";
+        QTest::newRow("Copy") << "CopyAction" << "&Copy" << "Edit" << "Ctrl+C" << 4
+                              << "Copy | Copy the selection and put it on the Clipboard";
+        QTest::newRow("Paste") << "PasteAction" << "&Paste" << "Edit" << "Ctrl+V" << 5
+                               << "Paste | Insert Clipboard contents";
+        QTest::newRow("Cascade") << "CascadeAction" << "&Cascade" << "Window" << "" << -1
+                                 << "Cascade | Arrange windows so they overlap";
+        QTest::newRow("Tile") << "TileAction" << "&Tile" << "Window" << "" << -1
+                              << "Tile | Arrange windows as non-overlapping tiles";
+        QTest::newRow("Arrange") << "ArrangeAction" << "&Arrange Icons" << "Window" << "" << -1
+                                 << "Arrange icons at the bottom of the window";
+        QTest::newRow("Help Topics") << "ContentsAction" << "&Help Topics" << "Help" << "F1" << -1
+                                     << "Help Topics | List Help topics";
+    }
+    void actionsCarryTheirSettings()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, category);
+        QFETCH(QString, shortcut);
+        QFETCH(int, picture);
+        QFETCH(QString, hint);
+        const auto* action = frame->findChild<corvendel::platform::Action*>(name);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->Category(), category);
+        QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+        if (picture < 0)
+            QVERIFY(action->icon().isNull());
+        else
+            QCOMPARE(action->icon().cacheKey(), frame->ImageList[picture].cacheKey());
+        QCOMPARE(corvendel::platform::HintOf(action), hint);
+    }
+
+    void menusListTheirItemsInOrder()
+    {
+        const auto texts = [](const QWidget* menu) {
+            QStringList items;
+            for (const QAction* item : menu->actions())
+                items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+            return items;
+        };
+        QCOMPARE(texts(frame->MainMenu), QStringList({"&File", "&Edit", "&View", "&Window", "&Help"}));
+        QCOMPARE(texts(frame->FileMenu),
+                 QStringList({"&New", "&Open", "&Close", "-", "&Save", "Save &As...", "-", "E&xit"}));
+        QCOMPARE(texts(frame->EditMenu), QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste"}));
+        QCOMPARE(texts(frame->ViewMenu), QStringList({"&Toolbar", "&Status Bar"}));
+        QCOMPARE(texts(frame->WindowMenu), QStringList({"&Cascade", "&Tile", "&Arrange Icons"}));
+        QCOMPARE(texts(frame->HelpMenu), QStringList({"&Help Topics", "-", "&About"}));
+        QCOMPARE(texts(frame->MainPopupMenu), QStringList({"&New", "&Open", "-", "E&xit"}));
+        QCOMPARE(texts(frame->ToolBarPopupMenu), QStringList({"&Toolbar", "&Status Bar"}));
+        QCOMPARE(texts(frame->ToolBar1), QStringList({"&New", "&Open", "&Save", "-", "Cu&t", "&Copy", "&Paste", "-",
+                                                     "&Print", "-", "&About", ""}));
+        for (const QAction* toggle : {frame->ViewToolbar, frame->ViewStatusBar, frame->PopUpToolbar,
+                                      frame->PopUpStatusBar})
+            QVERIFY(toggle->isChecked());
+        const std::pair<QAction*, QString> hints[] = {
+            {frame->FileClose, "Close | Close the active document"},
+            {frame->FileSaveAs, "Save As | Save the active document with a new name"},
+            {frame->FileExit, "Exit | Quit the application; prompts to save the active documents"},
+            {frame->ViewToolbar, "Toolbar | Show or hide the toolbar"},
+            {frame->ViewStatusBar, "Status Bar | Show or hide the status bar"},
+            {frame->PopUpExit, "Quit the application"},
+            {frame->PopUpToolbar, "Toolbar | Show or hide the Toolbar"},
+            {frame->PopUpStatusBar, "Status Bar | Show or hide the status bar"},
+        };
+        for (const auto& [item, hint] : hints)
+            QCOMPARE(corvendel::platform::HintOf(item), hint);
+        QCOMPARE(frame->FileExit->shortcut(), QKeySequence(QStringLiteral("Alt+F4")));
+        QCOMPARE(frame->PopUpExit->shortcut(), QKeySequence(QStringLiteral("Alt+F4")));
+        QCOMPARE(frame->HelpToolButton->text(), QStringLiteral("&Help"));
+        QCOMPARE(frame->HelpToolButton->icon().cacheKey(), frame->ImageList[8].cacheKey());
+        QCOMPARE(frame->ImageList.size(), 10);
     }
 
     void idleEnablesSaveAndTheRunControls()
@@ -200,6 +295,8 @@ private slots:
             QString text;
         } cases[] = {
             {frame->FileMenu, frame->FileExit, " Quit the application; prompts to save the active documents"},
+            {frame->FileMenu, frame->NewAction, "  Create a new document"},
+            {frame->WindowMenu, frame->ArrangeAction, "Arrange icons at the bottom of the window"},
             {frame->MainPopupMenu, frame->PopUpExit, "Quit the application"},
             {frame->ToolBarPopupMenu, frame->PopUpToolbar, " Show or hide the Toolbar"},
             {child->BandPopup, child->ClearBand, "Clears the ENTIRE band! No undo possible!"},
@@ -259,19 +356,38 @@ private slots:
         }
     }
 
+    void rightClicksOpenTheFrameMenus_data()
+    {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("cool bar") << "CoolBar" << "ToolBarPopupMenu";
+        QTest::newRow("toolbar button") << "NewToolButton" << "ToolBarPopupMenu";
+        QTest::newRow("status bar") << "StatusBar" << "MainPopupMenu";
+        QTest::newRow("area behind the documents") << "MdiArea" << "MainPopupMenu";
+        QTest::newRow("inside a document") << "GroupBox1" << "";
+        QTest::newRow("a document's border") << "" << "";
+    }
     void rightClicksOpenTheFrameMenus()
     {
-        QContextMenuEvent overCoolBar(QContextMenuEvent::Mouse, QPoint(200, 10),
-                                      frame->CoolBar->mapToGlobal(QPoint(200, 10)));
-        QApplication::sendEvent(frame->CoolBar, &overCoolBar);
-        QTRY_VERIFY(frame->ToolBarPopupMenu->isVisible());
-        frame->ToolBarPopupMenu->close();
-
-        QContextMenuEvent overStatusBar(QContextMenuEvent::Mouse, QPoint(450, 5),
-                                        frame->StatusBar->mapToGlobal(QPoint(450, 5)));
-        QApplication::sendEvent(frame->StatusBar, &overStatusBar);
-        QTRY_VERIFY(frame->MainPopupMenu->isVisible());
-        frame->MainPopupMenu->close();
+        QFETCH(QString, over);
+        QFETCH(QString, menu);
+        frame->NewAction->trigger();
+        // A small document leaves the area behind it free.
+        frame->ActiveChild->showNormal();
+        frame->ActiveChild->setGeometry(0, 0, 120, 80);
+        QWidget* widget = over.isEmpty() ? frame->ActiveChild : frame->findChild<QWidget*>(over);
+        QVERIFY(widget);
+        if (auto* area = qobject_cast<QMdiArea*>(widget))
+            widget = area->viewport();
+        const QPoint at = over.isEmpty() ? QPoint(1, widget->height() / 2)
+                                         : QPoint(widget->width() - 5, widget->height() - 5);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &click);
+        QCoreApplication::processEvents();
+        QWidget* shown = QApplication::activePopupWidget();
+        QCOMPARE(shown ? shown->objectName() : QString(), menu);
+        if (shown)
+            shown->close();
     }
 
     void exitAsksEveryDocumentMostRecentFirst()
@@ -303,6 +419,12 @@ private slots:
         QTest::keyClick(frame.get(), Qt::Key_F4, Qt::AltModifier);
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QVERIFY(frame->isVisible());
+        // The context menu's Exit asks the same way.
+        responder->Boxes.clear();
+        responder->Answers = {QMessageBox::Cancel};
+        frame->PopUpExit->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QVERIFY(frame->isVisible());
 
         // Both agree: the frame closes. Alt+F4 reaches it from a band row too.
         responder->Boxes.clear();
@@ -312,6 +434,26 @@ private slots:
         QTest::keyClick(newer->StringGrid1, Qt::Key_F4, Qt::AltModifier);
         QCOMPARE(responder->Boxes.size(), std::size_t{2});
         QVERIFY(!frame->isVisible());
+    }
+
+    void saveIsDisabledForTheLengthOfARun()
+    {
+        frame->NewAction->trigger();
+        TChild* child = frame->ActiveChild;
+        child->Machine().Rules().Add("0", {"###", "###", "N", "0"});
+        IdlePass();
+        QVERIFY(frame->SaveAction->isEnabled());
+        bool disabledDuringRun = false;
+        QTimer::singleShot(20, frame.get(), [&] {
+            // A nested loop that waits (a box opened during the run) makes
+            // no idle pass that would enable Save again.
+            IdlePass();
+            disabledDuringRun = !frame->SaveAction->isEnabled();
+            child->RunButton->click(); // Stop
+        });
+        QTest::mouseClick(child->RunButton, Qt::LeftButton);
+        QVERIFY(disabledDuringRun);
+        QVERIFY(frame->SaveAction->isEnabled());
     }
 
     void exitDuringARunWaitsForItsEnd()
@@ -431,6 +573,32 @@ private slots:
         QVERIFY(checked && checked->text() == QStringLiteral("&2 Turing Machine3"));
         frame->WindowMenu->actions()[frame->WindowMenu->actions().indexOf(checked) - 1]->trigger();
         QCOMPARE(frame->MdiArea->currentSubWindow()->windowTitle(), QStringLiteral("Turing Machine2"));
+    }
+
+    void windowActionsArrangeTheDocuments()
+    {
+        frame->NewAction->trigger();
+        TChild* first = frame->ActiveChild;
+        frame->NewAction->trigger();
+        TChild* second = frame->ActiveChild;
+        const QRect space = frame->MdiArea->viewport()->rect();
+
+        frame->TileAction->trigger();
+        QCOMPARE(first->geometry().united(second->geometry()), space);
+        QVERIFY(!first->geometry().intersects(second->geometry()));
+        QCOMPARE(first->width(), space.width());
+
+        frame->CascadeAction->trigger();
+        QVERIFY(first->geometry().intersects(second->geometry()));
+        QVERIFY(first->geometry().topLeft() != second->geometry().topLeft());
+
+        first->showMinimized();
+        second->showMinimized();
+        frame->ArrangeAction->trigger();
+        QCOMPARE(first->geometry().bottom(), space.bottom());
+        QCOMPARE(second->geometry().bottom(), space.bottom());
+        QCOMPARE(first->geometry().left(), space.left());
+        QCOMPARE(second->geometry().left(), first->geometry().right() + 1);
     }
 
     void editActionsFollowTheFocusedField()

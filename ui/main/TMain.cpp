@@ -44,7 +44,9 @@ const QString kFilter = QStringLiteral("Turing Machine|*.tm|All Files (*.*)|*.*"
 const QString kDefaultExt = QStringLiteral("tm");
 const QString kReady = QStringLiteral("Ready");
 
-// The name of a path, without its folders.
+// The name of a path, without its folders: what follows the last "/". On
+// this system a backslash or a colon is an ordinary character of a file
+// name, and the dialogs give paths with "/" only, so neither ends a folder.
 QString FileNameOf(const QString& path)
 {
     return QFileInfo(path).fileName();
@@ -93,6 +95,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     CoolBar = new QFrame(client);
     MdiArea = new QMdiArea(client);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    // A document moved partly out of the area stays reachable.
     MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(CoolBar);
@@ -430,10 +433,14 @@ void TMain::OpenActionExecute()
         files::ReadMachineFile(files::OpenMachineFiles(PathBytes(path), child->Machine()), child->Machine());
     } catch (const corvendel::Error&) {
         ShowWarning(files::kOpenWarning);
-        // What was read into the window is no work of the user's.
-        child->Machine().Modified = false;
+        // The new window has no changes of the user's: it closes unasked.
         child->close();
         return;
+    } catch (...) {
+        // Any other failure (out of memory) must not leave a half-read
+        // document behind either; the error box reports it.
+        child->close();
+        throw;
     }
     if (previous && previous->windowTitle() == QLatin1String("Turing Machine1") && !previous->Machine().Modified) {
         previous->close();
@@ -441,7 +448,6 @@ void TMain::OpenActionExecute()
     }
     child->setWindowTitle(FileNameOf(path));
     child->Machine().HasFileName = true;
-    child->Machine().Modified = false;
     child->FilePath = path;
     SaveDialog.FileName = path;
     child->Refresh();
