@@ -2,6 +2,7 @@
 // with its first document, and the message loop.
 
 #include "platform/Application.h"
+#include "ui/AppIcon.h"
 #include "ui/child/TChild.h"
 #include "ui/main/TMain.h"
 #include "ui/splash/TSplash.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     Application application(argc, argv);
     try {
         Application::SetTitle(QStringLiteral("Corvendel"));
+        QApplication::setWindowIcon(ApplicationIcon());
         Splash = new TSplash;
         Splash->show();
         Main = new TMain;
