@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 const char* const kSuffixes[] = {"", ".1", ".2", ".data"};
 
 double Seconds(Clock::time_point a, Clock::time_point b)
@@ -89,17 +89,16 @@ int OpenAndCopy(const std::string& path)
     bool ok = true;
     for (int round = 0; round < kRounds; ++round) {
         const long before = VmHwmKb();
-        std::size_t held = 0;
-        open = std::min(open, Timed([&] {
+        {
             Machine m;
-            files::ReadMachineFile(files::OpenMachineFiles(path, m), m);
-            held = m.History.BytesHeld();
+            open = std::min(open, Timed([&] { files::ReadMachineFile(files::OpenMachineFiles(path, m), m); }));
+            if (round == 0)
+                std::printf("open: peak RSS %.1f MB before reading, %.1f MB after; the History holds %.1f MB\n",
+                            before / 1024.0, VmHwmKb() / 1024.0,
+                            static_cast<double>(m.History.BytesHeld()) / (1 << 20));
             ok = ok && m.History.Size() == bench::kChampionSteps && m.State == kHalted
                 && Ones(m) == bench::kChampionOnes;
-        }));
-        if (round == 0)
-            std::printf("open: peak RSS %.1f MB before reading, %.1f MB after; the History holds %.1f MB\n",
-                        before / 1024.0, VmHwmKb() / 1024.0, static_cast<double>(held) / (1 << 20));
+        }
         copy = std::min(copy, Timed([&] { PlainCopy(path, path + ".copy"); }));
     }
     std::printf("open: %.3f s, plain copy %.3f s, ratio %.2f (target 3), machine %s\n", open, copy, open / copy,

@@ -27,18 +27,11 @@ class MachineTextReader {
 public:
     explicit MachineTextReader(MachineFileStream& in) : in_(in) { Advance(); }
 
-    void SkipWhite()
+    [[gnu::always_inline]] void SkipWhite()
     {
-        for (;;) {
-            while (at_ < line_.size() && IsWhite(line_[at_]))
-                ++at_;
-            if (at_ < line_.size() && line_[at_] == '\r') {
-                DropCrs();
-                continue;
-            }
-            if (at_ < line_.size() || !Advance())
-                return;
-        }
+        if (at_ < line_.size() && !IsWhite(line_[at_]) && line_[at_] != '\r')
+            return;
+        SkipWhiteOver();
     }
 
     // An optional sign and decimal digits, within 32 bits.
@@ -118,6 +111,27 @@ public:
         return rest;
     }
 
+    [[noreturn, gnu::noinline, gnu::cold]] void Fail(const std::string& reason) const
+    {
+        const std::string where = (ended_ ? "at its end, after line " : "line ") + std::to_string(lineNumber_);
+        throw Error("Malformed Machine file " + in_.Name() + ", " + where + ": " + reason);
+    }
+
+private:
+    void SkipWhiteOver()
+    {
+        for (;;) {
+            while (at_ < line_.size() && IsWhite(line_[at_]))
+                ++at_;
+            if (at_ < line_.size() && line_[at_] == '\r') {
+                DropCrs();
+                continue;
+            }
+            if (at_ < line_.size() || !Advance())
+                return;
+        }
+    }
+
     [[noreturn, gnu::noinline, gnu::cold]] void FailNumber(const char* what, bool missing) const
     {
         if (!missing)
@@ -125,13 +139,6 @@ public:
         Fail(ended_ ? std::string("the file ends before ") + what : std::string(what) + " is not a number");
     }
 
-    [[noreturn, gnu::noinline, gnu::cold]] void Fail(const std::string& reason) const
-    {
-        throw Error("Malformed Machine file " + in_.Name() + ", line " + std::to_string(lineNumber_) + ": "
-                    + reason);
-    }
-
-private:
     // The current line again without its CR bytes, the place kept.
     [[gnu::noinline]] void DropCrs()
     {

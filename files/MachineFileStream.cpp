@@ -18,13 +18,16 @@ void MachineFileStreamDeleter::operator()(MachineFileStream* stream) const
 
 OpenedMachineFile AdoptMachineFile(std::FILE* file, std::string name)
 {
+    if (!file)
+        throw Error("Cannot open file " + name);
     return OpenedMachineFile(new MachineFileStream(file, std::move(name)));
 }
 
 MachineFileStream::MachineFileStream(std::FILE* file, std::string name)
-    : file_(file), name_(std::move(name)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+    : file_(file), name_(std::move(name)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + 1)),
       capacity_(kBufferSize)
 {
+    buffer_[end_] = '\n';
 }
 
 MachineFileStream::~MachineFileStream()
@@ -32,26 +35,21 @@ MachineFileStream::~MachineFileStream()
     std::fclose(file_);
 }
 
-bool MachineFileStream::NextLine(std::string_view& line)
+bool MachineFileStream::NextLineAfterFill(std::string_view& line)
 {
-    std::size_t searched = 0; // unread bytes already known to hold no LF
+    std::size_t searched = end_ - begin_; // unread bytes known to hold no LF
     for (;;) {
-        const char* const unread = buffer_.get() + begin_;
-        const std::size_t available = end_ - begin_;
-        if (const void* lf = std::memchr(unread + searched, '\n', available - searched)) {
-            const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - unread);
-            line = std::string_view(unread, length);
-            begin_ += length + 1;
-            return true;
-        }
-        searched = available;
+        const std::size_t before = end_ - begin_;
         if (!Fill()) {
-            if (available == 0)
+            if (before == 0)
                 return false;
-            line = std::string_view(unread, available);
+            line = std::string_view(buffer_.get() + begin_, before);
             begin_ = end_;
             return true;
         }
+        if (TakeLine(searched, line))
+            return true;
+        searched = end_ - begin_;
     }
 }
 
@@ -66,11 +64,12 @@ bool MachineFileStream::Fill()
     }
     if (end_ == capacity_) {
         // A line longer than the buffer.
-        auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity_);
+        auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity_ + 1);
         std::memcpy(larger.get(), buffer_.get(), end_);
         buffer_ = std::move(larger);
         capacity_ *= 2;
     }
+    buffer_[end_] = '\n';
     char* const fresh = buffer_.get() + end_;
     std::size_t n = std::fread(fresh, 1, capacity_ - end_, file_);
     if (n == 0) {
@@ -84,6 +83,7 @@ bool MachineFileStream::Fill()
         ended_ = true;
     }
     end_ += n;
+    buffer_[end_] = '\n';
     return n > 0 || !ended_;
 }
 

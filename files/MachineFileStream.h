@@ -3,6 +3,7 @@
 #include "files/MachineFiles.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,15 +27,33 @@ public:
 
     // The next line without its line end, valid until the next call; false
     // at the end of the text. Raises Error when the file cannot be read.
-    bool NextLine(std::string_view& line);
+    bool NextLine(std::string_view& line) { return TakeLine(0, line) || NextLineAfterFill(line); }
 
 private:
+    // The line up to the first LF among the unread bytes, of which the
+    // first `searched` are known to hold none; false when there is no LF.
+    bool TakeLine(std::size_t searched, std::string_view& line)
+    {
+        const char* const unread = buffer_.get() + begin_;
+        // The LF kept behind the bytes read ends this loop.
+        const char* lf = unread + searched;
+        while (*lf != '\n')
+            ++lf;
+        if (lf == buffer_.get() + end_)
+            return false;
+        const auto length = static_cast<std::size_t>(lf - unread);
+        line = std::string_view(unread, length);
+        begin_ += length + 1;
+        return true;
+    }
+    // NextLine when the unread bytes hold no LF.
+    bool NextLineAfterFill(std::string_view& line);
     // Reads more bytes behind the unread ones; false when none came.
     bool Fill();
 
     std::FILE* file_;
     std::string name_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> buffer_; // capacity_ bytes and an LF behind the bytes read
     std::size_t capacity_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

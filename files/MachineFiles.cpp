@@ -6,6 +6,7 @@
 #include "files/ReplacingFile.h"
 
 #include <array>
+#include <memory>
 
 namespace corvendel::files {
 
@@ -43,12 +44,8 @@ OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine)
 {
     for (const BandFileName& band : kBandFiles) {
         const std::string name = path + band.suffix;
-        std::FILE* file = OpenForReading(name);
-        struct Closer {
-            std::FILE* f;
-            ~Closer() { std::fclose(f); }
-        } closer{file};
-        ReadBandFile(file, name, machine, band.track);
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(name), &std::fclose);
+        ReadBandFile(file.get(), name, machine, band.track);
     }
     std::FILE* file = OpenForReading(path);
     std::setvbuf(file, nullptr, _IONBF, 0); // the reader has its own buffer

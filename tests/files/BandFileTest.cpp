@@ -12,12 +12,6 @@ struct BandCase {
     std::int32_t emptyFrom;        // first column left empty
 };
 
-std::vector<std::string> Repeat(std::vector<std::string> cells, const std::string& cell, std::size_t n)
-{
-    cells.insert(cells.end(), n, cell);
-    return cells;
-}
-
 TEST(BandFile, ReadsLinesIntoOneTrack)
 {
     const BandCase cases[] = {
@@ -48,7 +42,7 @@ TEST(BandFile, ReadsLinesIntoOneTrack)
         for (std::int32_t k = c.emptyFrom; k < c.width; ++k)
             ASSERT_EQ(cells[static_cast<std::size_t>(k)], "") << k;
         // The other Tracks keep their cells and gain blanks.
-        EXPECT_EQ(Cells(m, Track1), Repeat({}, " ", static_cast<std::size_t>(c.width)));
+        EXPECT_EQ(Cells(m, Track1), std::vector<std::string>(static_cast<std::size_t>(c.width), " "));
     }
 }
 

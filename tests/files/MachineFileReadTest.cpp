@@ -37,6 +37,8 @@ TEST(MachineFileRead, ReadsEveryForm)
         // Moves and symbols of any length are kept as the file has them.
         {"odd-history.tm", {}, 3, 0, {"3/1/a b", "0/1/ab", "1/-1/abcd", "2/5/xyz", "4/0/"}},
         {"halted.tm", {{"0", "1  ", "1  ", "S", "0"}}, 1, kHalted, {"0/0/1  "}},
+        // A CR is dropped wherever it stands, inside numbers and texts too.
+        {"stray-cr.tm", {{"12", "ab", "c"}}, 15, kHalted, {"10/-1/xyz"}},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -75,14 +77,14 @@ struct Malformed {
 TEST(MachineFileRead, RefusesMalformedFiles)
 {
     const Malformed cases[] = {
-        {"empty file", "", "line 0: the file ends before the Rule count"},
+        {"empty file", "", "at its end, after line 0: the file ends before the Rule count"},
         {"count not a number", "x\r\n", "line 1: the Rule count is not a number"},
         {"sign alone", "-\r\n0 0\r\n0\r\n", "the Rule count is not a number"},
         {"negative rule count", "-1\r\n0 0\r\n0\r\n", "the Rule count is negative"},
         {"count out of range", "2147483648\r\n", "the Rule count out of range"},
         {"text after the count", "1 0\r\n\"1  \",\"1  \",R,0\r\n0 0\r\n0\r\n", "text after the Rule count"},
-        {"no State line", "1\r\n", "line 1: the file ends before a State line"},
-        {"no Field line", "1\r\n0\r\n", "line 2: the file ends before a Field line"},
+        {"no State line", "1\r\n", "at its end, after line 1: the file ends before a State line"},
+        {"no Field line", "1\r\n0\r\n", "at its end, after line 2: the file ends before a Field line"},
         {"no Head line", "0\r\n", "the file ends before HeadPos"},
         {"no State number", "0\r\n5\r\n", "the file ends before State"},
         {"HeadPos not a number", "0\r\nx 0\r\n0\r\n", "HeadPos is not a number"},
@@ -90,7 +92,7 @@ TEST(MachineFileRead, RefusesMalformedFiles)
         {"HeadPos past the Band", "0\r\n100 0\r\n0\r\n", "HeadPos 100 outside the Band of 100 columns"},
         {"no History count", "0\r\n0 0\r\n", "the file ends before the History count"},
         {"negative History count", "0\r\n0 0\r\n-2\r\n0/1/abc\r\n", "the History count is negative"},
-        {"History ends early", "0\r\n0 0\r\n2\r\n0/1/abc\r\n", "line 4: the file ends before the State before a step"},
+        {"History ends early", "0\r\n0 0\r\n2\r\n0/1/abc\r\n", "at its end, after line 4: the file ends before the State before a step"},
         {"no first slash", "0\r\n0 0\r\n1\r\n0 1/abc\r\n", "\"/\" missing after the State before a step"},
         {"no second slash", "0\r\n0 0\r\n1\r\n0/1 abc\r\n", "\"/\" missing after the move of a step"},
         {"move not a number", "0\r\n0 0\r\n1\r\n0/x/abc\r\n", "the move of a step is not a number"},
@@ -109,7 +111,7 @@ TEST(MachineFileRead, RefusesMalformedFiles)
             ReadMachineFileAt(path, m);
             ADD_FAILURE() << "read without error";
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Malformed Machine file " + path + ", line ", 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("Malformed Machine file " + path + ", ", 0), 0u) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
