@@ -13,8 +13,12 @@ namespace corvendel::platform {
 
 namespace {
 
-bool IsEditingShortcut(const QKeyEvent* event)
+// Keys that edit the text rather than type a character. Delete counts
+// among them although X11 delivers it with the text "\x7f".
+bool IsEditingKey(const QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Delete)
+        return true;
     for (auto key : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo,
                      QKeySequence::Redo, QKeySequence::SelectAll})
         if (event->matches(key))
@@ -66,7 +70,7 @@ void EditComboBox::TextChanged(const QString& text)
 void EditComboBox::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
-    if (KeyPress && !text.isEmpty() && !IsEditingShortcut(event)) {
+    if (KeyPress && !text.isEmpty() && !IsEditingKey(event)) {
         QChar key = text.front();
         KeyPress(key);
         if (key.isNull()) {
@@ -88,7 +92,10 @@ void EditComboBox::keyPressEvent(QKeyEvent* event)
 void EditComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    // A popup, another window and the menu bar take the focus only for a
+    // while; the box is left only for another control.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::MenuBarFocusReason)
         emit Exit();
 }
 

@@ -42,8 +42,13 @@ void MaskEdit::TextChanged()
 
 void MaskEdit::focusInEvent(QFocusEvent* event)
 {
-    atFocus_ = Text();
-    typed_ = false;
+    // Back from a popup, another window or the menu bar, the box goes on
+    // with the text it had when it came from another control.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::MenuBarFocusReason) {
+        atFocus_ = Text();
+        typed_ = false;
+    }
     QLineEdit::focusInEvent(event);
 }
 

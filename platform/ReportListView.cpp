@@ -64,7 +64,13 @@ void ReportListView::ShowSelection(bool shown)
 void ReportListView::focusInEvent(QFocusEvent* event)
 {
     ShowSelection(true);
+    const bool hadCurrent = currentIndex().isValid();
     QTreeView::focusInEvent(event);
+    // Without a current row the first arrow key selects the first row; the
+    // tree view would make the first row current here, and Down would then
+    // pass over it.
+    if (!hadCurrent)
+        selectionModel()->clearCurrentIndex();
 }
 
 void ReportListView::focusOutEvent(QFocusEvent* event)

@@ -21,7 +21,6 @@ public:
     explicit ReportListView(QWidget* parent = nullptr);
 
     void SetModel(ReportListModel* model, const std::vector<int>& columnWidths);
-    ReportListModel* Model() const { return model_; }
     // Shown on a right click or the menu key.
     void SetPopupMenu(QMenu* menu) { popup_ = menu; }
     QMenu* PopupMenu() const { return popup_; }

@@ -1,6 +1,7 @@
 #include "platform/StringGrid.h"
 
 #include "core/Error.h"
+#include "platform/Application.h"
 #include "platform/BitBtn.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
@@ -54,6 +55,19 @@ public:
     const QString& Loaded() const { return loaded_; }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        // Shortcuts of the window come first, as they do for the row: an
+        // enabled one (the frame's Copy on a selection) acts; without one
+        // the key types its character. A line edit would keep its editing
+        // keys (Ctrl+C, Ctrl+V ...) away from every shortcut.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->ignore();
+            return true;
+        }
+        return QLineEdit::event(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         switch (event->key()) {
@@ -88,7 +102,8 @@ protected:
     {
         QLineEdit::focusOutEvent(event);
         const Qt::FocusReason reason = event->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
+            || reason == Qt::MenuBarFocusReason)
             return;
         if (QApplication::focusWidget() != &grid_)
             grid_.HideEditor();
@@ -269,9 +284,15 @@ void StringGrid::TypeChar(QChar c)
     // Opened first, so that a handler that cannot move on leaves the
     // editor open on the cell it just wrote.
     ShowEditor(true);
-    if (OnKeyPress)
-        OnKeyPress(*this, *byte);
-    if (*byte == '\r') {
+    bool handled = true;
+    if (OnKeyPress) {
+        handled = false;
+        Guard([&] {
+            OnKeyPress(*this, *byte);
+            handled = true;
+        });
+    }
+    if (handled && *byte == '\r') {
         if (EditorMode())
             HideEditor();
         else

@@ -70,7 +70,9 @@ public:
     // Events: a character typed, the row received the focus, the edit mask
     // of a cell. A typed character first opens the cell editor, then goes to
     // OnKeyPress, never into the editor; Enter then opens or closes the
-    // editor. A character without a single-byte form beeps and goes nowhere.
+    // editor. OnKeyPress runs inside Guard: when it raises, the error is
+    // shown and the editor stays as the handler left it. A character without
+    // a single-byte form beeps and goes nowhere.
     std::function<void(StringGrid&, char)> OnKeyPress;
     std::function<void(StringGrid&)> OnEnter;
     std::function<QString(StringGrid&, std::int32_t)> OnGetEditMask;

@@ -4,6 +4,7 @@
 #include "KeySink.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +68,12 @@ private slots:
         QTest::keyClicks(box, "1x2");
         QCOMPARE(seen, QString("1x2"));
         QCOMPARE(box->Text(), QString("12"));
+        // Delete edits; it is no typed character, whatever text it carries.
+        QTest::keyClick(box, Qt::Key_Home);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+        QApplication::sendEvent(box, &del);
+        QCOMPARE(seen, QString("1x2"));
+        QCOMPARE(box->Text(), QString("2"));
     }
 
     void RefusesTextWithoutASingleByteForm()
@@ -93,6 +100,10 @@ private slots:
     void ReportsExitWhenAnotherControlTakesTheFocus()
     {
         QSignalSpy exit(box, &EditComboBox::Exit);
+        other->setFocus(Qt::MenuBarFocusReason); // as Alt does for the menu bar
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(exit.count(), 0);
+        box->setFocus();
         QTest::keyClick(box, Qt::Key_Tab);
         QTRY_VERIFY(other->hasFocus());
         QCOMPARE(exit.count(), 1);

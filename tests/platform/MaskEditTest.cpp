@@ -86,6 +86,10 @@ private slots:
         edit->setCursorPosition(0);
         QTest::keyClicks(edit, "xy");
         QCOMPARE(edit->Text(), QString("xyc"));
+        // A context menu in between does not count as a new arrival.
+        other->setFocus(Qt::PopupFocusReason);
+        edit->setFocus(Qt::PopupFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
         QSignalSpy change(edit, &MaskEdit::Change);
         QTest::keyClick(edit, Qt::Key_Escape);
         QCOMPARE(edit->Text(), QString("abc"));

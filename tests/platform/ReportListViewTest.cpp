@@ -122,6 +122,13 @@ private slots:
     void ReportsEachNewSelectionOnce()
     {
         QSignalSpy spy(list, &ReportListView::SelectItem);
+        // Tabbed into with no current row, Down selects the first row.
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Tab);
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.takeFirst().at(0).toULongLong(), 3u);
         ClickRow(1);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.takeFirst().at(0).toULongLong(), 2u);

@@ -8,7 +8,10 @@
 #include "platform/Animate.h"
 #include "platform/BitBtn.h"
 #include "platform/MessageBox.h"
+#include "platform/MaskEdit.h"
+#include "platform/ReportListView.h"
 #include "platform/SpeedButton.h"
+#include "ui/child/RuleEditor.h"
 
 #include <QTimer>
 
@@ -165,6 +168,40 @@ private slots:
         QCOMPARE(w.child->StringGrid1->Col(), 2);
     }
 
+    // Edits in the rule editor during a run take effect at the next step: a
+    // Rule turned into a halt ends the run there; Clear list ends it through
+    // the no-match warning.
+    void RuleEditsDuringTheRunTakeEffect()
+    {
+        ShownChild w;
+        TChild& c = *w.child;
+        TRuleEditor& editor = *c.RuleEditor;
+        auto& m = c.Machine();
+        AddEndless(m);
+        c.Refresh();
+        DuringRun(c, [&] {
+            const QModelIndex first = editor.StateListView->model()->index(0, 1);
+            QTest::mouseClick(editor.StateListView->viewport(), Qt::LeftButton, {},
+                              editor.StateListView->visualRect(first).center());
+            QTest::mouseClick(editor.StopSpeedButton, Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, &c, [&m] { m.RequestStop(); }); // never hang
+        QTest::mouseClick(c.RunButton, Qt::LeftButton);
+        QVERIFY(Idle(c));
+        QCOMPARE(m.State, corvendel::kHalted);
+        QVERIFY(w.frame.warnings.empty());
+
+        m.Rules().Clear();
+        AddEndless(m);
+        c.Refresh();
+        c.ResetButton->click();
+        DuringRun(c, [&] { editor.ClearList->trigger(); });
+        QTest::mouseClick(c.RunButton, Qt::LeftButton);
+        QVERIFY(Idle(c));
+        QCOMPARE(m.Rules().Count(), 0u);
+        QCOMPARE(w.frame.warnings.size(), 1u);
+    }
+
     // End 4: a step error reaches the general error box after the idle look
     // is back.
     void RunEndsOnAStepError()
@@ -238,6 +275,39 @@ private slots:
         QTest::mouseClick(a.child->RunButton, Qt::LeftButton);
         QVERIFY(Idle(*a.child));
         QCOMPARE(a.child->Machine().ReadCell(corvendel::Track2, 0), " ");
+    }
+
+    // During a run, the open cell editor stores Esc as a character and an
+    // Input box typed into takes it to restore its text; from the rule list
+    // Esc reaches the Stop button.
+    void EscInTheControlsThatUseIt()
+    {
+        ShownChild w;
+        TChild& c = *w.child;
+        TRuleEditor& editor = *c.RuleEditor;
+        AddEndless(c.Machine());
+        DuringRun(c, [&] {
+            c.StringGrid1->setFocus();
+            Press(Qt::Key_F2);
+            Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            QCOMPARE(c.Machine().ReadCell(corvendel::Track1, 0), "\x1b");
+            QCOMPARE(c.StringGrid1->Col(), 1);
+            QCOMPARE(c.Machine().RunFlag, 1);
+
+            editor.InputEdit->setFocus();
+            editor.InputEdit->setCursorPosition(0);
+            Press(Qt::Key_A, Qt::NoModifier, "a");
+            Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            QCOMPARE(editor.InputEdit->Text(), QString("   "));
+            QCOMPARE(c.Machine().RunFlag, 1);
+
+            editor.StateListView->setFocus();
+            Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            QCOMPARE(c.Machine().RunFlag, 0);
+        });
+        QTimer::singleShot(5000, &c, [&c] { c.Machine().RequestStop(); }); // never hang
+        QTest::mouseClick(c.RunButton, Qt::LeftButton);
+        QVERIFY(Idle(c));
     }
 
     // A run in a second window nests inside the first; a stop asked of the

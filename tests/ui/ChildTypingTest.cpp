@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,13 +139,18 @@ private slots:
         QCOMPARE(responder.Boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(responder.Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(grid->ColCount(), 100);
+        // Enter fails the same way and leaves the editor open.
+        Press(Qt::Key_Return, Qt::NoModifier, "\r");
+        QCOMPARE(responder.Boxes.size(), 2u);
+        QCOMPARE(grid->Col(), 99);
+        QVERIFY(grid->EditorMode());
 
         // Once the band is wider, column 99 simply moves on.
         w.child->Machine().Widen(100);
         Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
         QCOMPARE(grid->Col(), 100);
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 99), "\x1b");
-        QCOMPARE(responder.Boxes.size(), 1u);
+        QCOMPARE(responder.Boxes.size(), 2u);
     }
 
     // In the open editor the moving keys act inside it, and a typed
@@ -171,6 +177,33 @@ private slots:
         QCOMPARE(grid->Col(), 4);
         QVERIFY(!grid->EditorMode());
         QVERIFY(grid->hasFocus());
+    }
+
+    // In the open editor an enabled shortcut of the frame acts and stores
+    // nothing; without one Ctrl+C types its control character.
+    void FrameShortcutsComeFirstInTheEditor()
+    {
+        ShownChild w;
+        QAction copy(QStringLiteral("Copy"));
+        copy.setShortcut(QKeySequence::Copy);
+        w.area.addAction(&copy);
+        int copies = 0;
+        QObject::connect(&copy, &QAction::triggered, [&copies] { ++copies; });
+        StringGrid* grid = w.child->StringGrid1;
+        w.child->Machine().WriteCell(corvendel::Track1, 0, "x");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 0));
+        QVERIFY(grid->Editor()->hasFocus());
+        QTest::sendKeyEvent(QTest::Click, grid->Editor(), Qt::Key_C, QString(QChar(3)), Qt::ControlModifier);
+        QCOMPARE(copies, 1);
+        QCOMPARE(grid->Col(), 0);
+        QVERIFY(grid->EditorMode());
+        QVERIFY(!w.child->Machine().Modified);
+
+        copy.setEnabled(false);
+        QTest::sendKeyEvent(QTest::Click, grid->Editor(), Qt::Key_C, QString(QChar(3)), Qt::ControlModifier);
+        QCOMPARE(copies, 1);
+        QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 0), "\x03");
+        QCOMPARE(grid->Col(), 1);
     }
 
     // Opened by a click on the cursor cell, its text selected; Delete then

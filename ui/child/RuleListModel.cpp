@@ -35,10 +35,10 @@ void RuleListModel::CaptionEdited(Key key, const QString& text)
         StateEdited(key, text);
 }
 
-RuleId RuleListModel::Append(std::vector<std::string> fields)
+RuleId RuleListModel::Append()
 {
     RuleId id = corvendel::kNoRule;
-    Appending([&] { id = rules_.Append(std::move(fields)); });
+    Appending([&] { id = rules_.Append(); });
     return id;
 }
 

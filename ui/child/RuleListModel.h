@@ -17,7 +17,7 @@ public:
     int Count() const override;
     Key RowKey(int row) const override;
 
-    corvendel::RuleId Append(std::vector<std::string> fields = {});
+    corvendel::RuleId Append();
     void SetState(corvendel::RuleId id, std::string state);
     void SetField(corvendel::RuleId id, int position, std::string text);
     void SetFields(corvendel::RuleId id, std::vector<std::string> fields);

@@ -77,7 +77,7 @@ TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), fram
     RunButton->setGeometry(432, 203, 97, 25);
     RunButton->SetKind(BitBtn::Kind::Yes);
     RunButton->setText(kRunCaption);
-    connect(RunButton, &QPushButton::clicked, this, [this] { RunButtonClick(); });
+    connect(RunButton, &QPushButton::clicked, this, [this] { Guard([this] { RunButtonClick(); }); });
 
     Label6 = new QLabel(QStringLiteral("Step"), content);
     Label6->setObjectName(QStringLiteral("Label6"));
@@ -138,7 +138,8 @@ StringGrid* TChild::MakeGrid(QWidget* content, const char* name, int track, int 
     grid->setObjectName(QString::fromLatin1(name));
     grid->setGeometry(16, top, 529, 45);
     grid->setFont(corvendel::platform::FixedFont());
-    grid->OnKeyPress = [this](StringGrid& g, char key) { Guard([&] { GridKeyPress(g, key); }); };
+    // The grid runs its key-press handler inside Guard itself.
+    grid->OnKeyPress = [this](StringGrid& g, char key) { GridKeyPress(g, key); };
     grid->OnEnter = [this](StringGrid& g) { Guard([&] { GridEnter(g); }); };
     grid->OnGetEditMask = [this](StringGrid& g, std::int32_t column) { return GridGetEditMask(g, column); };
     return grid;
@@ -146,11 +147,14 @@ StringGrid* TChild::MakeGrid(QWidget* content, const char* name, int track, int 
 
 void TChild::FormCreate()
 {
-    for (std::int32_t c = 0; c < DataGrid->ColCount(); ++c) {
-        StringGrid1->SetCells(c, " ");
-        StringGrid2->SetCells(c, " ");
-        DataGrid->SetCells(c, " ");
-    }
+    for (StringGrid* grid : {StringGrid1, StringGrid2, DataGrid})
+        BlankRow(*grid);
+}
+
+void TChild::BlankRow(StringGrid& grid)
+{
+    for (std::int32_t c = 0; c < DataGrid->ColCount(); ++c)
+        grid.SetCells(c, " ");
 }
 
 void TChild::GridKeyPress(StringGrid& grid, char key)
@@ -175,20 +179,16 @@ QString TChild::GridGetEditMask(StringGrid&, std::int32_t)
 
 void TChild::ClearBandClick()
 {
-    if (!LastBandRow)
-        return;
-    for (std::int32_t c = 0; c < DataGrid->ColCount(); ++c)
-        LastBandRow->SetCells(c, " ");
+    if (LastBandRow)
+        BlankRow(*LastBandRow);
 }
 
 void TChild::RunButtonClick()
 {
-    Guard([this] {
-        if (RunButton->text() == kRunCaption)
-            machine_.Run();
-        else
-            machine_.RequestStop();
-    });
+    if (RunButton->text() == kRunCaption)
+        machine_.Run();
+    else
+        machine_.RequestStop();
 }
 
 void TChild::SpeedButton1Click()

@@ -99,6 +99,8 @@ private:
     class TrackCells;
 
     corvendel::platform::StringGrid* MakeGrid(QWidget* content, const char* name, int track, int top);
+    // Sets every cell of the row, over the Data track's width, to " ".
+    void BlankRow(corvendel::platform::StringGrid& grid);
     // Puts the three cursors on the last column ShowHead named.
     void FlushHead();
 
