@@ -4,6 +4,7 @@
 #include "StateOrder.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace corvendel {
 
@@ -36,6 +37,7 @@ RuleId RuleTable::Append(std::vector<std::string> fields)
     rule.Id = nextId_++;
     rule.Fields = std::move(fields);
     rules_.push_back(std::move(rule));
+    unsorted_.push_back(rules_.back().Id);
     ++version_;
     return rules_.back().Id;
 }
@@ -48,11 +50,17 @@ std::size_t RuleTable::SetState(RuleId id, std::string state)
     Rule rule = std::move(rules_[from]);
     rules_.erase(rules_.begin() + static_cast<std::ptrdiff_t>(from));
     rule.State = std::move(state);
-    // Linear, so that it also places the Rule sensibly among Rules appended
-    // but not yet sorted: before the first Rule whose State sorts after it.
+    std::erase(unsorted_, id);
+    // Before the first Rule whose State sorts after it. While Rules appended
+    // but not yet sorted stand in the table, a linear scan finds that place;
+    // otherwise the table is sorted and bisection finds the same one.
+    const auto after = [&](const Rule& other) { return CompareStateTexts(other.State, rule.State) > 0; };
     std::size_t to = 0;
-    while (to < rules_.size() && CompareStateTexts(rules_[to].State, rule.State) <= 0)
-        ++to;
+    if (unsorted_.empty())
+        to = static_cast<std::size_t>(std::partition_point(rules_.begin(), rules_.end(), std::not_fn(after)) - rules_.begin());
+    else
+        while (to < rules_.size() && !after(rules_[to]))
+            ++to;
     rules_.insert(rules_.begin() + static_cast<std::ptrdiff_t>(to), std::move(rule));
     ++version_;
     return to;
@@ -86,12 +94,14 @@ void RuleTable::Remove(RuleId id)
     if (i == rules_.size())
         return;
     rules_.erase(rules_.begin() + static_cast<std::ptrdiff_t>(i));
+    std::erase(unsorted_, id);
     ++version_;
 }
 
 void RuleTable::Clear()
 {
     rules_.clear();
+    unsorted_.clear();
     ++version_;
 }
 

@@ -56,6 +56,9 @@ public:
 
 private:
     std::vector<Rule> rules_;
+    // Rules appended whose State has not been set yet; while there are none
+    // the table is sorted and a State's place is found by bisection.
+    std::vector<RuleId> unsorted_;
     RuleId nextId_ = 1;
     std::uint64_t version_ = 0;
 

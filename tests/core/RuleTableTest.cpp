@@ -1,5 +1,6 @@
 #include "core/Error.h"
 #include "core/RuleTable.h"
+#include "core/StateOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,29 @@ TEST(RuleTable, FieldEditsDoNotSortAndMissingFieldsRaise)
     EXPECT_THROW(t.At(0).Field(3), Error);
     t.Remove(r);
     EXPECT_TRUE(t.Empty());
+}
+
+TEST(RuleTable, ManyRulesStaySortedAndStable)
+{
+    // A file may bring in many Rules; each is placed by bisection while no
+    // appended Rule waits for its State, by a scan while one does.
+    RuleTable t;
+    unsigned seed = 7;
+    const RuleId pending = t.Append({"late"});
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        t.Add(std::to_string(seed % 300), {std::to_string(i)});
+        if (i == 500)
+            t.SetState(pending, "150");
+    }
+    for (std::size_t i = 1; i < t.Count(); ++i) {
+        const int order = CompareStateTexts(t.At(i - 1).State, t.At(i).State);
+        ASSERT_LE(order, 0) << i;
+        if (order == 0) // equal States keep the order in which they were set
+            ASSERT_TRUE(t.At(i - 1).Id == pending || t.At(i).Id == pending
+                        || std::stoi(t.At(i - 1).Fields[0]) < std::stoi(t.At(i).Fields[0]))
+                << i;
+    }
 }
 
 } // namespace
