@@ -47,10 +47,15 @@ std::size_t RuleTable::SetState(RuleId id, std::string state)
     const std::size_t from = IndexOf(id);
     if (from == rules_.size())
         throw Error(ListIndexOutOfBounds(static_cast<int>(from)));
+    rules_[from].State = std::move(state);
+    std::erase(unsorted_, id);
+    return Place(from);
+}
+
+std::size_t RuleTable::Place(std::size_t from)
+{
     Rule rule = std::move(rules_[from]);
     rules_.erase(rules_.begin() + static_cast<std::ptrdiff_t>(from));
-    rule.State = std::move(state);
-    std::erase(unsorted_, id);
     // Before the first Rule whose State sorts after it. While Rules appended
     // but not yet sorted stand in the table, a linear scan finds that place;
     // otherwise the table is sorted and bisection finds the same one.
@@ -68,9 +73,32 @@ std::size_t RuleTable::SetState(RuleId id, std::string state)
 
 RuleId RuleTable::Add(std::string state, std::vector<std::string> fields)
 {
-    const RuleId id = Append(std::move(fields));
-    SetState(id, std::move(state));
+    Rule rule;
+    rule.Id = nextId_++;
+    rule.State = std::move(state);
+    rule.Fields = std::move(fields);
+    rules_.push_back(std::move(rule));
+    const RuleId id = rules_.back().Id;
+    Place(rules_.size() - 1);
     return id;
+}
+
+void RuleTable::AddAll(std::vector<Rule> rules)
+{
+    if (!unsorted_.empty()) {
+        for (Rule& rule : rules)
+            Add(std::move(rule.State), std::move(rule.Fields));
+        return;
+    }
+    // Inserting each after its equals, one by one, is a stable sort of the
+    // sorted table followed by the new Rules.
+    for (Rule& rule : rules) {
+        rule.Id = nextId_++;
+        rules_.push_back(std::move(rule));
+    }
+    std::stable_sort(rules_.begin(), rules_.end(),
+                     [](const Rule& a, const Rule& b) { return CompareStateTexts(a.State, b.State) < 0; });
+    ++version_;
 }
 
 void RuleTable::SetField(RuleId id, int position, std::string text)

@@ -44,8 +44,11 @@ public:
     // Sets the State text of the Rule and moves it to its sorted place, after
     // the Rules whose State equals it. Returns its new position.
     std::size_t SetState(RuleId id, std::string state);
-    // Appends a Rule and sets its State: what reading a file does per Rule.
+    // Appends a Rule and sets its State.
     RuleId Add(std::string state, std::vector<std::string> fields);
+    // Adds Rules in order as Add would one by one, in one sort: what reading
+    // a file does.
+    void AddAll(std::vector<Rule> rules);
 
     // Replaces one field; a missing position raises "List index out of bounds (%d)".
     void SetField(RuleId id, int position, std::string text);
@@ -63,6 +66,8 @@ private:
     std::uint64_t version_ = 0;
 
     Rule& Find(RuleId id);
+    // Moves the Rule at `from` to its sorted place; returns that place.
+    std::size_t Place(std::size_t from);
 };
 
 } // namespace corvendel

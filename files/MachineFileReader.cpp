@@ -190,10 +190,14 @@ void ReadMachineFile(OpenedMachineFile file, Machine& machine)
     in.SkipWhite();
     const std::int32_t rules = in.Count("the Rule count");
     in.ExpectBlankRest("the Rule count");
+    std::vector<Rule> read;
     for (std::int32_t i = 0; i < rules; ++i) {
-        std::string state(in.WholeLine("a State line"));
-        machine.Rules().Add(std::move(state), DecodeCommaText(in.WholeLine("a Field line")));
+        Rule rule;
+        rule.State = in.WholeLine("a State line");
+        rule.Fields = DecodeCommaText(in.WholeLine("a Field line"));
+        read.push_back(std::move(rule));
     }
+    machine.Rules().AddAll(std::move(read));
 
     in.SkipWhite();
     const std::int32_t head = in.Number("HeadPos");

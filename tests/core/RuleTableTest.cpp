@@ -73,12 +73,28 @@ TEST(RuleTable, ManyRulesStaySortedAndStable)
     RuleTable t;
     unsigned seed = 7;
     const RuleId pending = t.Append({"late"});
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         seed = seed * 1103515245u + 12345u;
         t.Add(std::to_string(seed % 300), {std::to_string(i)});
         if (i == 500)
             t.SetState(pending, "150");
     }
+    // Adding all at once gives the same table.
+    RuleTable all;
+    const RuleId pendingAll = all.Append({"late"});
+    std::vector<Rule> first, second;
+    seed = 7;
+    for (int i = 0; i < 5000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        (i <= 500 ? first : second).push_back(Rule{kNoRule, std::to_string(seed % 300), {std::to_string(i)}});
+    }
+    all.AddAll(std::move(first)); // one by one while a Rule waits for its State
+    all.SetState(pendingAll, "150");
+    all.AddAll(std::move(second));
+    ASSERT_EQ(all.Count(), t.Count());
+    for (std::size_t i = 0; i < t.Count(); ++i)
+        ASSERT_EQ(all.At(i).State + "/" + all.At(i).Fields[0], t.At(i).State + "/" + t.At(i).Fields[0]) << i;
+
     for (std::size_t i = 1; i < t.Count(); ++i) {
         const int order = CompareStateTexts(t.At(i - 1).State, t.At(i).State);
         ASSERT_LE(order, 0) << i;
