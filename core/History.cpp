@@ -20,30 +20,13 @@ void HistoryStack::Push(std::int32_t stateBefore, std::string_view symbols, std:
     states_.Push(stateBefore);
 }
 
-HistoryEntry& HistoryStack::Decode(std::uint32_t word, std::size_t& state, std::size_t& odd, HistoryEntry& e) const
-{
-    const std::uint32_t stateField = word >> kStateShift;
-    e.StateBefore = stateField == kStateAside ? states_[--state] : static_cast<std::int32_t>(stateField);
-    const std::uint32_t moveField = (word >> kMoveShift) & 3;
-    if (moveField == kOddMove) {
-        const auto& [symbols, move] = odd_[--odd];
-        e.Symbols = symbols;
-        e.Move = move;
-    } else {
-        e.Symbols.resize(3);
-        for (std::size_t k = 0; k < 3; ++k)
-            e.Symbols[k] = static_cast<char>(word >> (8 * k));
-        e.Move = static_cast<std::int32_t>(moveField) - 1;
-    }
-    return e;
-}
-
 HistoryEntry HistoryStack::Top() const
 {
     std::size_t state = states_.Size();
     std::size_t odd = odd_.size();
-    HistoryEntry e;
-    return Decode(words_.Top(), state, odd, e);
+    char symbols[3];
+    const HistoryEntryView e = Decode(words_.Top(), state, odd, symbols);
+    return HistoryEntry{e.StateBefore, std::string(e.Symbols), e.Move};
 }
 
 void HistoryStack::Pop()

@@ -17,6 +17,13 @@ struct HistoryEntry {
     std::int32_t Move = 0;
 };
 
+// An entry as a visit of the History sees it; Symbols is valid during the visit.
+struct HistoryEntryView {
+    std::int32_t StateBefore = 0;
+    std::string_view Symbols;
+    std::int32_t Move = 0;
+};
+
 // The History: an unbounded stack of steps, newest on top.
 //
 // Each entry is one 32-bit word: the three symbol bytes, the move and, for
@@ -60,9 +67,9 @@ public:
     {
         std::size_t state = states_.Size();
         std::size_t odd = odd_.size();
-        HistoryEntry e;
+        char symbols[3];
         for (std::size_t i = words_.Size(); i-- > 0;)
-            visit(static_cast<const HistoryEntry&>(Decode(words_[i], state, odd, e)));
+            visit(static_cast<const HistoryEntryView&>(Decode(words_[i], state, odd, symbols)));
     }
 
     // Memory held by the entries, side stacks included.
@@ -74,8 +81,26 @@ private:
     static constexpr std::uint32_t kOddMove = 3;     // the move field of an odd entry
     static constexpr std::uint32_t kStateAside = 63; // the state field of a state on the side stack
 
-    // Fills e from a word; `state` and `odd` count down the side stacks.
-    HistoryEntry& Decode(std::uint32_t word, std::size_t& state, std::size_t& odd, HistoryEntry& e) const;
+    // An entry from its word; `state` and `odd` count down the side stacks,
+    // and three-byte symbols are unpacked into `symbols`.
+    HistoryEntryView Decode(std::uint32_t word, std::size_t& state, std::size_t& odd, char symbols[3]) const
+    {
+        HistoryEntryView e;
+        const std::uint32_t stateField = word >> kStateShift;
+        e.StateBefore = stateField == kStateAside ? states_[--state] : static_cast<std::int32_t>(stateField);
+        const std::uint32_t moveField = (word >> kMoveShift) & 3;
+        if (moveField == kOddMove) {
+            --odd;
+            e.Symbols = odd_[odd].first;
+            e.Move = odd_[odd].second;
+            return e;
+        }
+        for (std::size_t k = 0; k < 3; ++k)
+            symbols[k] = static_cast<char>(word >> (8 * k));
+        e.Symbols = std::string_view(symbols, 3);
+        e.Move = static_cast<std::int32_t>(moveField) - 1;
+        return e;
+    }
 
     BlockStack<std::uint32_t> words_;
     BlockStack<std::int32_t> states_;

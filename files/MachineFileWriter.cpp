@@ -38,7 +38,7 @@ void WriteMachineFile(OutputBuffer& out, const Machine& machine)
     out.LineEnd();
     out.Number(Count(machine.History.Size()));
     out.LineEnd();
-    machine.History.ForEachNewestFirst([&](const HistoryEntry& e) {
+    machine.History.ForEachNewestFirst([&](const HistoryEntryView& e) {
         // Room for the whole line when the symbols are the usual three bytes.
         constexpr std::size_t kUsual = 3;
         char* at = out.Room(2 * OutputBuffer::kMaxDigits + 2 + kUsual + 2);

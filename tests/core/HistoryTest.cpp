@@ -16,16 +16,16 @@ TEST(History, KeepsOrderAndExactValuesOfOddEntries)
     ASSERT_EQ(h.Size(), 5u);
 
     std::vector<std::string> seen;
-    h.ForEachNewestFirst([&](const HistoryEntry& e) {
-        seen.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + e.Symbols);
+    h.ForEachNewestFirst([&](const HistoryEntryView& e) {
+        seen.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + std::string(e.Symbols));
     });
     const std::vector<std::string> newestFirst = {"-1/0/x y", "-3/7/abcdef", "2000/-1/a b", "1/0/", "0/1/abc"};
     EXPECT_EQ(seen, newestFirst);
 
     h.Reverse();
     seen.clear();
-    h.ForEachNewestFirst([&](const HistoryEntry& e) {
-        seen.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + e.Symbols);
+    h.ForEachNewestFirst([&](const HistoryEntryView& e) {
+        seen.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + std::string(e.Symbols));
     });
     EXPECT_EQ(seen, std::vector<std::string>(newestFirst.rbegin(), newestFirst.rend()));
     EXPECT_EQ(h.Top().Symbols, "abc");

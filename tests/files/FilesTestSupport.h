@@ -73,8 +73,8 @@ inline void ReadMachineFileAt(const std::string& path, Machine& machine)
 inline std::vector<std::string> HistoryLines(const Machine& m)
 {
     std::vector<std::string> lines;
-    m.History.ForEachNewestFirst([&](const HistoryEntry& e) {
-        lines.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + e.Symbols);
+    m.History.ForEachNewestFirst([&](const HistoryEntryView& e) {
+        lines.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + std::string(e.Symbols));
     });
     return lines;
 }
