@@ -5,25 +5,80 @@
 
 #include <QKeyEvent>
 
+#include <array>
+
 namespace corvendel::platform {
+
+namespace {
+
+// The characters the mask refuses, each range shown shifted into a range of
+// visible glyphs that have no single-byte form.
+struct StandIns {
+    char16_t first;
+    char16_t last;
+    char16_t shift;
+};
+constexpr std::array<StandIns, 4> kStandIns = {{
+    {0x00, 0x1F, 0x2400},        // the control pictures
+    {0x7F, 0x7F, 0x2421 - 0x7F}, // the picture of DEL
+    {0x80, 0x9F, 0x25A0 - 0x80}, // squares and other shapes
+    {0xAD, 0xAD, 0x2010 - 0xAD}, // the soft hyphen as a hyphen
+}};
+
+// The mask's blank held as a character, a double low line.
+constexpr char16_t kBlankStandIn = 0x2017;
+
+} // namespace
 
 MaskEdit::MaskEdit(const QString& mask, QWidget* parent) : QLineEdit(parent)
 {
     setInputMask(mask);
     const qsizetype semicolon = mask.lastIndexOf(QLatin1Char(';'));
     blank_ = semicolon >= 0 && semicolon + 1 < mask.size() ? mask[semicolon + 1] : QLatin1Char(' ');
-    shown_ = Text();
+    text_ = Text();
     connect(this, &QLineEdit::textChanged, this, &MaskEdit::TextChanged);
     connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+}
+
+QChar MaskEdit::Shown(QChar c) const
+{
+    const char16_t u = c.unicode();
+    for (const StandIns& s : kStandIns)
+        if (u >= s.first && u <= s.last)
+            return QChar(static_cast<char16_t>(u + s.shift));
+    // Shown as itself it would read back as an empty position.
+    if (c == blank_ && u != u' ')
+        return QChar(kBlankStandIn);
+    return c;
+}
+
+QChar MaskEdit::Held(QChar shown) const
+{
+    const char16_t u = shown.unicode();
+    for (const StandIns& s : kStandIns)
+        if (u >= s.first + s.shift && u <= s.last + s.shift)
+            return QChar(static_cast<char16_t>(u - s.shift));
+    if (shown == blank_)
+        return QLatin1Char(' ');
+    if (u == kBlankStandIn && blank_ != QLatin1Char(' '))
+        return blank_;
+    return shown;
 }
 
 QString MaskEdit::Text() const
 {
     QString text = displayText();
     for (QChar& c : text)
-        if (c == blank_)
-            c = QLatin1Char(' ');
+        c = Held(c);
     return text;
+}
+
+void MaskEdit::SetText(const QString& text)
+{
+    QString shown = text;
+    for (QChar& c : shown)
+        c = Shown(c);
+    setText(shown);
 }
 
 void MaskEdit::TextChanged()
@@ -31,12 +86,12 @@ void MaskEdit::TextChanged()
     const QString text = Text();
     if (!ToBytes(text)) {
         Beep();
-        setText(shown_);
+        SetText(text_);
         return;
     }
-    if (text == shown_)
+    if (text == text_)
         return;
-    shown_ = text;
+    text_ = text;
     emit Change();
 }
 
@@ -61,7 +116,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
         typed_ = false;
-        setText(atFocus_);
+        SetText(atFocus_);
         event->accept();
         return;
     case Qt::Key_Return:
@@ -69,6 +124,14 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     default:
+        // A stand-in glyph typed would read back as the character it stands
+        // for, which cannot be typed.
+        for (QChar c : event->text())
+            if (c != blank_ && Held(c) != c) {
+                Beep();
+                event->accept();
+                return;
+            }
         QLineEdit::keyPressEvent(event);
     }
 }

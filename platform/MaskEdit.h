@@ -5,19 +5,24 @@
 namespace corvendel::platform {
 
 // A line edit under an input mask (Qt's mask syntax, e.g. "xxx;_"). Text()
-// is the shown text with every empty position as a space, so it always has
+// is the box's text with every empty position as a space, so it always has
 // the mask's length. Change reports every change of Text(), by the user or by
 // the program. Esc, after the user typed since the box got the focus from
 // another control, puts back the text it had then; otherwise Esc and Enter
 // are left to the window.
-// A character without a single-byte form is refused with the beep.
+// The mask refuses control characters, and its blank stands for an empty
+// position, so the box shows each of these under a stand-in glyph of its own
+// (a control picture, a geometric shape, a double low line) and reads it
+// back as the character it stands for: a text set by the program comes back
+// exactly, up to the mask's length. Typed, a character without a single-byte
+// form is refused with the beep, and so is a stand-in glyph.
 class MaskEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit MaskEdit(const QString& mask, QWidget* parent = nullptr);
 
     QString Text() const;
-    void SetText(const QString& text) { setText(text); }
+    void SetText(const QString& text);
 
 signals:
     void Change();
@@ -27,10 +32,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QChar Shown(QChar c) const;
+    QChar Held(QChar shown) const;
     void TextChanged();
 
     QChar blank_;
-    QString shown_;
+    QString text_;
     QString atFocus_;
     bool typed_ = false;
 };

@@ -1,11 +1,13 @@
 #include "platform/MaskEdit.h"
 #include "platform/MessageBox.h"
+#include "platform/Text1252.h"
 
 #include "KeySink.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+using corvendel::platform::FromBytes;
 using corvendel::platform::MaskEdit;
 using corvendel::platform::Responder;
 
@@ -109,6 +111,49 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0x3A9)), Qt::NoModifier);
         QCOMPARE(edit->Text(), QString("ab "));
         QCOMPARE(responder.Beeps, 1);
+        // The glyph shown for a control byte does not type that byte.
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0x2401)), Qt::NoModifier);
+        QCOMPARE(edit->Text(), QString("ab "));
+        QCOMPARE(responder.Beeps, 2);
+    }
+
+    // Every byte, in every position, reads back as set and is drawn visibly.
+    void KeepsEveryByteAsSet_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("first") << 0;
+        QTest::newRow("middle") << 1;
+        QTest::newRow("last") << 2;
+    }
+    void KeepsEveryByteAsSet()
+    {
+        QFETCH(int, position);
+        Responder responder;
+        for (int b = 0; b < 256; ++b) {
+            std::string bytes = "abc";
+            bytes[position] = static_cast<char>(b);
+            const QString text = FromBytes(bytes);
+            edit->SetText(text);
+            QCOMPARE(edit->Text(), text);
+            QVERIFY2(edit->displayText()[position].isPrint(), qPrintable(QString::number(b)));
+        }
+        QCOMPARE(responder.Beeps, 0);
+    }
+
+    void TypingKeepsTheBytesOfTheOtherPositions()
+    {
+        const QString held = FromBytes(std::string("\0_\x9d", 3));
+        edit->SetText(held);
+        FocusEdit();
+        QSignalSpy change(edit, &MaskEdit::Change);
+        edit->setCursorPosition(1);
+        QTest::keyClicks(edit, "x");
+        QCOMPARE(edit->Text(), FromBytes(std::string("\0x\x9d", 3)));
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->Text(), FromBytes(std::string("\0x ", 3)));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(edit->Text(), held);
+        QCOMPARE(change.count(), 3);
     }
 };
 

@@ -260,6 +260,31 @@ private slots:
         QCOMPARE(Rows()[0], QString("3|###|x##|R|45"));
     }
 
+    void SelectingARuleKeepsItsControlBytes()
+    {
+        const std::vector<std::string> first{std::string("\x01" "ab"), std::string("\0_\x9d", 3), "N", "1"};
+        const std::vector<std::string> second{first[0], first[1], "S", "2"};
+        machine->Rules().Add("1", first);
+        machine->Rules().Add("2", second);
+        editor->Reload();
+        ClickRow(0); // sets Modified, as the boxes' texts changed
+        QCOMPARE(machine->Rules().At(0).Fields, first);
+        // Loading what the boxes already show writes nothing new.
+        machine->Modified = false;
+        ClickRow(1);
+        ClickRow(0);
+        QCOMPARE(machine->Rules().At(0).Fields, first);
+        QCOMPARE(machine->Rules().At(1).Fields, second);
+        QVERIFY(!machine->Modified);
+
+        // An edit writes back the box's bytes, the control bytes included.
+        Focus(InputBox());
+        InputBox()->setCursorPosition(1);
+        QTest::keyClicks(InputBox(), "x");
+        QCOMPARE(machine->Rules().At(0).Fields[corvendel::InputField], std::string("\x01" "xb"));
+        QCOMPARE(machine->Rules().At(0).Fields[corvendel::OutputField], first[1]);
+    }
+
     void CopyDuplicatesTheCurrentRuleAndStaysOnIt()
     {
         Click("CopyButton");
