@@ -28,15 +28,6 @@ std::string Substituted(const std::string& text, const std::string& triple)
     return copy;
 }
 
-std::int32_t MoveOf(const std::string& movement)
-{
-    if (movement == "L")
-        return -1;
-    if (movement == "R")
-        return 1;
-    return 0;
-}
-
 } // namespace
 
 Machine::Machine() : host_(&noHost) {}
@@ -172,7 +163,7 @@ bool Machine::StepGeneral()
             }
             band_[static_cast<int>(k)].SetCell(HeadPos, std::string_view(&c, 1));
         }
-        State = rule.Fields[MovementField] == "S" ? kHalted : newState;
+        State = Halts(rule.Fields[MovementField]) ? kHalted : newState;
         HeadPos += move;
         if (HeadPos >= band_.Width())
             Widen(kGrowth);

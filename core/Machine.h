@@ -39,7 +39,6 @@ public:
     int RunFlag = 0;
 
     void SetHost(MachineHost* host) { host_ = host; }
-    MachineHost* Host() const { return host_; }
 
     // Access operations.
     Band& GetBand() { return band_; }
@@ -54,8 +53,9 @@ public:
     // "Grid index out of range" and nothing moves.
     void ShowHead(std::int32_t column);
 
-    // One step of the machine. Raises an Error, changing nothing but
-    // Modified and CurrentInput, when the step cannot be carried out.
+    // One step of the machine; a halted machine takes none (its callers
+    // beep or stop first). Raises an Error, changing nothing but Modified
+    // and CurrentInput, when the step cannot be carried out.
     void Step();
     // Steps up to `limit` times while the machine is not halted, stopping
     // after a step that found no Rule. Returns the steps attempted. Errors

@@ -38,8 +38,8 @@ Keyed Parse(std::int32_t state, const Rule& rule)
     }
     a.newState = *newState;
     const std::string& movement = rule.Fields[MovementField];
-    a.move = movement == "L" ? -1 : movement == "R" ? 1 : 0;
-    a.flags = movement == "S" ? RuleIndex::kHalts : 0;
+    a.move = static_cast<std::int8_t>(MoveOf(movement));
+    a.flags = Halts(movement) ? RuleIndex::kHalts : 0;
     const std::string& output = rule.Fields[OutputField];
     for (std::size_t p = 0; p < 3 && p < output.size(); ++p) {
         if (output[p] == '#')

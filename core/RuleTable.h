@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvendel {
@@ -11,6 +12,15 @@ inline constexpr RuleId kNoRule = 0;
 
 // The fields of a Rule after its State, by position.
 enum RuleField : int { InputField = 0, OutputField = 1, MovementField = 2, NewStateField = 3 };
+
+// What a Movement text means, compared as a whole text, case significant:
+// "L" one column left, "R" one column right, anything else no move; "S"
+// also halts the machine.
+inline std::int32_t MoveOf(std::string_view movement)
+{
+    return movement == "L" ? -1 : movement == "R" ? 1 : 0;
+}
+inline bool Halts(std::string_view movement) { return movement == "S"; }
 
 // One transition: the State and, normally, the four fields Input, Output,
 // Movement and New State, all kept as texts exactly as entered. A Rule read

@@ -18,6 +18,15 @@ std::string CannotCreateFile(const std::string& path)
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target))
 {
+    // Renaming over a file needs no right to write it; a file that the user
+    // may not write is refused, as writing it in place would be.
+    std::error_code ec;
+    if (fs::exists(target_, ec)) {
+        std::FILE* existing = std::fopen(target_.c_str(), "r+b");
+        if (!existing)
+            throw Error(CannotCreateFile(target_));
+        std::fclose(existing);
+    }
     // Exclusive creation under a fresh random name, so that no other file
     // (a leftover of an earlier crash included) is ever overwritten.
     std::random_device seed;

@@ -15,10 +15,12 @@ std::string CannotCreateFile(const std::string& path);
 // bytes go to a new file in the same folder, which replaces the target only
 // once it is complete, taking over the replaced file's permission bits.
 // Until Commit() succeeds the target keeps its old contents; a file that is
-// dropped uncommitted is removed.
+// dropped uncommitted is removed. An existing target that may not be
+// written is refused.
 class ReplacingFile {
 public:
-    // Creates the temporary file; raises "Cannot create file <target>".
+    // Creates the temporary file; raises "Cannot create file <target>" when
+    // that fails or the target exists and may not be written.
     explicit ReplacingFile(std::string target);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;

@@ -20,10 +20,11 @@ struct RunResult {
     std::string message;
 };
 
-// Runs the machine as the Run button does, without events between the steps:
-// while it is not halted, Step (in batches, as the window's run does). The run ends on a halt, on a step that finds
-// no Rule, on a step's error, or after maxSteps steps. host is the machine's
-// host, which holds the warning of a step that found no Rule.
+// Runs the machine as the Run button does, without events between the
+// steps: while it is not halted, Step, in batches as the window's run does.
+// The run ends on a halt, on a step that finds no Rule, on a step's error,
+// or after maxSteps steps. host is the machine's host, which holds the
+// warning of a step that found no Rule.
 RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<std::uint64_t> maxSteps,
                      ProgressLine& progress);
 

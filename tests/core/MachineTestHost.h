@@ -48,4 +48,14 @@ inline void Put(Machine& m, int track, const std::string& text, std::int32_t fro
 
 inline std::string Row(const Machine& m, int track) { return m.GetBand()[track].Joined(); }
 
+// The History as "StateBefore/Move/Symbols", newest first.
+inline std::vector<std::string> HistoryLines(const Machine& m)
+{
+    std::vector<std::string> lines;
+    m.History.ForEachNewestFirst([&](const HistoryEntryView& e) {
+        lines.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + std::string(e.Symbols));
+    });
+    return lines;
+}
+
 } // namespace corvendel::test

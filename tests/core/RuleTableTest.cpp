@@ -98,10 +98,11 @@ TEST(RuleTable, ManyRulesStaySortedAndStable)
     for (std::size_t i = 1; i < t.Count(); ++i) {
         const int order = CompareStateTexts(t.At(i - 1).State, t.At(i).State);
         ASSERT_LE(order, 0) << i;
-        if (order == 0) // equal States keep the order in which they were set
+        if (order == 0) { // equal States keep the order in which they were set
             ASSERT_TRUE(t.At(i - 1).Id == pending || t.At(i).Id == pending
                         || std::stoi(t.At(i - 1).Fields[0]) < std::stoi(t.At(i).Fields[0]))
                 << i;
+        }
     }
 }
 

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 namespace corvendel {
 namespace {
 
 using test::AddRule;
+using test::HistoryLines;
 using test::Put;
 using test::RecordingHost;
 using test::Row;
@@ -253,57 +256,92 @@ TEST_F(StepFixture, CellsOfOtherLengthsFollowTheTextRules)
     EXPECT_EQ(o.ReadCell(DataTrack, 0), "Y");
 }
 
-// The step over one-byte cells and the step over cells of any length must
-// agree: the same random machines run in both ways, one band holding a long
-// cell far from the head so that it takes the general path throughout.
-TEST(StepEquivalence, FastAndGeneralStepsAgree)
+// The step over one-byte cells, the same steps taken in one batch, and the
+// step over cells of any length must agree, errors included. The machines
+// are random, with odd texts among their Rules; one band holds a long cell
+// out of the head's reach so that it takes the general path throughout.
+TEST(StepEquivalence, FastBatchedAndGeneralStepsAgree)
 {
     std::mt19937 rng(1234);
+    // One of the first four texts, the usual ones; one time in oddOneIn any text.
+    const auto pick = [&](const std::vector<std::string>& from, unsigned oddOneIn) {
+        const std::size_t usual = std::min<std::size_t>(4, from.size());
+        return rng() % oddOneIn == 0 ? from[rng() % from.size()] : from[rng() % usual];
+    };
+    const std::vector<std::string> states = {"0", "1", "2", "2", "01", "+1", " 2", "$3", "-1", "", "x"};
+    const std::vector<std::string> moves = {"R", "L", "R", "S", "N", "l", "", "LR"};
+    const std::vector<std::string> newStates = {"0", "1", "2", "1", "$2", "-1", "one", ""};
     const std::string symbols = "01 #";
-    const std::string moves[] = {"L", "R", "N", "S", "R", "L"};
-    for (int trial = 0; trial < 200; ++trial) {
-        Machine fast, general;
+    for (int trial = 0; trial < 400; ++trial) {
+        Machine single, batch, general;
         const int ruleCount = 1 + static_cast<int>(rng() % 12);
         for (int r = 0; r < ruleCount; ++r) {
             std::string in, out;
-            for (int k = 0; k < 3; ++k) {
-                in += symbols[rng() % symbols.size()];
+            const std::size_t inLength = rng() % 20 == 0 ? rng() % 5 : 3;
+            for (std::size_t k = 0; k < inLength; ++k)
+                in += rng() % 2 ? '#' : symbols[rng() % 3];
+            for (int k = 0; k < 3; ++k)
                 out += symbols[rng() % symbols.size()];
-            }
-            const std::string state = std::to_string(rng() % 4);
-            const std::string next = std::to_string(rng() % 4);
-            const std::string& move = moves[rng() % 6];
-            AddRule(fast, state, in, out, move, next);
-            AddRule(general, state, in, out, move, next);
+            std::vector<std::string> fields = {in, out, pick(moves, 5), pick(newStates, 30)};
+            if (rng() % 40 == 0)
+                fields.resize(rng() % 4);
+            const std::string state = pick(states, 40);
+            for (Machine* m : {&single, &batch, &general})
+                m->Rules().Add(state, fields);
         }
-        for (int c = 0; c < 20; ++c) {
+        const std::int32_t starts[] = {0, 1, 2, 200, 397};
+        const std::int32_t head = starts[rng() % 5];
+        for (Machine* m : {&single, &batch, &general}) {
+            m->Widen(300);
+            m->HeadPos = head;
+            m->RunFlag = 1;
+        }
+        for (int c = 0; c < 400; ++c) {
             const std::string s(1, "01 "[rng() % 3]);
-            fast.WriteCell(static_cast<int>(rng() % 3), c, s);
+            const int t = static_cast<int>(rng() % 3);
+            for (Machine* m : {&single, &batch, &general})
+                m->WriteCell(t, c, s);
         }
-        for (int t = 0; t < 3; ++t)
-            for (int c = 0; c < 100; ++c)
-                general.WriteCell(t, c, fast.ReadCell(t, c));
-        general.WriteCell(DataTrack, 99, "far");
-        general.HeadPos = fast.HeadPos = 10;
+        const std::int32_t far = head < 100 ? 399 : 0;
+        general.WriteCell(DataTrack, far, "far");
 
-        // The head stays away from the long cell.
-        for (int step = 0; step < 300 && fast.State != kHalted && fast.HeadPos < 95; ++step) {
-            std::string fastError, generalError;
-            fast.RunFlag = general.RunFlag = 1;
-            try { fast.Step(); } catch (const Error& e) { fastError = e.what(); }
-            try { general.Step(); } catch (const Error& e) { generalError = e.what(); }
-            ASSERT_EQ(fastError, generalError);
-            ASSERT_EQ(fast.RunFlag, general.RunFlag);
-            ASSERT_EQ(fast.State, general.State);
-            ASSERT_EQ(fast.HeadPos, general.HeadPos);
-            ASSERT_EQ(fast.CurrentInput, general.CurrentInput);
-            ASSERT_EQ(fast.History.Size(), general.History.Size());
-            if (!fastError.empty() || fast.RunFlag == 0)
-                break;
+        constexpr int kSteps = 150;
+        const auto error = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const Error& e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        };
+        std::string singleError, generalError;
+        int taken = 0;
+        while (taken < kSteps && single.State != kHalted && single.RunFlag == 1 && singleError.empty()) {
+            ++taken;
+            singleError = error([&] { single.Step(); });
+            generalError = error([&] { general.Step(); });
+            ASSERT_EQ(singleError, generalError) << trial;
+            ASSERT_EQ(single.State, general.State) << trial;
+            ASSERT_EQ(single.HeadPos, general.HeadPos) << trial;
+            ASSERT_EQ(single.CurrentInput, general.CurrentInput) << trial;
+            ASSERT_EQ(single.History.Size(), general.History.Size()) << trial;
         }
+        const std::string batchError = error([&] { EXPECT_EQ(batch.StepMany(kSteps), taken) << trial; });
+        EXPECT_EQ(batchError, singleError) << trial;
+        EXPECT_EQ(batch.RunFlag, single.RunFlag) << trial;
+        EXPECT_EQ(batch.State, single.State) << trial;
+        EXPECT_EQ(batch.HeadPos, single.HeadPos) << trial;
+        EXPECT_EQ(batch.CurrentInput, single.CurrentInput) << trial;
+        EXPECT_EQ(batch.Width(), single.Width()) << trial;
+        EXPECT_EQ(HistoryLines(batch), HistoryLines(single)) << trial;
+        EXPECT_EQ(HistoryLines(general), HistoryLines(single)) << trial;
         for (int t = 0; t < 3; ++t)
-            for (int c = 0; c < 99; ++c)
-                ASSERT_EQ(fast.ReadCell(t, c), general.ReadCell(t, c));
+            for (std::int32_t c = 0; c < single.Width(); ++c) {
+                ASSERT_EQ(batch.ReadCell(t, c), single.ReadCell(t, c)) << trial;
+                if (c != far) {
+                    ASSERT_EQ(general.ReadCell(t, c), single.ReadCell(t, c)) << trial;
+                }
+            }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
+#include "tests/core/MachineTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +70,7 @@ inline void ReadMachineFileAt(const std::string& path, Machine& machine)
     ReadMachineFile(AdoptMachineFile(file, path), machine);
 }
 
-// The History as "StateBefore/Move/Symbols", newest first.
-inline std::vector<std::string> HistoryLines(const Machine& m)
-{
-    std::vector<std::string> lines;
-    m.History.ForEachNewestFirst([&](const HistoryEntryView& e) {
-        lines.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + std::string(e.Symbols));
-    });
-    return lines;
-}
+using corvendel::test::HistoryLines;
 
 // The Rule table as State, then the fields, per Rule.
 inline std::vector<std::vector<std::string>> RuleTexts(const Machine& m)

@@ -73,6 +73,26 @@ TEST(SaveFailure, WriteErrorKeepsTheOldFile)
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.tm", "m.tm.1", "m.tm.2", "m.tm.data"}));
 }
 
+TEST(SaveFailure, AFileThatMayNotBeWrittenIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    TempDir dir;
+    Machine old;
+    SaveMachineFiles(dir / "m.tm", old);
+    fs::permissions(dir / "m.tm.2", fs::perms(0444));
+    const std::string oldBand = Bytes(dir / "m.tm.2");
+
+    Machine m;
+    m.WriteCell(Track1, 0, "a");
+    m.WriteCell(Track2, 0, "b");
+    EXPECT_EQ(SaveError(dir / "m.tm", m), "Cannot create file " + (dir / "m.tm.2"));
+    EXPECT_EQ(Bytes(dir / "m.tm.1").substr(0, 3), "a\r\n");
+    EXPECT_EQ(Bytes(dir / "m.tm.2"), oldBand);
+    EXPECT_EQ(fs::status(dir / "m.tm.2").permissions(), fs::perms(0444));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.tm", "m.tm.1", "m.tm.2", "m.tm.data"}));
+}
+
 TEST(SaveFailure, ReplacedFilesKeepTheirPermissionBits)
 {
     TempDir dir;
