@@ -18,10 +18,10 @@ using namespace corvendel;
 using namespace corvendel::tools;
 
 namespace {
-constexpr int kUsageOrFileError = 2;
-} // namespace
 
-int main(int argc, char* argv[])
+constexpr int kUsageOrFileError = 2;
+
+int Main(int argc, char* argv[])
 {
     RunOptions options;
     try {
@@ -76,4 +76,18 @@ int main(int argc, char* argv[])
         return kUsageOrFileError;
     }
     return ExitStatus(result.outcome);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // What the program's own errors do not cover, running out of memory on
+    // a huge History say, is still reported and not a crash.
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "corvendel-run: %s\n", e.what());
+        return kUsageOrFileError;
+    }
 }

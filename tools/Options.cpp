@@ -35,6 +35,15 @@ std::uint64_t Count(std::string_view option, std::string_view text)
     return value;
 }
 
+// A Track's text: a Band file holds one cell a line, so a cell can hold no
+// line break.
+std::string TrackText(std::string_view option, std::string text)
+{
+    if (text.find_first_of("\r\n") != std::string::npos)
+        throw UsageError(std::string(option) + " TEXT may not hold a line break");
+    return text;
+}
+
 } // namespace
 
 RunOptions ParseOptions(int argc, const char* const argv[])
@@ -54,11 +63,11 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             return options;
         }
         if (arg == "--band1")
-            options.band1 = value();
+            options.band1 = TrackText(arg, value());
         else if (arg == "--band2")
-            options.band2 = value();
+            options.band2 = TrackText(arg, value());
         else if (arg == "--data")
-            options.data = value();
+            options.data = TrackText(arg, value());
         else if (arg == "--max-steps")
             options.maxSteps = Count(arg, value());
         else if (arg == "--back")

@@ -187,6 +187,8 @@ TEST(RunOptions, UsageErrorsPrintTheUsageAndGiveStatus2)
         {"--back", "ten", tm},
         {"--max-steps", "99999999999999999999", tm},
         {tm, tm},
+        {"--band1", "10\n1", tm}, // a cell cannot hold a line break: its Band file would split it
+        {"--data", "a\rb", tm},
     };
     const ProgramResult help = RunTool({"--help"}, scratch);
     for (const auto& args : lines) {
