@@ -88,14 +88,7 @@ protected:
         default:
             break;
         }
-        const QString typed = event->text();
-        if (typed.isEmpty()) {
-            event->ignore();
-            return;
-        }
-        event->accept();
-        for (QChar c : typed)
-            grid_.TypeChar(c);
+        grid_.TypeText(event);
     }
 
     void focusOutEvent(QFocusEvent* event) override
@@ -335,11 +328,17 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
+    TypeText(event);
+}
+
+void StringGrid::TypeText(QKeyEvent* event)
+{
     const QString typed = event->text();
     if (typed.isEmpty()) {
         event->ignore();
         return;
     }
+    event->accept();
     for (QChar c : typed)
         TypeChar(c);
 }

@@ -92,6 +92,9 @@ private:
 
     // A character of the keyboard, as the row and its editor deliver it.
     void TypeChar(QChar c);
+    // Types the characters a key delivers; a key without any is left to the
+    // window (unaccepted).
+    void TypeText(QKeyEvent* event);
     // The cursor to the column, kept inside the row.
     void MoveCursor(std::int32_t column);
     // The view follows the cursor at the next tick of the view timer.
