@@ -3,8 +3,10 @@
 #include "core/Error.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvendel::files::test {
 namespace {
@@ -75,18 +77,37 @@ TEST(SaveFailure, WriteErrorKeepsTheOldFile)
 
 TEST(SaveFailure, AFileThatMayNotBeWrittenIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     TempDir dir;
     Machine old;
     SaveMachineFiles(dir / "m.tm", old);
     fs::permissions(dir / "m.tm.2", fs::perms(0444));
     const std::string oldBand = Bytes(dir / "m.tm.2");
 
-    Machine m;
-    m.WriteCell(Track1, 0, "a");
-    m.WriteCell(Track2, 0, "b");
-    EXPECT_EQ(SaveError(dir / "m.tm", m), "Cannot create file " + (dir / "m.tm.2"));
+    // Root may write any file: as root, the save runs in a child process
+    // that has become an ordinary user owning the folder and its files.
+    const bool asRoot = ::geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (asRoot) {
+        for (const char* name : {"", "m.tm", "m.tm.1", "m.tm.2", "m.tm.data"})
+            ASSERT_EQ(::chown((dir / name).c_str(), kNobody, kNobody), 0) << name;
+    }
+    const auto save = [&] {
+        Machine m;
+        m.WriteCell(Track1, 0, "a");
+        m.WriteCell(Track2, 0, "b");
+        return SaveError(dir / "m.tm", m);
+    };
+    const std::string expected = "Cannot create file " + (dir / "m.tm.2");
+    if (asRoot) {
+        EXPECT_EXIT(
+            {
+                const bool dropped = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+                std::_Exit(dropped && save() == expected ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    } else {
+        EXPECT_EQ(save(), expected);
+    }
     EXPECT_EQ(Bytes(dir / "m.tm.1").substr(0, 3), "a\r\n");
     EXPECT_EQ(Bytes(dir / "m.tm.2"), oldBand);
     EXPECT_EQ(fs::status(dir / "m.tm.2").permissions(), fs::perms(0444));
