@@ -4,30 +4,15 @@
 
 namespace corvendel::bench {
 
-namespace {
-
-struct Transition {
-    const char* state;
-    const char* input;
-    const char* output;
-    const char* movement;
-    const char* next;
-};
-
-constexpr Transition kChampion[] = {
-    {"0", " ##", "1##", "L", "1"}, {"0", "1##", "1##", "R", "2"},
-    {"1", " ##", "1##", "L", "2"}, {"1", "1##", "1##", "L", "1"},
-    {"2", " ##", "1##", "L", "3"}, {"2", "1##", " ##", "R", "4"},
-    {"3", " ##", "1##", "R", "0"}, {"3", "1##", "1##", "R", "3"},
-    {"4", " ##", "1##", "S", "0"}, {"4", "1##", " ##", "R", "0"},
-};
-
-} // namespace
-
 void AddChampionRules(Machine& m)
 {
-    for (const Transition& t : kChampion)
-        m.Rules().Add(t.state, {t.input, t.output, t.movement, t.next});
+    AddRuleTexts(m.Rules(), {
+        {"0", " ##", "1##", "L", "1"}, {"0", "1##", "1##", "R", "2"},
+        {"1", " ##", "1##", "L", "2"}, {"1", "1##", "1##", "L", "1"},
+        {"2", " ##", "1##", "L", "3"}, {"2", "1##", " ##", "R", "4"},
+        {"3", " ##", "1##", "R", "0"}, {"3", "1##", "1##", "R", "3"},
+        {"4", " ##", "1##", "S", "0"}, {"4", "1##", " ##", "R", "0"},
+    });
 }
 
 std::int64_t RunBareChampion(std::int64_t& ones)

@@ -133,4 +133,10 @@ void RuleTable::Clear()
     ++version_;
 }
 
+void AddRuleTexts(RuleTable& table, std::initializer_list<RuleText> rules)
+{
+    for (const RuleText& r : rules)
+        table.Add(r.State, {r.Input, r.Output, r.Movement, r.NewState});
+}
+
 } // namespace corvendel

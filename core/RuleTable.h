@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,5 +80,18 @@ private:
     // Moves the Rule at `from` to its sorted place; returns that place.
     std::size_t Place(std::size_t from);
 };
+
+// A Rule of four fields written out as its five texts: State, Input,
+// Output, Movement, New State.
+struct RuleText {
+    const char* State;
+    const char* Input;
+    const char* Output;
+    const char* Movement;
+    const char* NewState;
+};
+
+// Adds the Rules in order, each as RuleTable::Add does.
+void AddRuleTexts(RuleTable& table, std::initializer_list<RuleText> rules);
 
 } // namespace corvendel

@@ -9,29 +9,13 @@ namespace corvendel::tools {
 
 namespace {
 
-// One Rule in the forms the rule editor gives: State, Input, Output,
-// Movement, New State.
-struct RuleText {
-    const char* state;
-    const char* input;
-    const char* output;
-    const char* movement;
-    const char* newState;
-};
-
-void AddRules(Machine& m, std::initializer_list<RuleText> rules)
-{
-    for (const RuleText& r : rules)
-        m.Rules().Add(r.state, {r.input, r.output, r.movement, r.newState});
-}
-
 // Adds one to the binary number on Track 1 (most significant digit in column
 // 0). Column 0 is the left end of the Band, so the first step marks it with
 // ">" on Track 2; the carry stops there. A carry out of the top digit means
 // the number was all ones: the result is 1 followed by one more 0.
 void BuildBinaryIncrement(Machine& m)
 {
-    AddRules(m, {
+    AddRuleTexts(m.Rules(), {
         // 0: mark column 0 (an empty number becomes 1).
         {"0", "0##", "#>#", "R", "1"},
         {"0", "1##", "#>#", "R", "1"},
@@ -58,7 +42,7 @@ void BuildBinaryIncrement(Machine& m)
 // and the last 1 is erased.
 void BuildUnaryAddition(Machine& m)
 {
-    AddRules(m, {
+    AddRuleTexts(m.Rules(), {
         {"0", "1##", "###", "R", "0"},
         {"0", "+##", "1##", "R", "1"},
         {"1", "1##", "###", "R", "1"},
@@ -76,7 +60,7 @@ void BuildUnaryAddition(Machine& m)
 // goes to the end of the word and back to column 0, clearing the marks.
 void BuildPalindrome(Machine& m)
 {
-    AddRules(m, {
+    AddRuleTexts(m.Rules(), {
         // 0: the first letter; an empty word is a palindrome.
         {"0", "a #", "#>#", "R", "1"},
         {"0", "b #", "#>#", "R", "2"},
@@ -135,7 +119,7 @@ void BuildPalindrome(Machine& m)
 // digit longer: its digits are shifted right by one behind a leading 1.
 void BuildBinaryAdder(Machine& m)
 {
-    AddRules(m, {
+    AddRuleTexts(m.Rules(), {
         // 0: mark column 0.
         {"0", "0##", "##>", "R", "1"},
         {"0", "1##", "##>", "R", "1"},
@@ -177,7 +161,7 @@ void BuildBinaryAdder(Machine& m)
 // start, so the head starts in column 3.
 void BuildBusyBeaver4(Machine& m)
 {
-    AddRules(m, {
+    AddRuleTexts(m.Rules(), {
         {"0", " ##", "1##", "L", "1"},
         {"0", "1##", "1##", "R", "1"},
         {"1", " ##", "1##", "R", "0"},
