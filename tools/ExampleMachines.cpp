@@ -3,7 +3,6 @@
 #include "bench/BusyBeaver.h"
 #include "tools/TrackText.h"
 
-#include <initializer_list>
 
 namespace corvendel::tools {
 
