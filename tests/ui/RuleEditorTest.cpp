@@ -358,9 +358,11 @@ private slots:
                           editor->ListPopup->actionGeometry(editor->ClearList).center());
         QTRY_VERIFY(Rows().isEmpty());
         QCOMPARE(machine->CurrentRule, kNoRule);
-        QVERIFY(!machine->Modified);
+        // A change of the machine: closing the window asks to save it.
+        QVERIFY(machine->Modified);
         QCOMPARE(Shown(), QString("2|b##|###|-|0"));
         QCOMPARE(StateBox()->count(), remembered);
+        machine->Modified = false;
         TypeInto(InputBox(), "z");
         QVERIFY(Rows().isEmpty());
         QVERIFY(!machine->Modified);
@@ -415,9 +417,22 @@ private slots:
         QTest::keyClick(caption, Qt::Key_Return);
         QTRY_COMPARE(Rows(), (QStringList{"2|b##|###|N|0", "3x|a##|###|N|0"}));
         QCOMPARE(SelectedRow(), 1);
-        QVERIFY(!machine->Modified);
+        // A change of the machine: closing the window asks to save it.
+        QVERIFY(machine->Modified);
         QCOMPARE(StateBox()->Text(), QString("1"));
         QVERIFY(window->Keys.empty());
+
+        // A cancelled edit changes nothing.
+        machine->Modified = false;
+        Pause();
+        ClickRow(1, 0);
+        QTRY_VERIFY((caption = List()->viewport()->findChild<QLineEdit*>()) && caption->isVisible());
+        caption->selectAll();
+        QTest::keyClicks(caption, "0");
+        QTest::keyClick(caption, Qt::Key_Escape);
+        QTRY_VERIFY(!caption->isVisible());
+        QCOMPARE(Rows(), (QStringList{"2|b##|###|N|0", "3x|a##|###|N|0"}));
+        QVERIFY(!machine->Modified);
     }
 
     void EscRestoresASymbolBoxTypedInto()

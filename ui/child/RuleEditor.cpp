@@ -195,6 +195,8 @@ void TRuleEditor::StateListViewEdited(RuleId id, const QString& text)
             platform::Beep();
             return;
         }
+        // The caption is the Rule's State: a change the save prompt guards.
+        machine_.Modified = true;
         model_->SetState(id, *state);
     });
 }
@@ -269,6 +271,8 @@ void TRuleEditor::DelButtonClick()
 void TRuleEditor::ClearListClick()
 {
     platform::Guard([&] {
+        // No undo: the save prompt is what still protects the Rules.
+        machine_.Modified = true;
         model_->Clear();
         machine_.CurrentRule = kNoRule;
     });
