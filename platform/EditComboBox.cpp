@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace corvendel::platform {
 
@@ -34,6 +35,9 @@ EditComboBox::EditComboBox(QWidget* parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setDuplicatesEnabled(true);
+    // A wheel turned over the box on the way elsewhere neither focuses it
+    // nor changes its text.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QComboBox::editTextChanged, this, &EditComboBox::TextChanged);
 }
 
@@ -87,6 +91,15 @@ void EditComboBox::keyPressEvent(QKeyEvent* event)
     default:
         QComboBox::keyPressEvent(event);
     }
+}
+
+void EditComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void EditComboBox::focusOutEvent(QFocusEvent* event)

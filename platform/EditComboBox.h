@@ -12,7 +12,8 @@ namespace corvendel::platform {
 // deleting, pasting, a choice from the list); texts set by the program are
 // not reported. A text with a character that has no single-byte form is
 // refused with the beep. Enter and Esc, while the list is closed, are left
-// to the window.
+// to the window. The wheel chooses from the list only while the box has the
+// focus.
 class EditComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Only a box that has the focus takes the wheel.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void TextChanged(const QString& text);

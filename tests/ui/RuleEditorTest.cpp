@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using corvendel::kNoRule;
 using corvendel::Machine;
@@ -58,6 +60,17 @@ class RuleEditorTest : public QObject {
     void ClickRow(int row, int column = 1)
     {
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CellCentre(row, column));
+    }
+    // A wheel turned over the widget, as the window system delivers it.
+    void Wheel(QWidget* w, int delta)
+    {
+        const QPoint at = w->mapTo(window, w->rect().center());
+        QWidget* under = window->childAt(at);
+        const QPointF local = under->mapFrom(window, at);
+        QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(under, &wheel);
     }
     // Past the double-click interval, so that the next click counts alone.
     void Pause() { QTest::qWait(QApplication::doubleClickInterval() + 50); }
@@ -399,6 +412,34 @@ private slots:
         }
         QCOMPARE(NewStateBox()->Text(), QString("8"));
         QVERIFY(!machine->Modified);
+    }
+
+    // A wheel turned over a state box that has not got the focus leaves the
+    // box, the current Rule and the focus as they were.
+    void WheelOverAnUnfocusedStateBoxChangesNothing()
+    {
+        MakeRule("5", "a");
+        MakeRule("8", "b");
+        Focus(InputBox());
+        QCOMPARE(StateBox()->count(), 2);
+        const QStringList rows = Rows();
+        machine->Modified = false;
+        for (EditComboBox* combo : {StateBox(), NewStateBox()}) {
+            for (int delta : {120, -120}) {
+                Wheel(combo, delta);
+                QCOMPARE(Shown(), QString("8|b##|###|-|0"));
+            }
+            QVERIFY(InputBox()->hasFocus());
+        }
+        QCOMPARE(Rows(), rows);
+        QVERIFY(!machine->Modified);
+
+        // With the focus, the wheel chooses from the list like the arrow keys.
+        Focus(NewStateBox());
+        Wheel(NewStateBox(), -120);
+        QVERIFY(NewStateBox()->Text() == "5" || NewStateBox()->Text() == "8");
+        QCOMPARE(Rows()[1], "8|b##|###|N|" + NewStateBox()->Text());
+        QVERIFY(machine->Modified);
     }
 
     void InPlaceEditSetsTheStateOnly()
