@@ -58,15 +58,40 @@ void EditComboBox::AddItem(const QString& text)
     programmatic_ = false;
 }
 
-void EditComboBox::TextChanged(const QString& text)
+void EditComboBox::SetDropped(const QString& characters)
+{
+    dropped_ = characters;
+}
+
+void EditComboBox::TextChanged(const QString& changed)
 {
     if (programmatic_)
         return;
+    QString text = changed;
+    if (!dropped_.isEmpty()) {
+        QLineEdit* edit = lineEdit();
+        int cursor = edit->cursorPosition();
+        text.clear();
+        for (qsizetype i = 0; i < changed.size(); ++i) {
+            if (!dropped_.contains(changed[i]))
+                text += changed[i];
+            else if (i < cursor)
+                --cursor;
+        }
+        if (text != changed) {
+            programmatic_ = true;
+            edit->setText(text);
+            edit->setCursorPosition(cursor);
+            programmatic_ = false;
+        }
+    }
     if (!ToBytes(text)) {
         Beep();
         SetText(last_);
         return;
     }
+    if (text == last_)
+        return;
     last_ = text;
     emit Change();
 }

@@ -23,6 +23,9 @@ public:
     void SetText(const QString& text);
     // Appends to the list; the text stays as it is.
     void AddItem(const QString& text);
+    // Characters the box never takes, typed or pasted: they are left out and
+    // the rest of the text is kept.
+    void SetDropped(const QString& characters);
 
     // Sees every typed character before the box does; setting it to null
     // discards the character.
@@ -43,6 +46,7 @@ private:
     void TextChanged(const QString& text);
 
     QString last_;
+    QString dropped_;
     bool programmatic_ = false;
 };
 

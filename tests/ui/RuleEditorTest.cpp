@@ -10,6 +10,7 @@
 #include "ui/child/TChild.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -412,6 +413,50 @@ private slots:
         }
         QCOMPARE(NewStateBox()->Text(), QString("8"));
         QVERIFY(!machine->Modified);
+    }
+
+    // A Machine file holds one State per line: CR, LF and NUL never reach a
+    // State or New State, pasted or typed; everything else is kept.
+    void StateBoxesDropLineBreaksAndNul_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("lf") << "1\n2" << "12";
+        QTest::newRow("crlf") << "3\r\n" << "3";
+        QTest::newRow("nul") << QString("4") + QChar(0) + "5" << "45";
+        QTest::newRow("letters and tab kept") << "x\t6" << "x\t6";
+    }
+    void StateBoxesDropLineBreaksAndNul()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        Click("NewButton");
+        for (EditComboBox* combo : {StateBox(), NewStateBox()}) {
+            Focus(combo);
+            combo->lineEdit()->selectAll();
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(combo, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(combo->Text(), kept);
+        }
+        QCOMPARE(Rows(), QStringList{kept + "|###|###|N|" + kept});
+        QCOMPARE(responder->Beeps, 0);
+        // Typed, Ctrl+J and Ctrl+M store nothing either.
+        QTest::keyClick(NewStateBox(), Qt::Key_End);
+        QTest::sendKeyEvent(QTest::Click, NewStateBox(), Qt::Key_J, QString("\n"), Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, NewStateBox(), Qt::Key_M, QString("\r"), Qt::ControlModifier);
+        QCOMPARE(NewStateBox()->Text(), kept);
+
+        // A State edited in the list keeps the same characters.
+        ClickRow(0);
+        Pause();
+        ClickRow(0, 0);
+        QLineEdit* caption = nullptr;
+        QTRY_VERIFY((caption = List()->viewport()->findChild<QLineEdit*>()) && caption->isVisible());
+        caption->selectAll();
+        QTest::keyClicks(caption, "9");
+        QTest::keyClick(caption, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(caption, Qt::Key_Return);
+        QTRY_COMPARE(Rows(), QStringList{"9" + kept + "|###|###|N|" + kept});
     }
 
     // A wheel turned over a state box that has not got the focus leaves the

@@ -54,9 +54,24 @@ QPushButton* MakeButton(QGroupBox* box, const char* name, const char* caption, i
     return button;
 }
 
+// A Machine file keeps a State on one line of its own and reads a line up
+// to a NUL: a State holding one of these would not come back as saved.
+QString LineBreaksAndNul()
+{
+    return QStringLiteral("\r\n") + QChar(u'\0');
+}
+
+QString WithoutLineBreaksAndNul(QString text)
+{
+    for (QChar c : LineBreaksAndNul())
+        text.remove(c);
+    return text;
+}
+
 platform::EditComboBox* MakeStateBox(QGroupBox* box, const char* name, int left, int tag)
 {
     auto* combo = Place(new platform::EditComboBox(box), name, left, 144, 57, 21);
+    combo->SetDropped(LineBreaksAndNul());
     combo->SetText(QStringLiteral("0"));
     combo->setProperty(kTag, tag);
     return combo;
@@ -190,7 +205,7 @@ void TRuleEditor::StateListViewSelectItem(RuleId id)
 void TRuleEditor::StateListViewEdited(RuleId id, const QString& text)
 {
     platform::Guard([&] {
-        const auto state = platform::ToBytes(text);
+        const auto state = platform::ToBytes(WithoutLineBreaksAndNul(text));
         if (!state) {
             platform::Beep();
             return;
