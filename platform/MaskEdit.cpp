@@ -25,16 +25,15 @@ constexpr std::array<StandIns, 4> kStandIns = {{
     {0xAD, 0xAD, 0x2010 - 0xAD}, // the soft hyphen as a hyphen
 }};
 
-// The mask's blank held as a character, a double low line.
-constexpr char16_t kBlankStandIn = 0x2017;
+// What an empty position shows: a double low line, which no single-byte
+// text holds, so that "_" and every other character can show as itself.
+constexpr char16_t kBlank = 0x2017;
 
 } // namespace
 
-MaskEdit::MaskEdit(const QString& mask, QWidget* parent) : QLineEdit(parent)
+MaskEdit::MaskEdit(const QString& positions, QWidget* parent) : QLineEdit(parent)
 {
-    setInputMask(mask);
-    const qsizetype semicolon = mask.lastIndexOf(QLatin1Char(';'));
-    blank_ = semicolon >= 0 && semicolon + 1 < mask.size() ? mask[semicolon + 1] : QLatin1Char(' ');
+    setInputMask(positions + QLatin1Char(';') + QChar(kBlank));
     text_ = Text();
     connect(this, &QLineEdit::textChanged, this, &MaskEdit::TextChanged);
     connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
@@ -46,9 +45,6 @@ QChar MaskEdit::Shown(QChar c) const
     for (const StandIns& s : kStandIns)
         if (u >= s.first && u <= s.last)
             return QChar(static_cast<char16_t>(u + s.shift));
-    // Shown as itself it would read back as an empty position.
-    if (c == blank_ && u != u' ')
-        return QChar(kBlankStandIn);
     return c;
 }
 
@@ -58,10 +54,8 @@ QChar MaskEdit::Held(QChar shown) const
     for (const StandIns& s : kStandIns)
         if (u >= s.first + s.shift && u <= s.last + s.shift)
             return QChar(static_cast<char16_t>(u - s.shift));
-    if (shown == blank_)
+    if (u == kBlank)
         return QLatin1Char(' ');
-    if (u == kBlankStandIn && blank_ != QLatin1Char(' '))
-        return blank_;
     return shown;
 }
 
@@ -127,7 +121,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
         // A stand-in glyph typed would read back as the character it stands
         // for, which cannot be typed.
         for (QChar c : event->text())
-            if (c != blank_ && Held(c) != c) {
+            if (Held(c) != c) {
                 Beep();
                 event->accept();
                 return;

@@ -4,22 +4,23 @@
 
 namespace corvendel::platform {
 
-// A line edit under an input mask (Qt's mask syntax, e.g. "xxx;_"). Text()
-// is the box's text with every empty position as a space, so it always has
-// the mask's length. Change reports every change of Text(), by the user or by
-// the program. Esc, after the user typed since the box got the focus from
-// another control, puts back the text it had then; otherwise Esc and Enter
-// are left to the window.
-// The mask refuses control characters, and its blank stands for an empty
-// position, so the box shows each of these under a stand-in glyph of its own
-// (a control picture, a geometric shape, a double low line) and reads it
-// back as the character it stands for: a text set by the program comes back
-// exactly, up to the mask's length. Typed, a character without a single-byte
-// form is refused with the beep, and so is a stand-in glyph.
+// A line edit under an input mask of the given positions (Qt's mask
+// characters, e.g. "xxx"). Text() is the box's text with every empty
+// position as a space, so it always has the mask's length. Change reports
+// every change of Text(), by the user or by the program. Esc, after the user
+// typed since the box got the focus from another control, puts back the text
+// it had then; otherwise Esc and Enter are left to the window.
+// An empty position shows as a double low line, a glyph no text can hold, so
+// every other character, "_" included, shows as itself. The mask refuses
+// control characters, so the box shows each of them under a stand-in glyph
+// of its own (a control picture, a geometric shape) and reads it back as the
+// character it stands for: a text set by the program comes back exactly, up
+// to the mask's length. Typed, a character without a single-byte form is
+// refused with the beep, and so is a stand-in glyph.
 class MaskEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit MaskEdit(const QString& mask, QWidget* parent = nullptr);
+    explicit MaskEdit(const QString& positions, QWidget* parent = nullptr);
 
     QString Text() const;
     void SetText(const QString& text);
@@ -36,7 +37,6 @@ private:
     QChar Held(QChar shown) const;
     void TextChanged();
 
-    QChar blank_;
     QString text_;
     QString atFocus_;
     bool typed_ = false;

@@ -30,7 +30,7 @@ private slots:
     void init()
     {
         window = new KeySink;
-        edit = new MaskEdit("xxx;_", window);
+        edit = new MaskEdit("xxx", window);
         edit->setGeometry(0, 0, 60, 21);
         other = new QLineEdit(window);
         other->setGeometry(0, 30, 60, 21);
@@ -55,6 +55,22 @@ private slots:
         QFETCH(QString, text);
         edit->SetText(set);
         QCOMPARE(edit->Text(), text);
+    }
+
+    // "_" is a character like any other; an empty position shows a glyph
+    // of its own and reads as a space.
+    void UnderscoreShowsAsItselfAndEmptyPositionsApart()
+    {
+        edit->SetText("a");
+        QCOMPARE(edit->displayText(), "a" + QString(2, QChar(0x2017)));
+        FocusEdit();
+        edit->setCursorPosition(1);
+        QTest::keyClicks(edit, "_");
+        QCOMPARE(edit->displayText(), "a_" + QString(QChar(0x2017)));
+        QCOMPARE(edit->Text(), QString("a_ "));
+        edit->SetText("_ _");
+        QCOMPARE(edit->displayText(), QString("_ _"));
+        QCOMPARE(edit->Text(), QString("_ _"));
     }
 
     void ReportsEveryChangeOfTheShownText()

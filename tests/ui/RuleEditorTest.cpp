@@ -274,6 +274,35 @@ private slots:
         QCOMPARE(Rows()[0], QString("3|###|x##|R|45"));
     }
 
+    // "_" is a symbol like any other: typed into a symbol box it is what the
+    // box shows and what the Rule holds; an empty position is a blank.
+    void UnderscoreTypedIntoASymbolBoxIsKept()
+    {
+        Click("NewButton");
+        Focus(InputBox());
+        InputBox()->setCursorPosition(0);
+        QTest::keyClicks(InputBox(), "_");
+        QCOMPARE(InputBox()->displayText(), QString("_##"));
+        QCOMPARE(Rows(), QStringList{"0|_##|###|N|0"});
+        Focus(OutputBox());
+        OutputBox()->setCursorPosition(1);
+        QTest::keyClicks(OutputBox(), "__");
+        QCOMPARE(OutputBox()->displayText(), QString("#__"));
+        QCOMPARE(Rows(), QStringList{"0|_##|#__|N|0"});
+        // Deleted, a position is empty: shown apart from "_", held as " ".
+        QTest::keyClick(OutputBox(), Qt::Key_Backspace);
+        QCOMPARE(Rows(), QStringList{"0|_##|#_ |N|0"});
+        QVERIFY(OutputBox()->displayText()[2] != QLatin1Char('_'));
+
+        // Loaded from the table, "_" shows as itself.
+        machine->Rules().Add("1", {"a_b", "___", "R", "1"});
+        editor->Reload();
+        ClickRow(1);
+        QCOMPARE(InputBox()->displayText(), QString("a_b"));
+        QCOMPARE(OutputBox()->displayText(), QString("___"));
+        QCOMPARE(Rows()[1], QString("1|a_b|___|R|1"));
+    }
+
     void SelectingARuleKeepsItsControlBytes()
     {
         const std::vector<std::string> first{std::string("\x01" "ab"), std::string("\0_\x9d", 3), "N", "1"};

@@ -79,7 +79,7 @@ platform::EditComboBox* MakeStateBox(QGroupBox* box, const char* name, int left,
 
 platform::MaskEdit* MakeSymbolBox(QGroupBox* box, const char* name, int left, int tag)
 {
-    auto* edit = Place(new platform::MaskEdit(QStringLiteral("xxx;_"), box), name, left, 144, 33, 21);
+    auto* edit = Place(new platform::MaskEdit(QStringLiteral("xxx"), box), name, left, 144, 33, 21);
     QFont font = platform::FixedFont();
     font.setPixelSize(13);
     edit->setFont(font);
