@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -418,11 +417,11 @@ void StringGrid::paintEvent(QPaintEvent* event)
         p.setPen(pal.color(QPalette::Mid));
         p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
         if (cursor && focused) {
-            QStyleOptionFocusRect option;
-            option.initFrom(this);
-            option.rect = inner.adjusted(1, 1, -1, -1);
-            option.backgroundColor = pal.color(QPalette::Highlight);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+            // A dotted frame in the highlighted text's colour, drawn whenever
+            // the row has the focus: the style's own is faint on the
+            // highlight and shows only after keyboard navigation.
+            p.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
+            p.drawRect(inner.adjusted(1, 1, -2, -2));
         }
     }
 }
