@@ -1,7 +1,17 @@
-// What the band rows show of the focus, through real clicks.
+// What the band rows show of the focus, and the controls that take no focus
+// leaving an open cell editor alone, through real clicks.
 #include "ChildTestSupport.h"
 
+#include "platform/MessageBox.h"
+#include "platform/SpeedButton.h"
+#include "ui/child/RuleEditor.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
 using namespace childtest;
+using corvendel::platform::Responder;
 using corvendel::platform::StringGrid;
 
 namespace {
@@ -37,6 +47,81 @@ private slots:
         QCOMPARE(second->Col(), 3);
         QCOMPARE(CursorCell(*second), focused);
         QCOMPARE(CursorCell(*first), plain);
+    }
+
+    // A click on a speed button, a label, the group box or the window's
+    // background moves no focus: the cell editor stays open, and Step
+    // forward reads the cell as the row holds it.
+    void ControlsWithoutFocusLeaveTheCellEditorOpen_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("label") << "Label6";
+        QTest::newRow("rule editor label") << "Label3";
+        QTest::newRow("group box") << "GroupBox1";
+        QTest::newRow("background") << "ClientArea";
+        QTest::newRow("movement button") << "StopSpeedButton";
+        QTest::newRow("animation") << "Animate";
+    }
+    void ControlsWithoutFocusLeaveTheCellEditorOpen()
+    {
+        QFETCH(QString, target);
+        ShownChild w;
+        StringGrid* grid = w.child->StringGrid1;
+        w.child->Machine().WriteCell(corvendel::Track1, 0, "a");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 0));
+        QVERIFY(grid->EditorMode());
+        Press(Qt::Key_Delete, Qt::NoModifier, "\x7f");
+        QWidget* widget = w.child->findChild<QWidget*>(target);
+        QVERIFY(widget);
+        // A point of the widget that no child covers.
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, widget->height() - 2));
+        QVERIFY(grid->EditorMode());
+        QVERIFY(grid->Editor()->hasFocus());
+        QCOMPARE(grid->Editor()->text(), QString());
+        QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 0), "a");
+    }
+
+    void StepForwardReadsTheCellUnderAnOpenEditor()
+    {
+        ShownChild w;
+        Responder responder;
+        auto& m = w.child->Machine();
+        AddRule(m, "0", "b  ", "b##", "R", "0");
+        w.child->UpdateRunControls();
+        StringGrid* grid = w.child->StringGrid1;
+        m.WriteCell(corvendel::Track1, 0, "a");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 0));
+        Press(Qt::Key_Delete, Qt::NoModifier, "\x7f");
+        QTest::mouseClick(w.child->SpeedButton2, Qt::LeftButton);
+        // No Rule for "a": the warning names what the row holds, and the
+        // editor is still open on its emptied cell.
+        QCOMPARE(responder.Boxes.size(), 0u);
+        QCOMPARE(w.frame.warnings.size(), 1u);
+        QVERIFY(w.frame.warnings[0].find("input=[a  ]") != std::string::npos);
+        QCOMPARE(m.HeadPos, 0);
+        QVERIFY(grid->EditorMode());
+        QVERIFY(grid->Editor()->hasFocus());
+        QCOMPARE(grid->Editor()->text(), QString());
+        QCOMPARE(m.ReadCell(corvendel::Track1, 0), "a");
+    }
+
+    // A click anywhere in a window that is not the active one still makes
+    // it the active one.
+    void ClickActivatesAnInactiveWindow()
+    {
+        ShownChild w;
+        TChild* other = new TChild(&w.frame);
+        w.area.addSubWindow(other);
+        other->show();
+        w.area.setActiveSubWindow(other);
+        QTRY_VERIFY(other->isAncestorOf(QApplication::focusWidget()));
+        QTest::mouseClick(w.child->Label6, Qt::LeftButton);
+        QTRY_COMPARE(w.area.activeSubWindow(), w.child.data());
+        QVERIFY(w.child->isAncestorOf(QApplication::focusWidget()));
+        // Active again, a click on its background keeps the focus where it is.
+        QWidget* focus = QApplication::focusWidget();
+        QTest::mouseClick(w.child->Label6, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), focus);
     }
 };
 

@@ -56,6 +56,12 @@ TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), fram
 {
     machine_.SetHost(this);
     setWindowTitle(QStringLiteral("Turing Machine1"));
+    // A click on what takes no focus (a speed button, a label, the
+    // background) activates the window when it is not the active one, and
+    // otherwise leaves the focus, and an open cell editor, where they are.
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+        setFocusPolicy(now & Qt::WindowActive ? Qt::TabFocus : Qt::StrongFocus);
+    });
 
     auto* content = new ClientArea(this);
     content->setObjectName(QStringLiteral("ClientArea"));
