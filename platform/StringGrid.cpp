@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -108,6 +110,31 @@ private:
     QString loaded_;
 };
 
+namespace {
+
+// The rows whose views follow their cursors at the next tick.
+std::vector<QPointer<StringGrid>>& RequestedViews()
+{
+    static std::vector<QPointer<StringGrid>> rows;
+    return rows;
+}
+
+// One tick for every row, at the screen's rate: rows whose cursors moved
+// together (the three rows of a head) show them in the same frame.
+QTimer& ViewTimer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(16);
+        QObject::connect(timer, &QTimer::timeout, &StringGrid::UpdateRequestedViews);
+    }
+    return *timer;
+}
+
+} // namespace
+
 StringGrid::StringGrid(GridCells& cells, QWidget* parent) : QAbstractScrollArea(parent), cells_(cells)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -116,9 +143,6 @@ StringGrid::StringGrid(GridCells& cells, QWidget* parent) : QAbstractScrollArea(
     horizontalScrollBar()->setTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    viewTimer_.setSingleShot(true);
-    viewTimer_.setInterval(16);
-    connect(&viewTimer_, &QTimer::timeout, this, &StringGrid::UpdateView);
     editor_ = new CellEditor(*this);
     UpdateScrollRange();
 }
@@ -179,19 +203,34 @@ std::int32_t StringGrid::VisibleColCount() const
 
 void StringGrid::RequestView()
 {
-    if (!viewTimer_.isActive())
-        viewTimer_.start();
+    if (!viewRequested_) {
+        viewRequested_ = true;
+        RequestedViews().emplace_back(this);
+    }
+    if (!ViewTimer().isActive())
+        ViewTimer().start();
+}
+
+void StringGrid::UpdateRequestedViews()
+{
+    const std::vector<QPointer<StringGrid>> rows = std::move(RequestedViews());
+    RequestedViews().clear();
+    for (const QPointer<StringGrid>& row : rows)
+        if (row && row->viewRequested_)
+            row->UpdateView();
 }
 
 void StringGrid::UpdateView()
 {
-    viewTimer_.stop();
+    viewRequested_ = false;
+    // The cursor painted and the scroll position are taken together.
+    shownCol_ = col_;
     const std::int32_t left = LeftCol();
     const std::int32_t visible = VisibleColCount();
-    if (col_ < left)
-        horizontalScrollBar()->setValue(col_);
-    else if (col_ >= left + visible)
-        horizontalScrollBar()->setValue(col_ - visible + 1);
+    if (shownCol_ < left)
+        horizontalScrollBar()->setValue(shownCol_);
+    else if (shownCol_ >= left + visible)
+        horizontalScrollBar()->setValue(shownCol_ - visible + 1);
     viewport()->update();
 }
 
@@ -374,7 +413,7 @@ void StringGrid::contextMenuEvent(QContextMenuEvent* event)
 void StringGrid::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    viewport()->update(CellRect(col_));
+    viewport()->update(CellRect(shownCol_));
     if (OnEnter)
         OnEnter(*this);
 }
@@ -382,7 +421,7 @@ void StringGrid::focusInEvent(QFocusEvent* event)
 void StringGrid::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update(CellRect(col_));
+    viewport()->update(CellRect(shownCol_));
 }
 
 void StringGrid::resizeEvent(QResizeEvent* event)
@@ -410,7 +449,7 @@ void StringGrid::paintEvent(QPaintEvent* event)
     for (std::int32_t c = first; c <= last; ++c) {
         const QRect cell = CellRect(c);
         const QRect inner = cell.adjusted(0, 0, -1, 0);
-        const bool cursor = c == col_;
+        const bool cursor = c == shownCol_;
         p.fillRect(inner, pal.brush(cursor ? QPalette::Highlight : QPalette::Base));
         p.setPen(pal.color(cursor ? QPalette::HighlightedText : QPalette::Text));
         p.drawText(inner.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, FromBytes(cells_.Cell(c)));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +28,9 @@ class CellEditor;
 // GridCells source, a cursor column drawn highlighted whether or not the row
 // has the focus, a horizontal scroll bar, and a one-character cell editor.
 // It paints only the visible cells; moving the cursor is cheap, and the view
-// follows the cursor at most at the screen's rate.
+// (the scroll position and the cursor painted, always taken together)
+// follows the cursor at most at the screen's rate, in step with every other
+// row.
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -77,6 +78,9 @@ public:
     std::function<void(StringGrid&)> OnEnter;
     std::function<QString(StringGrid&, std::int32_t)> OnGetEditMask;
 
+    // The tick of the views: each row that asked takes its view now.
+    static void UpdateRequestedViews();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -97,7 +101,7 @@ private:
     void TypeText(QKeyEvent* event);
     // The cursor to the column, kept inside the row.
     void MoveCursor(std::int32_t column);
-    // The view follows the cursor at the next tick of the view timer.
+    // The view follows the cursor at the next tick of the views.
     void RequestView();
     void UpdateView();
     void UpdateScrollRange();
@@ -107,9 +111,12 @@ private:
 
     GridCells& cells_;
     std::int32_t col_ = 0;
+    // The cursor as the view shows it, painted in the scroll position taken
+    // at the same moment: a frame never shows a cursor scrolled out of view.
+    std::int32_t shownCol_ = 0;
+    bool viewRequested_ = false;
     CellEditor* editor_ = nullptr;
     QMenu* popup_ = nullptr;
-    QTimer viewTimer_;
 };
 
 } // namespace corvendel::platform

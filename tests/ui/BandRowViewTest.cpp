@@ -1,7 +1,9 @@
-// What the band rows show of the focus, and the controls that take no focus
-// leaving an open cell editor alone, through real clicks.
+// What the band rows show: the head during a run, the focus, and the
+// controls that take no focus leaving an open cell editor alone, through
+// real clicks.
 #include "ChildTestSupport.h"
 
+#include "platform/BitBtn.h"
 #include "platform/MessageBox.h"
 #include "platform/SpeedButton.h"
 #include "ui/child/RuleEditor.h"
@@ -9,6 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <set>
 
 using namespace childtest;
 using corvendel::platform::Responder;
@@ -25,11 +30,62 @@ QImage CursorCell(StringGrid& grid)
     return grid.viewport()->grab(cell).toImage();
 }
 
+// The columns whose cells the row paints highlighted, as a frame shows it.
+std::set<std::int32_t> HighlightedColumns(StringGrid& grid)
+{
+    const QImage frame = grid.viewport()->grab().toImage();
+    const QColor highlight = grid.palette().color(QPalette::Highlight);
+    std::set<std::int32_t> columns;
+    for (int x = 12; x < frame.width(); x += StringGrid::kColWidth)
+        if (frame.pixelColor(x, 3) == highlight)
+            columns.insert(grid.LeftCol() + x / StringGrid::kColWidth);
+    return columns;
+}
+
 } // namespace
 
-class BandRowFocusTest : public QObject {
+class BandRowViewTest : public QObject {
     Q_OBJECT
 private slots:
+    // Every frame painted while a machine sweeps the band shows one column
+    // highlighted, the same in all three rows.
+    void EveryFrameOfARunShowsTheHead()
+    {
+        ShownChild w;
+        auto& m = w.child->Machine();
+        AddRule(m, "0", ">##", "###", "L", "1");
+        AddRule(m, "0", "###", "###", "R", "0");
+        AddRule(m, "1", "<##", "###", "R", "0");
+        AddRule(m, "1", "###", "###", "L", "1");
+        m.WriteCell(corvendel::Track1, 0, "<");
+        m.WriteCell(corvendel::Track1, 99, ">");
+        w.child->UpdateRunControls();
+        int frames = 0;
+        std::vector<std::string> faults;
+        QTimer sampler;
+        sampler.setInterval(5);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            const auto first = HighlightedColumns(*w.child->StringGrid1);
+            const auto second = HighlightedColumns(*w.child->StringGrid2);
+            const auto data = HighlightedColumns(*w.child->DataGrid);
+            if (first.size() != 1 || second != first || data != first)
+                faults.push_back("frame " + std::to_string(frames) + ": " + std::to_string(first.size()) + " "
+                                 + std::to_string(second.size()) + " " + std::to_string(data.size()));
+            if (++frames == 60) {
+                sampler.stop();
+                w.child->RunButton->click();
+            }
+        });
+        QTimer::singleShot(0, [&] { sampler.start(); });
+        QTest::mouseClick(w.child->RunButton, Qt::LeftButton);
+        QCOMPARE(frames, 60);
+        const std::string report = faults.empty()
+            ? std::string()
+            : std::to_string(faults.size()) + " frames without the head, first " + faults.front();
+        QVERIFY2(faults.empty(), report.c_str());
+        QVERIFY(m.History.Size() > 200);
+    }
+
     // The row with the focus marks its cursor cell with a focus rectangle,
     // at start-up and after a click as after Tab.
     void FocusedRowShowsItsFocusRectangle()
@@ -125,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BandRowFocusTest)
-#include "BandRowFocusTest.moc"
+QTEST_MAIN(BandRowViewTest)
+#include "BandRowViewTest.moc"
