@@ -69,18 +69,43 @@ QString MaskEdit::Text() const
 
 void MaskEdit::SetText(const QString& text)
 {
+    Show(text);
+    set_ = displayText();
+}
+
+void MaskEdit::Show(const QString& text)
+{
     QString shown = text;
     for (QChar& c : shown)
         c = Shown(c);
+    const bool showing = showing_;
+    showing_ = true;
     setText(shown);
+    showing_ = showing;
+}
+
+bool MaskEdit::IsStandIn(QChar shown) const
+{
+    return shown != QChar(kBlank) && Held(shown) != shown;
+}
+
+bool MaskEdit::HasNewStandIn() const
+{
+    const QString shown = displayText();
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (IsStandIn(shown[i]) && (i >= set_.size() || set_[i] != shown[i]))
+            return true;
+    return false;
 }
 
 void MaskEdit::TextChanged()
 {
     const QString text = Text();
-    if (!ToBytes(text)) {
+    // The user cannot type or paste a stand-in glyph: it would read back as
+    // the character it stands for, a control character no key gives here.
+    if (!ToBytes(text) || (!showing_ && HasNewStandIn())) {
         Beep();
-        SetText(text_);
+        Show(text_);
         return;
     }
     if (text == text_)
@@ -118,10 +143,9 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     default:
-        // A stand-in glyph typed would read back as the character it stands
-        // for, which cannot be typed.
+        // Refused before it moves the caret; a paste is checked once made.
         for (QChar c : event->text())
-            if (Held(c) != c) {
+            if (IsStandIn(c)) {
                 Beep();
                 event->accept();
                 return;

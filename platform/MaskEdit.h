@@ -15,8 +15,8 @@ namespace corvendel::platform {
 // control characters, so the box shows each of them under a stand-in glyph
 // of its own (a control picture, a geometric shape) and reads it back as the
 // character it stands for: a text set by the program comes back exactly, up
-// to the mask's length. Typed, a character without a single-byte form is
-// refused with the beep, and so is a stand-in glyph.
+// to the mask's length. Typed or pasted, a character without a single-byte
+// form is refused with the beep, and so is a stand-in glyph.
 class MaskEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -35,9 +35,17 @@ protected:
 private:
     QChar Shown(QChar c) const;
     QChar Held(QChar shown) const;
+    // Shows the text; a change it makes is the program's.
+    void Show(const QString& text);
+    bool IsStandIn(QChar shown) const;
+    // A stand-in glyph where the program's last text had none.
+    bool HasNewStandIn() const;
     void TextChanged();
 
     QString text_;
+    // What the box showed after the program last set its text.
+    QString set_;
+    bool showing_ = false;
     QString atFocus_;
     bool typed_ = false;
 };

@@ -4,6 +4,8 @@
 
 #include "KeySink.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -131,6 +133,21 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0x2401)), Qt::NoModifier);
         QCOMPARE(edit->Text(), QString("ab "));
         QCOMPARE(responder.Beeps, 2);
+        // Nor does it pasted: the picture of LF would put a line break into
+        // a Rule.
+        edit->setCursorPosition(1);
+        QApplication::clipboard()->setText(QString(QChar(0x240A)));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->Text(), QString("ab "));
+        QCOMPARE(responder.Beeps, 3);
+        // A control byte the program set stays, and comes back by undo.
+        edit->SetText(FromBytes("\x01" "bc"));
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, "x");
+        QCOMPARE(edit->Text(), QString("xbc"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->Text(), FromBytes("\x01" "bc"));
+        QCOMPARE(responder.Beeps, 3);
     }
 
     // Every byte, in every position, reads back as set and is drawn visibly.
