@@ -4,10 +4,13 @@
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 
+#include <QTimer>
+
 namespace corvendel::platform {
 
 namespace {
 QString title = QStringLiteral("Corvendel");
+int waiting = 0;
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -26,6 +29,25 @@ void Application::SetTitle(const QString& text)
 void Application::ProcessMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Application::WaitForEvents(std::chrono::nanoseconds most)
+{
+    // The timer wakes the wait when no event comes before it.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(std::chrono::ceil<std::chrono::milliseconds>(most));
+    ++waiting;
+    struct Done {
+        ~Done() { --waiting; }
+    } done;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+bool Application::Waiting()
+{
+    return waiting > 0;
 }
 
 void Application::HandleException(const std::exception& error)

@@ -149,6 +149,16 @@ TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Machine& machine, QWidget* w
             [this](QAbstractButton* button) { StateChange(button); });
 }
 
+void TRuleEditor::MarkRule(RuleId id)
+{
+    model_->SetMarked(id == kNoRule ? std::nullopt : std::optional<RuleId>(id));
+}
+
+RuleId TRuleEditor::MarkedRule() const
+{
+    return model_->Marked().value_or(kNoRule);
+}
+
 void TRuleEditor::Reload()
 {
     model_->Reload();

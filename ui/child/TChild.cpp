@@ -328,6 +328,15 @@ void TChild::FlushHead()
     StringGrid1->SetCol(headColumn_);
     StringGrid2->SetCol(headColumn_);
     DataGrid->SetCol(headColumn_);
+    MachineShown();
+}
+
+void TChild::MachineShown()
+{
+    if (!machine_.Running() || machine_.Pace.Paced())
+        RuleEditor->MarkRule(machine_.FiredRule());
+    if (frame_)
+        frame_->MachineChanged(*this);
 }
 
 void TChild::BandWidened()
@@ -373,6 +382,19 @@ void TChild::LeaveRunningLook()
     Animate->SetActive(false);
     RunButton->SetKind(BitBtn::Kind::Yes);
     RunButton->setText(kRunCaption);
+    MachineShown();
     if (releasePending_)
         deleteLater();
+}
+
+void TChild::Wait(std::chrono::nanoseconds most)
+{
+    FlushHead();
+    corvendel::platform::Application::WaitForEvents(most);
+}
+
+void TChild::StopStateReached(std::int32_t state)
+{
+    if (frame_)
+        frame_->StopStateReached(*this, state);
 }

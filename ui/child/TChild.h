@@ -77,6 +77,8 @@ public:
     void ProcessMessages() override;
     void EnterRunningLook() override;
     void LeaveRunningLook() override;
+    void Wait(std::chrono::nanoseconds most) override;
+    void StopStateReached(std::int32_t state) override;
 
     // Event handlers.
     void FormCreate();
@@ -103,6 +105,10 @@ private:
     void BlankRow(corvendel::platform::StringGrid& grid);
     // Puts the three cursors on the last column ShowHead named.
     void FlushHead();
+    // The views beyond the band rows follow the machine: the Rule that
+    // fired is marked (at every step, but at full speed only once the run
+    // is over) and the frame is told.
+    void MachineShown();
 
     ChildFrame* frame_;
     corvendel::Machine machine_;
