@@ -140,8 +140,11 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
         }
         ++taken;
         settle();
-        if (!StepGeneral())
+        if (!StepGeneral()) {
+            if (taken > 1)
+                host_->StateChanged();
             return taken;
+        }
         r.head = HeadPos;
         r.state = State;
         if (stopAfter(r.state)) {
@@ -150,6 +153,7 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
         }
     }
     settle();
+    host_->StateChanged();
     return taken;
 }
 
@@ -252,6 +256,7 @@ void Machine::StepBack()
     host_->ShowHead(HeadPos);
     State = entry.StateBefore;
     History.Pop();
+    host_->StateChanged();
 }
 
 void Machine::Reset()
@@ -261,6 +266,7 @@ void Machine::Reset()
     HeadPos = 0;
     host_->ShowHead(0);
     History.Clear();
+    host_->StateChanged();
 }
 
 void Machine::Run()

@@ -17,6 +17,9 @@ public:
     virtual void ShowHead(std::int32_t column) = 0;
     // The Band grew by some columns at its right end.
     virtual void BandWidened() {}
+    // State, HeadPos or the History changed: after a step or a stretch of a
+    // run's steps, a step back, a Reset, once the fields hold their new values.
+    virtual void StateChanged() {}
     // A modal warning; the text is already formatted and cut.
     virtual void ShowWarning(const std::string& text) = 0;
     // The system's default beep for a refused command.

@@ -224,6 +224,7 @@ void TChild::Refresh()
         grid->viewport()->update();
     }
     RuleEditor->Reload();
+    MachineShown();
 }
 
 bool TChild::FormCloseQuery()
@@ -317,18 +318,30 @@ void TChild::ShowHead(std::int32_t column)
     headColumn_ = column;
     headPending_ = true;
     if (!machine_.Running())
-        FlushHead();
+        FlushView();
 }
 
-void TChild::FlushHead()
+void TChild::FlushView()
 {
-    if (!headPending_)
-        return;
-    headPending_ = false;
-    StringGrid1->SetCol(headColumn_);
-    StringGrid2->SetCol(headColumn_);
-    DataGrid->SetCol(headColumn_);
-    MachineShown();
+    if (headPending_) {
+        headPending_ = false;
+        StringGrid1->SetCol(headColumn_);
+        StringGrid2->SetCol(headColumn_);
+        DataGrid->SetCol(headColumn_);
+    }
+    if (statePending_) {
+        statePending_ = false;
+        MachineShown();
+    }
+}
+
+void TChild::StateChanged()
+{
+    // During a run this comes after every stretch of steps: the views
+    // follow at the next event processing.
+    statePending_ = true;
+    if (!machine_.Running())
+        FlushView();
 }
 
 void TChild::MachineShown()
@@ -347,7 +360,7 @@ void TChild::BandWidened()
 
 void TChild::ShowWarning(const std::string& text)
 {
-    FlushHead();
+    FlushView();
     if (frame_)
         frame_->ShowWarning(text);
     else
@@ -361,7 +374,7 @@ void TChild::Beep()
 
 void TChild::ProcessMessages()
 {
-    FlushHead();
+    FlushView();
     corvendel::platform::Application::ProcessMessages();
 }
 
@@ -376,12 +389,13 @@ void TChild::EnterRunningLook()
 
 void TChild::LeaveRunningLook()
 {
-    FlushHead();
+    FlushView();
     if (frame_)
         frame_->RunEnded(*this);
     Animate->SetActive(false);
     RunButton->SetKind(BitBtn::Kind::Yes);
     RunButton->setText(kRunCaption);
+    statePending_ = false;
     MachineShown();
     if (releasePending_)
         deleteLater();
@@ -389,7 +403,7 @@ void TChild::LeaveRunningLook()
 
 void TChild::Wait(std::chrono::nanoseconds most)
 {
-    FlushHead();
+    FlushView();
     corvendel::platform::Application::WaitForEvents(most);
 }
 

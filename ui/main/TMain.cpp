@@ -429,6 +429,8 @@ TChild* TMain::CreateChild()
     child->showMaximized();
     MdiArea->setActiveSubWindow(child);
     ActiveChild = child;
+    // The area told of the new window before it was shown.
+    NotifyActiveMachine();
     return child;
 }
 
