@@ -370,7 +370,7 @@ private slots:
     {
         TChild* child = NewDocument();
         auto& m = child->Machine();
-        AddCounter(m, 4);
+        AddCounter(m, 10); // more Rules than the list shows at once
         child->Refresh(); // the list shows the Rules added from outside
         IdlePass();
         QVERIFY(MarkedRows(child).isEmpty());
@@ -395,9 +395,9 @@ private slots:
 
         // At the end of a full-speed run: the halting Rule.
         QTest::mouseClick(child->RunButton, Qt::LeftButton);
-        QCOMPARE(MarkedRows(child), QList<int>({3}));
+        QCOMPARE(MarkedRows(child), QList<int>({9}));
         QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(MarkedRows(child), QList<int>({2}));
+        QCOMPARE(MarkedRows(child), QList<int>({8}));
         QTest::mouseClick(child->ResetButton, Qt::LeftButton);
         QVERIFY(MarkedRows(child).isEmpty());
         QCOMPARE(m.CurrentRule, current);
@@ -414,9 +414,13 @@ private slots:
         QTimer poll;
         connect(&poll, &QTimer::timeout, child, record);
         poll.start(2);
+        list->scrollToTop();
         QTest::mouseClick(child->RunButton, Qt::LeftButton);
         record();
-        QCOMPARE(marks, QList<int>({0, 1, 2, 3}));
+        QCOMPARE(marks, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        // The list scrolled along, so the last Rule is in view.
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(9, 0))));
+        QVERIFY(!list->viewport()->rect().intersects(list->visualRect(list->model()->index(0, 0))));
     }
 
     void nestedRunsAtDifferentSpeeds()

@@ -397,8 +397,11 @@ void TMain::CreateStatusBar()
     StatusBar->setFixedHeight(19);
     StatusPanel = new QLabel(kReady, StatusBar);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
-    StatusPanel->setFixedWidth(400);
-    StatusBar->addWidget(StatusPanel);
+    // The panel is 400 wide where the machine's section leaves room for it;
+    // in a narrower frame it yields, but never below the width of its text,
+    // so a hint shows whole and, without one, the section does.
+    StatusPanel->setMaximumWidth(400);
+    StatusBar->addWidget(StatusPanel, 1);
     MachineStatus = new QLabel(StatusBar);
     MachineStatus->setObjectName(QStringLiteral("MachineStatus"));
     // The section may be cut when the frame is narrow; it never widens it.
