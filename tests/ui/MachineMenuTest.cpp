@@ -366,6 +366,24 @@ private slots:
         QTRY_COMPARE(Section(), QString());
     }
 
+    void theStatusBarSharesTheFramesWidth()
+    {
+        frame->resize(570, 476);
+        // Without a document the hint panel has its 400 pixels.
+        QTRY_COMPARE(frame->StatusPanel->width(), 400);
+        NewDocument();
+        // In the frame's first size the section shows whole beside "Ready"...
+        QTRY_VERIFY(frame->MachineStatus->width() >= frame->MachineStatus->sizeHint().width());
+        QVERIFY(frame->StatusPanel->width() < 400);
+        // ...and a long hint shows whole beside the section.
+        frame->FileMenu->popup(frame->mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(frame->FileMenu));
+        frame->FileMenu->setActiveAction(frame->FileExit);
+        QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Quit the application; prompts to save the active documents"));
+        QTRY_VERIFY(frame->StatusPanel->width() >= frame->StatusPanel->sizeHint().width());
+        frame->FileMenu->close();
+    }
+
     void theRuleThatFiredIsMarked()
     {
         TChild* child = NewDocument();
