@@ -264,6 +264,27 @@ private slots:
         QCOMPARE(child->Machine().ReadCell(corvendel::Track1, 0), " "); // Esc stored nothing
     }
 
+    void aSpeedChosenDuringARunTakesEffectAtTheNextStep()
+    {
+        TChild* child = NewDocument();
+        AddCounter(child->Machine(), 200);
+        IdlePass();
+        Choose(frame->Speed1Action);
+        // During the first pause of a second, the menu switches to full
+        // speed: the other 199 steps follow at once.
+        QTimer::singleShot(100, child, [&] {
+            QCOMPARE(child->Machine().History.Size(), std::size_t{1});
+            Choose(frame->FullSpeedAction);
+        });
+        QTimer::singleShot(3000, child, [child] { child->Machine().RequestStop(); });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(child->RunButton, Qt::LeftButton);
+        QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(child->Machine().State, corvendel::kHalted);
+        QCOMPARE(child->Machine().History.Size(), std::size_t{200});
+    }
+
     void aStopStateEndsAFullSpeedRunOnTheRightStep()
     {
         TChild* child = NewDocument();
