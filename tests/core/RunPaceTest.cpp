@@ -134,14 +134,14 @@ TEST_F(PaceFixture, OnlyAStepIntoAStopStateStops)
 TEST_F(PaceFixture, APacedRunPausesBetweenStepsAndShowsEach)
 {
     BuildCounter(m, 9); // ten steps
-    m.Pace.StepsPerSecond = 1000;
+    m.Pace.StepsPerSecond = 100;
     const auto start = std::chrono::steady_clock::now();
     m.Run();
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(m.State, kHalted);
     EXPECT_EQ(m.History.Size(), 10u);
-    // Nine pauses of a millisecond at the least.
-    EXPECT_GE(took, std::chrono::milliseconds(9));
+    // Nine pauses of 10 ms at the least.
+    EXPECT_GE(took, std::chrono::milliseconds(90));
     // Every step showed its head before the pause after it, the halting
     // step has none after it, and events were handled after every step.
     EXPECT_EQ(host.heads, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 9}));

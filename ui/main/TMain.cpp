@@ -133,6 +133,9 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
 
 TMain::~TMain()
 {
+    // The area reports its windows' removal while the frame's base class
+    // destroys its children: by then there is no frame to show it.
+    disconnect(MdiArea, nullptr, this, nullptr);
     if (Main == this)
         Main = nullptr;
 }
