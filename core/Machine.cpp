@@ -346,7 +346,7 @@ void Machine::PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& 
     // The first step of a paced stretch, or one held up by more than a
     // pause (a nested run, a modal box), is due now: no steps are made up.
     const auto now = Clock::now();
-    if (now - stepAt > Pace.Interval())
+    if (stepAt == Clock::time_point{} || now - stepAt > Pace.Interval())
         stepAt = now;
     RunStretch(1, stoppedAt);
     // The view shows this step before the pause.

@@ -395,7 +395,7 @@ void TChild::LeaveRunningLook()
     Animate->SetActive(false);
     RunButton->SetKind(BitBtn::Kind::Yes);
     RunButton->setText(kRunCaption);
-    statePending_ = false;
+    // At full speed the Rule that fired is marked now, at the end.
     MachineShown();
     if (releasePending_)
         deleteLater();
