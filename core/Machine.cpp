@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "IntegerText.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace corvendel {
@@ -343,10 +344,13 @@ void Machine::RunStretch(std::int64_t limit, std::optional<std::int32_t>& stoppe
 
 void Machine::PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& stoppedAt)
 {
-    // The first step of a paced stretch, or one held up by more than a
-    // pause (a nested run, a modal box), is due now: no steps are made up.
+    // A step a little late (a repaint took its time) is made up by a
+    // shorter pause after it, so the pace holds on average; the first step
+    // of a paced stretch, or one held up for longer (a nested run, a modal
+    // box), is due now, and the steps missed are not made up.
+    constexpr auto kMakeUp = std::chrono::milliseconds(50);
     const auto now = Clock::now();
-    if (stepAt == Clock::time_point{} || now - stepAt > Pace.Interval())
+    if (stepAt == Clock::time_point{} || now - stepAt > std::max<Clock::duration>(Pace.Interval(), kMakeUp))
         stepAt = now;
     RunStretch(1, stoppedAt);
     // The view shows this step before the pause.

@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <thread>
+
 namespace corvendel::platform {
 
 namespace {
@@ -33,15 +35,23 @@ void Application::ProcessMessages()
 
 void Application::WaitForEvents(std::chrono::nanoseconds most)
 {
-    // The timer wakes the wait when no event comes before it.
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.start(std::chrono::ceil<std::chrono::milliseconds>(most));
     ++waiting;
     struct Done {
         ~Done() { --waiting; }
     } done;
+    // A timer wakes the wait in whole milliseconds; the rest of one is
+    // slept after what is pending has been handled, so that a pace of
+    // 1000 steps per second keeps its time.
+    const auto whole = std::chrono::floor<std::chrono::milliseconds>(most);
+    if (whole.count() == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(most);
+        return;
+    }
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(whole);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

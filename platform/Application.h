@@ -20,9 +20,9 @@ public:
     static void SetTitle(const QString& title);
     // Handles every pending event, then returns.
     static void ProcessMessages();
-    // Handles events as they come for at most this long (to the next whole
-    // millisecond): returns once some were handled or the time is up. Like
-    // ProcessMessages, it causes no idle pass.
+    // Handles events as they come for at most this long: returns once some
+    // were handled or the time is up. Less than a millisecond is slept after
+    // handling what is pending. Like ProcessMessages, it causes no idle pass.
     static void WaitForEvents(std::chrono::nanoseconds most);
     // True while WaitForEvents waits, also in a loop nested inside it.
     static bool Waiting();
