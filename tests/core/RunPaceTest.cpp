@@ -153,6 +153,30 @@ TEST_F(PaceFixture, APacedRunPausesBetweenStepsAndShowsEach)
     EXPECT_GE(host.processed, 10);
 }
 
+TEST_F(PaceFixture, AStepALittleLateIsMadeUpAndALongHoldUpIsNot)
+{
+    // At 100 steps per second the steps are due every 10 ms. A repaint of
+    // 35 ms after the first step leaves the next steps behind: they follow
+    // without a pause until the run is back on time, from the fourth on.
+    for (const auto& [holdUp, firstPauseAfter] : {std::pair{35, 4u}, {70, 2u}}) {
+        Machine run;
+        RecordingHost seen;
+        run.SetHost(&seen);
+        BuildCounter(run, 9);
+        run.Pace.StepsPerSecond = 100;
+        int processed = 0;
+        seen.onProcess = [&processed, holdUp = holdUp] {
+            if (++processed == 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdUp));
+        };
+        run.Run();
+        ASSERT_FALSE(seen.waits.empty());
+        // A hold-up longer than 50 ms is not made up: the pauses go on as usual.
+        EXPECT_EQ(seen.waits.front(), firstPauseAfter) << holdUp;
+        EXPECT_EQ(run.History.Size(), 10u);
+    }
+}
+
 TEST_F(PaceFixture, AStopDuringThePauseEndsTheRunAtOnce)
 {
     BuildCounter(m, 50);
