@@ -176,7 +176,14 @@ private slots:
         QTest::keyClick(frame.get(), Qt::Key_M, Qt::AltModifier);
         QTRY_VERIFY(frame->MachineMenu->isVisible());
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Run without a pause between steps"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Down);
+        QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Run at 1000 steps per second, showing each step"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QCOMPARE(frame->StatusPanel->text(),
+                 QStringLiteral(" Stop a run when a step enters one of the given states"));
         frame->MachineMenu->close();
+        QCOMPARE(frame->StatusPanel->text(), QStringLiteral("Ready"));
         const struct {
             QAction* item;
             int speed;

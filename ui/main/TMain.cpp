@@ -320,13 +320,13 @@ void TMain::CreateMachineMenu()
     FullSpeedAction = speed("FullSpeedAction", QStringLiteral("Full speed"), 0,
                             QStringLiteral("Full speed | Run without a pause between steps"));
     Speed1000Action = speed("Speed1000Action", QStringLiteral("1000 steps per second"), 1000,
-                            QStringLiteral("1000 steps per second | Run with a pause of 1 ms after each step"));
+                            QStringLiteral("1000 steps per second | Run at 1000 steps per second, showing each step"));
     Speed100Action = speed("Speed100Action", QStringLiteral("100 steps per second"), 100,
-                           QStringLiteral("100 steps per second | Run with a pause of 10 ms after each step"));
+                           QStringLiteral("100 steps per second | Run at 100 steps per second, showing each step"));
     Speed10Action = speed("Speed10Action", QStringLiteral("10 steps per second"), 10,
-                          QStringLiteral("10 steps per second | Run with a pause of 0.1 s after each step"));
+                          QStringLiteral("10 steps per second | Run at 10 steps per second, showing each step"));
     Speed1Action = speed("Speed1Action", QStringLiteral("1 step per second"), 1,
-                         QStringLiteral("1 step per second | Run with a pause of 1 s after each step"));
+                         QStringLiteral("1 step per second | Run at 1 step per second, showing each step"));
     Separator(MachineMenu, "N6");
 
     StopStatesAction = add("StopStatesAction", QStringLiteral("Stop at &states..."),
