@@ -1,7 +1,8 @@
 // Runs the mirrored 5-state champion through the engine with its History,
 // beside a bare table loop of the same machine, then steps it all the way
 // back. Prints ns per step of both, their ratio, the History's bytes per
-// entry and the time of the step backs.
+// entry and the time of the step backs; then the whole run as Run takes it,
+// without stop states and with two that never come, side by side.
 #include "BusyBeaver.h"
 
 #include <chrono>
@@ -60,7 +61,25 @@ int main()
     std::printf("step backs:       %lld in %.3f s (%.2f ns each); band blank: %s, head %d, state %d\n",
                 static_cast<long long>(backs), Seconds(t0, t1), Seconds(t0, t1) * 1e9 / static_cast<double>(backs),
                 blank ? "yes" : "no", m.HeadPos, m.State);
-    const bool ok = steps == bench::kChampionSteps && ones == bench::kChampionOnes && blank
+    // Run as the window's run takes it (the host handles no events here),
+    // to show what looking up stop states after every step costs.
+    bool runsOk = true;
+    for (const bool stops : {false, true}) {
+        Machine run;
+        bench::AddChampionRules(run);
+        run.HeadPos = bench::kChampionStart;
+        if (stops)
+            run.Pace.Stops = StopStates({7, 100});
+        t0 = Clock::now();
+        run.Run();
+        t1 = Clock::now();
+        const auto taken = static_cast<double>(run.History.Size());
+        std::printf("Run, %s: %.2f ns/step\n", stops ? "stop states 7, 100" : "no stop states   ",
+                    Seconds(t0, t1) * 1e9 / taken);
+        runsOk = runsOk && run.History.Size() == static_cast<std::size_t>(bench::kChampionSteps);
+    }
+
+    const bool ok = runsOk && steps == bench::kChampionSteps && ones == bench::kChampionOnes && blank
         && m.HeadPos == bench::kChampionStart && m.State == 0;
     return ok ? 0 : 1;
 }

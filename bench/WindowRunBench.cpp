@@ -3,7 +3,9 @@
 // this process. While the window runs, a second thread posts a timestamped
 // event every half millisecond, the way input arrives from outside; the
 // longest wait of one until it is handled is printed. Last, a Stop posted
-// during a run: the time until the run has ended.
+// during a run: the time until the run has ended. And paced runs at 1000 and
+// 100 steps per second, stopped after a second: the pace they kept, and how
+// soon the Stop ended them.
 // Run under QT_QPA_PLATFORM=offscreen, or under xvfb-run.
 #include "BusyBeaver.h"
 
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -214,6 +217,30 @@ int main(int argc, char** argv)
         stopLatency = std::max(stopLatency, Ms(ended - receiver.stopPosted));
     }
 
+    // Paced runs, with the input events coming as before, stopped after 1 s.
+    struct Paced {
+        std::int32_t speed;
+        double rate;
+        double stop;
+    };
+    std::vector<Paced> paced;
+    for (const std::int32_t speed : {1000, 100}) {
+        ResetChampion(m);
+        child->Refresh();
+        m.Pace.StepsPerSecond = speed;
+        Clock::time_point started, ended;
+        {
+            Poster poster(receiver, std::chrono::milliseconds(1000));
+            started = Clock::now();
+            Receiver::Click(*child->RunButton);
+            ended = Clock::now();
+        }
+        QCoreApplication::processEvents();
+        m.Pace.StepsPerSecond = 0;
+        const double seconds = Ms(receiver.stopPosted - started) / 1000;
+        paced.push_back({speed, static_cast<double>(m.History.Size()) / seconds, Ms(ended - receiver.stopPosted)});
+    }
+
     const char* platformName = qPrintable(QGuiApplication::platformName());
     std::printf("platform %s, %u hardware threads, best of %d\n", platformName, std::thread::hardware_concurrency(),
                 kRepeats);
@@ -224,6 +251,12 @@ int main(int argc, char** argv)
     std::printf("input events:       %zu posted during the runs, longest wait %.2f ms (target 10 ms)\n", events,
                 longestWait);
     std::printf("stop:               a posted Stop ended the run within %.2f ms (target 10 ms)\n", stopLatency);
-    const bool met = window <= 1.25 * headless && longestWait <= 10 && stopLatency <= 10;
+    bool pacesKept = true;
+    for (const Paced& p : paced) {
+        std::printf("paced %4d/s:       %.1f steps per second (target within 2%%), Stop within %.2f ms (target 10 ms)\n",
+                    p.speed, p.rate, p.stop);
+        pacesKept = pacesKept && std::abs(p.rate - p.speed) <= 0.02 * p.speed && p.stop <= 10;
+    }
+    const bool met = window <= 1.25 * headless && longestWait <= 10 && stopLatency <= 10 && pacesKept;
     return met ? 0 : 2;
 }

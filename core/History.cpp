@@ -63,4 +63,13 @@ std::size_t HistoryStack::BytesHeld() const
     return bytes;
 }
 
+std::size_t HistoryStack::BytesUsed() const
+{
+    std::size_t bytes = words_.Size() * sizeof(std::uint32_t) + states_.Size() * sizeof(std::int32_t)
+        + odd_.size() * sizeof(odd_[0]);
+    for (const auto& [symbols, move] : odd_)
+        bytes += symbols.capacity() > 15 ? symbols.capacity() : 0;
+    return bytes;
+}
+
 } // namespace corvendel

@@ -74,6 +74,9 @@ public:
 
     // Memory held by the entries, side stacks included.
     std::size_t BytesHeld() const;
+    // What the entries themselves take of it, without the unused rest of
+    // the blocks: the History's size as a user reads it.
+    std::size_t BytesUsed() const;
 
 private:
     static constexpr unsigned kMoveShift = 24;

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "IntegerText.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace corvendel {
@@ -93,6 +94,13 @@ void Machine::Registers::Load(Band& band)
 
 std::int64_t Machine::StepMany(std::int64_t limit)
 {
+    bool stopped = false;
+    return Stepping(limit, [](std::int32_t) { return false; }, stopped);
+}
+
+template <class StopAfter>
+std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped)
+{
     if (limit <= 0 || State == kHalted)
         return 0;
     Modified = true;
@@ -123,19 +131,49 @@ std::int64_t Machine::StepMany(std::int64_t limit)
             while (taken < limit && r.state != kHalted && FastStep(r, index)) {
                 ++taken;
                 fastSteps = true;
+                if (stopAfter(r.state)) {
+                    stopped = true;
+                    break;
+                }
             }
-            if (taken == limit || r.state == kHalted)
+            if (stopped || taken == limit || r.state == kHalted)
                 break;
         }
         ++taken;
         settle();
-        if (!StepGeneral())
+        if (!StepGeneral()) {
+            if (taken > 1)
+                host_->StateChanged();
             return taken;
+        }
         r.head = HeadPos;
         r.state = State;
+        if (stopAfter(r.state)) {
+            stopped = true;
+            break;
+        }
     }
     settle();
+    host_->StateChanged();
     return taken;
+}
+
+RuleId Machine::FiredRule() const
+{
+    if (History.Empty())
+        return kNoRule;
+    const HistoryEntry top = History.Top();
+    for (std::size_t i = 0; i < rules_.Count(); ++i) {
+        const Rule& rule = rules_.At(i);
+        // A step's scan fails at a Rule without fields or with a State that
+        // is no number: no Rule after it can have applied.
+        const auto state = rule.Fields.empty() ? std::nullopt : TextToInteger(rule.State);
+        if (!state)
+            return kNoRule;
+        if (*state == top.StateBefore && Substituted(rule.Fields[InputField], top.Symbols) == top.Symbols)
+            return rule.Id;
+    }
+    return kNoRule;
 }
 
 // The full step: the Rule texts scanned in table order, over cells of any
@@ -219,6 +257,7 @@ void Machine::StepBack()
     host_->ShowHead(HeadPos);
     State = entry.StateBefore;
     History.Pop();
+    host_->StateChanged();
 }
 
 void Machine::Reset()
@@ -228,11 +267,11 @@ void Machine::Reset()
     HeadPos = 0;
     host_->ShowHead(0);
     History.Clear();
+    host_->StateChanged();
 }
 
 void Machine::Run()
 {
-    using Clock = std::chrono::steady_clock;
     constexpr auto kSlice = std::chrono::milliseconds(2);
 
     struct RunScope {
@@ -247,31 +286,85 @@ void Machine::Run()
             --m.runDepth_;
             m.host_->LeaveRunningLook();
         }
-    } scope(*this);
+    };
 
-    RunFlag = 1;
-    // The clock is read every `interval` steps; the interval adapts so that
-    // a read falls every few hundred microseconds whatever a step costs.
-    std::uint32_t interval = 16;
-    auto sliceStart = Clock::now();
-    auto lastRead = sliceStart;
-    while (State != kHalted && RunFlag == 1) {
-        StepMany(interval);
-        const auto now = Clock::now();
-        const auto sinceRead = now - lastRead;
-        if (sinceRead < std::chrono::microseconds(100) && interval < (1u << 20))
-            interval *= 2;
-        else if (sinceRead > std::chrono::microseconds(500) && interval > 1)
-            interval /= 2;
-        lastRead = now;
-        if (now - sliceStart >= kSlice) {
-            host_->ProcessMessages();
-            sliceStart = lastRead = Clock::now();
+    std::optional<std::int32_t> stoppedAt;
+    {
+        RunScope scope(*this);
+        RunFlag = 1;
+        // The clock is read every `interval` steps; the interval adapts so
+        // that a read falls every few hundred microseconds whatever a step
+        // costs.
+        std::uint32_t interval = 16;
+        auto sliceStart = Clock::now();
+        auto lastRead = sliceStart;
+        Clock::time_point stepAt{};
+        while (State != kHalted && RunFlag == 1) {
+            if (Pace.Paced()) {
+                PacedStep(stepAt, stoppedAt);
+                sliceStart = lastRead = Clock::now();
+                continue;
+            }
+            RunStretch(interval, stoppedAt);
+            const auto now = Clock::now();
+            const auto sinceRead = now - lastRead;
+            if (sinceRead < std::chrono::microseconds(100) && interval < (1u << 20))
+                interval *= 2;
+            else if (sinceRead > std::chrono::microseconds(500) && interval > 1)
+                interval /= 2;
+            lastRead = now;
+            if (now - sliceStart >= kSlice) {
+                host_->ProcessMessages();
+                sliceStart = lastRead = Clock::now();
+            }
         }
+        // As after every step: an event that came during the last step, a
+        // Stop click say, is still handled while the running look is on.
+        host_->ProcessMessages();
     }
-    // As after every step: an event that came during the last step, a Stop
-    // click say, is still handled while the running look is on.
+    if (stoppedAt)
+        host_->StopStateReached(*stoppedAt);
+}
+
+void Machine::RunStretch(std::int64_t limit, std::optional<std::int32_t>& stoppedAt)
+{
+    if (Pace.Stops.Empty()) {
+        StepMany(limit);
+        return;
+    }
+    // A halt ends a run in its own way, whatever the stop states.
+    const StopStates& stops = Pace.Stops;
+    bool stopped = false;
+    Stepping(limit, [&stops](std::int32_t state) { return state != kHalted && stops.Contains(state); }, stopped);
+    if (stopped) {
+        RequestStop();
+        stoppedAt = State;
+    }
+}
+
+void Machine::PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& stoppedAt)
+{
+    // A step a little late (a repaint took its time) is made up by a
+    // shorter pause after it, so the pace holds on average; the first step
+    // of a paced stretch, or one held up for longer (a nested run, a modal
+    // box), is due now, and the steps missed are not made up.
+    constexpr auto kMakeUp = std::chrono::milliseconds(50);
+    const auto now = Clock::now();
+    if (stepAt == Clock::time_point{} || now - stepAt > std::max<Clock::duration>(Pace.Interval(), kMakeUp))
+        stepAt = now;
+    RunStretch(1, stoppedAt);
+    // The view shows this step before the pause.
     host_->ProcessMessages();
+    // Events are handled as they come while the pause lasts; a stop, a halt
+    // or a change of speed ends it early.
+    while (RunFlag == 1 && State != kHalted && Pace.Paced()) {
+        const auto left = stepAt + Pace.Interval() - Clock::now();
+        if (left <= Clock::duration::zero())
+            break;
+        host_->Wait(left);
+    }
+    if (Pace.Paced())
+        stepAt += Pace.Interval();
 }
 
 } // namespace corvendel

@@ -5,8 +5,11 @@
 #include "MachineHost.h"
 #include "RuleIndex.h"
 #include "RuleTable.h"
+#include "RunPace.h"
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace corvendel {
@@ -37,6 +40,9 @@ public:
     HistoryStack History;
     // 1 while a run is to go on, 0 once a stop has been asked.
     int RunFlag = 0;
+    // How the next steps of a run are taken; read between two steps, so a
+    // change during a run takes effect at the next step.
+    RunPace Pace;
 
     void SetHost(MachineHost* host) { host_ = host; }
 
@@ -62,13 +68,20 @@ public:
     // are raised as Step raises them.
     std::int64_t StepMany(std::int64_t limit);
 
+    // The Rule that the step on top of the History applied, found again as
+    // a step finds its Rule: the first in table order whose State and Input
+    // match the State and symbols that step read. kNoRule for an empty
+    // History, or when the Rules were changed so that none matches.
+    RuleId FiredRule() const;
+
     // The run controls.
     void StepForward();
     void StepBack();
     void Reset();
     // Steps while the machine is not halted and the run flag is 1, letting
-    // the host handle its events between steps. A step's error ends the run
-    // and is raised after the idle look is back.
+    // the host handle its events between steps, at the speed of Pace and
+    // stopping after a step into one of its stop states. A step's error ends
+    // the run and is raised after the idle look is back.
     void Run();
     void RequestStop() { RunFlag = 0; }
     bool Running() const { return runDepth_ > 0; }
@@ -83,7 +96,18 @@ private:
         // The Tracks' bytes and width, again after the Band grew.
         void Load(Band& band);
     };
+    using Clock = std::chrono::steady_clock;
+
     bool FastStep(Registers& r, RuleIndex& index);
+    // StepMany, ending early after a step for whose new State stopAfter is
+    // true; `stopped` tells that it did.
+    template <class StopAfter> std::int64_t Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped);
+    // Up to `limit` steps of a run, ending early at a stop state: then the
+    // run is asked to stop and `stoppedAt` names the State.
+    void RunStretch(std::int64_t limit, std::optional<std::int32_t>& stoppedAt);
+    // One step of a paced run and the pause after it. `stepAt` is when the
+    // step was due; the pause lasts until the next one is.
+    void PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& stoppedAt);
     bool StepGeneral();
     void CheckApplicable(const Rule& rule) const;
     void NoMatch();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace corvendel {
 
@@ -15,6 +17,9 @@ public:
     virtual void ShowHead(std::int32_t column) = 0;
     // The Band grew by some columns at its right end.
     virtual void BandWidened() {}
+    // State, HeadPos or the History changed: after a step or a stretch of a
+    // run's steps, a step back, a Reset, once the fields hold their new values.
+    virtual void StateChanged() {}
     // A modal warning; the text is already formatted and cut.
     virtual void ShowWarning(const std::string& text) = 0;
     // The system's default beep for a refused command.
@@ -24,6 +29,13 @@ public:
     // The run controls take their running look, and back.
     virtual void EnterRunningLook() {}
     virtual void LeaveRunningLook() {}
+    // Lets events be handled for at most this long: returns once some were
+    // handled or the time is up. A run at a set speed pauses here between
+    // two steps; with nothing to handle, the time just passes.
+    virtual void Wait(std::chrono::nanoseconds most) { std::this_thread::sleep_for(most); }
+    // A run ended because a step made State one of the stop states; comes
+    // after the run controls are back in their idle look.
+    virtual void StopStateReached(std::int32_t /*state*/) {}
 };
 
 } // namespace corvendel

@@ -4,10 +4,15 @@
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 
+#include <QTimer>
+
+#include <thread>
+
 namespace corvendel::platform {
 
 namespace {
 QString title = QStringLiteral("Corvendel");
+int waiting = 0;
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -26,6 +31,33 @@ void Application::SetTitle(const QString& text)
 void Application::ProcessMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Application::WaitForEvents(std::chrono::nanoseconds most)
+{
+    ++waiting;
+    struct Done {
+        ~Done() { --waiting; }
+    } done;
+    // A timer wakes the wait in whole milliseconds; the rest of one is
+    // slept after what is pending has been handled, so that a pace of
+    // 1000 steps per second keeps its time.
+    const auto whole = std::chrono::floor<std::chrono::milliseconds>(most);
+    if (whole.count() == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(most);
+        return;
+    }
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(whole);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+bool Application::Waiting()
+{
+    return waiting > 0;
 }
 
 void Application::HandleException(const std::exception& error)

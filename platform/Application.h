@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -19,6 +20,12 @@ public:
     static void SetTitle(const QString& title);
     // Handles every pending event, then returns.
     static void ProcessMessages();
+    // Handles events as they come for at most this long: returns once some
+    // were handled or the time is up. Less than a millisecond is slept after
+    // handling what is pending. Like ProcessMessages, it causes no idle pass.
+    static void WaitForEvents(std::chrono::nanoseconds most);
+    // True while WaitForEvents waits, also in a loop nested inside it.
+    static bool Waiting();
     // The general error box: caption the title, error icon, OK, the message
     // as corvendel::ErrorBoxText gives it.
     static void HandleException(const std::exception& error);

@@ -9,7 +9,10 @@ namespace corvendel::platform {
 void OnIdle(QObject* context, std::function<void()> handler)
 {
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, context,
-                     [handler = std::move(handler)] { Guard(handler); });
+                     [handler = std::move(handler)] {
+                         if (!Application::Waiting())
+                             Guard(handler);
+                     });
 }
 
 } // namespace corvendel::platform

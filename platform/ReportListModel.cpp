@@ -22,7 +22,11 @@ int ReportListModel::columnCount(const QModelIndex& parent) const
 
 QVariant ReportListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= Count() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || index.row() >= Count())
+        return {};
+    if (role == kMarkedRole)
+        return marked_ && RowKey(index.row()) == *marked_;
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return Text(index.row(), index.column());
 }
@@ -58,6 +62,16 @@ int ReportListModel::RowOf(Key key) const
         if (RowKey(row) == key)
             return row;
     return -1;
+}
+
+void ReportListModel::SetMarked(std::optional<Key> key)
+{
+    if (key == marked_)
+        return;
+    const int before = marked_ ? RowOf(*marked_) : -1;
+    marked_ = key;
+    RowChanged(before);
+    RowChanged(key ? RowOf(*key) : -1);
 }
 
 void ReportListModel::Appending(const std::function<void()>& appendOneRow)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace corvendel::platform {
 
@@ -12,10 +13,13 @@ namespace corvendel::platform {
 // known by a key that stays with it when the rows change order. A subclass
 // supplies the rows and makes every change through the helpers below, which
 // tell the views what kind of change it is, so that their selection, current
-// row and open editor follow the rows' keys.
+// row and open editor follow the rows' keys. One row may be marked; the
+// mark follows its key and touches neither the selection nor the current row.
 class ReportListModel : public QAbstractTableModel {
 public:
     using Key = std::uint64_t;
+    // True for every cell of the marked row.
+    static constexpr int kMarkedRole = Qt::UserRole + 1;
 
     explicit ReportListModel(QStringList headers, QObject* parent = nullptr);
 
@@ -31,6 +35,10 @@ public:
     virtual Key RowKey(int row) const = 0;
     // The row of a key, or -1.
     int RowOf(Key key) const;
+
+    // Marks the row of the key, or none; the views repaint the rows concerned.
+    void SetMarked(std::optional<Key> key);
+    std::optional<Key> Marked() const { return marked_; }
 
 protected:
     // The text of a cell; column 0 is the caption.
@@ -49,6 +57,7 @@ protected:
 
 private:
     QStringList headers_;
+    std::optional<Key> marked_;
 };
 
 } // namespace corvendel::platform

@@ -4,8 +4,51 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyledItemDelegate>
 
 namespace corvendel::platform {
+
+namespace {
+
+// A small right-pointing triangle before the caption of the marked row.
+QIcon MarkerIcon()
+{
+    QPixmap picture(8, 9);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0));
+    const QPointF corners[] = {{1, 0}, {7.5, 4.5}, {1, 9}};
+    painter.drawPolygon(corners, 3);
+    return QIcon(picture);
+}
+
+// Draws the marked row in bold, with the marker before its caption.
+class MarkedRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(ReportListModel::kMarkedRole).toBool())
+            return;
+        option->font.setBold(true);
+        option->fontMetrics = QFontMetrics(option->font);
+        if (index.column() == 0) {
+            static const QIcon marker = MarkerIcon();
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            option->icon = marker;
+            option->decorationSize = QSize(8, 9);
+        }
+    }
+};
+
+} // namespace
 
 ReportListView::ReportListView(QWidget* parent) : QTreeView(parent)
 {
@@ -22,6 +65,7 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent)
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setItemDelegate(new MarkedRowDelegate(this));
     shownPalette_ = palette();
     ShowSelection(false);
 }

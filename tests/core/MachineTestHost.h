@@ -2,8 +2,10 @@
 
 #include "core/Machine.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace corvendel::test {
@@ -13,10 +15,14 @@ class RecordingHost : public MachineHost {
 public:
     std::vector<std::int32_t> heads;
     std::vector<std::string> warnings;
-    std::vector<std::string> events; // "enter", "leave", "beep", "widen"
+    std::vector<std::string> events; // "enter", "leave", "beep", "widen", "stopped at N"
     int processed = 0;
     // Runs inside ProcessMessages, as a handler between two steps would.
     std::function<void()> onProcess;
+    // The pauses of a paced run: how many heads had been shown at each.
+    std::vector<std::size_t> waits;
+    // Runs inside Wait, as a handler during the pause would.
+    std::function<void()> onWait;
 
     void ShowHead(std::int32_t column) override { heads.push_back(column); }
     void BandWidened() override { events.push_back("widen"); }
@@ -30,6 +36,15 @@ public:
     }
     void EnterRunningLook() override { events.push_back("enter"); }
     void LeaveRunningLook() override { events.push_back("leave"); }
+    void Wait(std::chrono::nanoseconds most) override
+    {
+        waits.push_back(heads.size());
+        if (onWait)
+            onWait();
+        else
+            std::this_thread::sleep_for(most);
+    }
+    void StopStateReached(std::int32_t state) override { events.push_back("stopped at " + std::to_string(state)); }
 };
 
 // Adds a Rule of four fields as the editor makes them.

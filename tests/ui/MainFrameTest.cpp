@@ -157,11 +157,14 @@ private slots:
                 items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
             return items;
         };
-        QCOMPARE(texts(frame->MainMenu), QStringList({"&File", "&Edit", "&View", "&Window", "&Help"}));
+        QCOMPARE(texts(frame->MainMenu), QStringList({"&File", "&Edit", "&View", "&Machine", "&Window", "&Help"}));
         QCOMPARE(texts(frame->FileMenu),
                  QStringList({"&New", "&Open", "&Close", "-", "&Save", "Save &As...", "-", "E&xit"}));
         QCOMPARE(texts(frame->EditMenu), QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste"}));
         QCOMPARE(texts(frame->ViewMenu), QStringList({"&Toolbar", "&Status Bar"}));
+        QCOMPARE(texts(frame->MachineMenu),
+                 QStringList({"Full speed", "1000 steps per second", "100 steps per second", "10 steps per second",
+                              "1 step per second", "-", "Stop at &states..."}));
         QCOMPARE(texts(frame->WindowMenu), QStringList({"&Cascade", "&Tile", "&Arrange Icons"}));
         QCOMPARE(texts(frame->HelpMenu), QStringList({"&Help Topics", "-", "&About"}));
         QCOMPARE(texts(frame->MainPopupMenu), QStringList({"&New", "&Open", "-", "E&xit"}));

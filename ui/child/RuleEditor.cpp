@@ -164,6 +164,22 @@ TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Machine& machine, QWidget* w
             [this](QAbstractButton* button) { StateChange(button); });
 }
 
+void TRuleEditor::MarkRule(RuleId id)
+{
+    if (id == MarkedRule())
+        return;
+    model_->SetMarked(id == kNoRule ? std::nullopt : std::optional<RuleId>(id));
+    // The list scrolls to a newly marked Rule, so that a run can be watched
+    // in it; nothing else of the list changes.
+    if (const int row = model_->RowOf(id); row >= 0)
+        StateListView->scrollTo(model_->index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
+RuleId TRuleEditor::MarkedRule() const
+{
+    return model_->Marked().value_or(kNoRule);
+}
+
 void TRuleEditor::Reload()
 {
     model_->Reload();

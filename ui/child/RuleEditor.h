@@ -31,6 +31,10 @@ public:
 
     // Rebuilds the list after the Rule table was replaced from outside.
     void Reload();
+    // Marks the Rule that fired in the list, or none (kNoRule); neither the
+    // selection nor CurrentRule changes.
+    void MarkRule(corvendel::RuleId id);
+    corvendel::RuleId MarkedRule() const;
 
     corvendel::platform::ReportListView* StateListView;
     QPushButton* NewButton;

@@ -230,6 +230,7 @@ void TChild::Refresh()
         grid->viewport()->update();
     }
     RuleEditor->Reload();
+    MachineShown();
 }
 
 bool TChild::FormCloseQuery()
@@ -323,17 +324,38 @@ void TChild::ShowHead(std::int32_t column)
     headColumn_ = column;
     headPending_ = true;
     if (!machine_.Running())
-        FlushHead();
+        FlushView();
 }
 
-void TChild::FlushHead()
+void TChild::FlushView()
 {
-    if (!headPending_)
-        return;
-    headPending_ = false;
-    StringGrid1->SetCol(headColumn_);
-    StringGrid2->SetCol(headColumn_);
-    DataGrid->SetCol(headColumn_);
+    if (headPending_) {
+        headPending_ = false;
+        StringGrid1->SetCol(headColumn_);
+        StringGrid2->SetCol(headColumn_);
+        DataGrid->SetCol(headColumn_);
+    }
+    if (statePending_) {
+        statePending_ = false;
+        MachineShown();
+    }
+}
+
+void TChild::StateChanged()
+{
+    // During a run this comes after every stretch of steps: the views
+    // follow at the next event processing.
+    statePending_ = true;
+    if (!machine_.Running())
+        FlushView();
+}
+
+void TChild::MachineShown()
+{
+    if (!machine_.Running() || machine_.Pace.Paced())
+        RuleEditor->MarkRule(machine_.FiredRule());
+    if (frame_)
+        frame_->MachineChanged(*this);
 }
 
 void TChild::BandWidened()
@@ -344,7 +366,7 @@ void TChild::BandWidened()
 
 void TChild::ShowWarning(const std::string& text)
 {
-    FlushHead();
+    FlushView();
     if (frame_)
         frame_->ShowWarning(text);
     else
@@ -358,7 +380,7 @@ void TChild::Beep()
 
 void TChild::ProcessMessages()
 {
-    FlushHead();
+    FlushView();
     corvendel::platform::Application::ProcessMessages();
 }
 
@@ -373,12 +395,26 @@ void TChild::EnterRunningLook()
 
 void TChild::LeaveRunningLook()
 {
-    FlushHead();
+    FlushView();
     if (frame_)
         frame_->RunEnded(*this);
     Animate->SetActive(false);
     RunButton->SetKind(BitBtn::Kind::Yes);
     RunButton->setText(kRunCaption);
+    // At full speed the Rule that fired is marked now, at the end.
+    MachineShown();
     if (releasePending_)
         deleteLater();
+}
+
+void TChild::Wait(std::chrono::nanoseconds most)
+{
+    FlushView();
+    corvendel::platform::Application::WaitForEvents(most);
+}
+
+void TChild::StopStateReached(std::int32_t state)
+{
+    if (frame_)
+        frame_->StopStateReached(*this, state);
 }

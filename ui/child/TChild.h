@@ -64,7 +64,8 @@ public:
     void UpdateRunControls();
     bool Running() const { return machine_.Running(); }
     // After the machine's data was replaced from outside: the band rows
-    // take the current width and repaint, the rule list reloads.
+    // take the current width and repaint, the rule list reloads, and the
+    // other views follow.
     void Refresh();
     // The save prompt; true when the window may close.
     bool FormCloseQuery();
@@ -72,11 +73,14 @@ public:
     // MachineHost
     void ShowHead(std::int32_t column) override;
     void BandWidened() override;
+    void StateChanged() override;
     void ShowWarning(const std::string& text) override;
     void Beep() override;
     void ProcessMessages() override;
     void EnterRunningLook() override;
     void LeaveRunningLook() override;
+    void Wait(std::chrono::nanoseconds most) override;
+    void StopStateReached(std::int32_t state) override;
 
     // Event handlers.
     void FormCreate();
@@ -101,14 +105,20 @@ private:
     corvendel::platform::StringGrid* MakeGrid(QWidget* content, const char* name, int track, int top);
     // Sets every cell of the row, over the Data track's width, to " ".
     void BlankRow(corvendel::platform::StringGrid& grid);
-    // Puts the three cursors on the last column ShowHead named.
-    void FlushHead();
+    // Puts the three cursors on the last column ShowHead named, and lets
+    // the other views follow a machine that changed.
+    void FlushView();
+    // The views beyond the band rows follow the machine: the Rule that
+    // fired is marked (at every step, but at full speed only once the run
+    // is over) and the frame is told.
+    void MachineShown();
 
     ChildFrame* frame_;
     corvendel::Machine machine_;
     std::array<std::unique_ptr<TrackCells>, 3> cells_;
     std::int32_t headColumn_ = 0;
     bool headPending_ = false;
+    bool statePending_ = false;
     // Closed during its own run: released once the run loop has returned.
     bool releasePending_ = false;
 };

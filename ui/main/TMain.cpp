@@ -1,5 +1,6 @@
 #include "ui/main/TMain.h"
 
+#include "core/MachineStatus.h"
 #include "files/MachineFiles.h"
 #include "platform/Action.h"
 #include "platform/Application.h"
@@ -13,7 +14,9 @@
 #include "ui/Copyright.h"
 #include "ui/child/TChild.h"
 #include "ui/main/MainPictures.h"
+#include "ui/main/StopStatesDialog.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -117,10 +120,22 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     connect(ApplicationEvents, &platform::HintRouter::HintChanged, this,
             [this] { platform::Guard([this] { ApplicationEventsHint(); }); });
     platform::OnIdle(this, [this] { ApplicationEventsIdle(); });
+
+    machineTimer_ = new QTimer(this);
+    machineTimer_->setSingleShot(true);
+    machineTimer_->setInterval(16);
+    connect(machineTimer_, &QTimer::timeout, this, [this] { platform::Guard([this] { NotifyActiveMachine(); }); });
+    connect(MdiArea, &QMdiArea::subWindowActivated, this,
+            [this] { platform::Guard([this] { NotifyActiveMachine(); }); });
+    connect(this, &TMain::ActiveMachineChanged, this,
+            [this](TChild* child) { platform::Guard([this, child] { ShowMachineStatus(child); }); });
 }
 
 TMain::~TMain()
 {
+    // The area reports its windows' removal while the frame's base class
+    // destroys its children: by then there is no frame to show it.
+    disconnect(MdiArea, nullptr, this, nullptr);
     if (Main == this)
         Main = nullptr;
 }
@@ -223,6 +238,8 @@ void TMain::CreateMenus()
     ViewStatusBar = MenuItem(ViewMenu, "ViewStatusBar", QStringLiteral("&Status Bar"),
                              QStringLiteral("Status Bar | Show or hide the status bar"));
 
+    CreateMachineMenu();
+
     WindowMenu = MainMenu->addMenu(QStringLiteral("&Window"));
     WindowMenu->setObjectName(QStringLiteral("WindowMenu"));
     WindowMenu->addAction(CascadeAction);
@@ -268,6 +285,56 @@ void TMain::CreateMenus()
     platform::OnClick(*PopUpToolbar, [this] { ViewToolbarClick(); });
     platform::OnClick(*ViewStatusBar, [this] { ViewStatusBarClick(); });
     platform::OnClick(*PopUpStatusBar, [this] { ViewStatusBarClick(); });
+}
+
+void TMain::CreateMachineMenu()
+{
+    MachineMenu = MainMenu->addMenu(QStringLiteral("&Machine"));
+    MachineMenu->setObjectName(QStringLiteral("MachineMenu"));
+    MachineActions = new platform::ActionList(this);
+    MachineActions->setObjectName(QStringLiteral("MachineActions"));
+    const auto add = [this](const char* name, const QString& caption, const QString& hint) {
+        platform::Action* action = MachineActions->Add(QLatin1String(name), caption, QStringLiteral("Machine"),
+                                                       QKeySequence(), QIcon(), hint);
+        addAction(action);
+        MachineMenu->addAction(action);
+        return action;
+    };
+
+    // The run speeds: radio items, the shown document's speed checked.
+    auto* speeds = new QActionGroup(this);
+    speeds->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const auto speed = [&](const char* name, const QString& caption, std::int32_t stepsPerSecond,
+                           const QString& hint) {
+        platform::Action* action = add(name, caption, hint);
+        action->setCheckable(true);
+        speeds->addAction(action);
+        action->SetUpdate([this, stepsPerSecond](platform::Action& a) {
+            const TChild* child = ShownDocument();
+            a.setEnabled(child != nullptr);
+            a.setChecked(child && child->Machine().Pace.StepsPerSecond == stepsPerSecond);
+        });
+        platform::OnClick(*action, [this, stepsPerSecond] { SpeedActionExecute(stepsPerSecond); });
+        return action;
+    };
+    FullSpeedAction = speed("FullSpeedAction", QStringLiteral("Full speed"), 0,
+                            QStringLiteral("Full speed | Run without a pause between steps"));
+    Speed1000Action = speed("Speed1000Action", QStringLiteral("1000 steps per second"), 1000,
+                            QStringLiteral("1000 steps per second | Run at 1000 steps per second, showing each step"));
+    Speed100Action = speed("Speed100Action", QStringLiteral("100 steps per second"), 100,
+                           QStringLiteral("100 steps per second | Run at 100 steps per second, showing each step"));
+    Speed10Action = speed("Speed10Action", QStringLiteral("10 steps per second"), 10,
+                          QStringLiteral("10 steps per second | Run at 10 steps per second, showing each step"));
+    Speed1Action = speed("Speed1Action", QStringLiteral("1 step per second"), 1,
+                         QStringLiteral("1 step per second | Run at 1 step per second, showing each step"));
+    Separator(MachineMenu, "N6");
+
+    StopStatesAction = add("StopStatesAction", QStringLiteral("Stop at &states..."),
+                           QStringLiteral("Stop at states | Stop a run when a step enters one of the given states"));
+    StopStatesAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
+    platform::OnClick(*StopStatesAction, [this] { StopStatesActionExecute(); });
+
+    connect(MachineMenu, &QMenu::aboutToShow, this, [this] { platform::Guard([this] { MachineActions->Update(); }); });
 }
 
 void TMain::CreateToolBar()
@@ -333,8 +400,16 @@ void TMain::CreateStatusBar()
     StatusBar->setFixedHeight(19);
     StatusPanel = new QLabel(kReady, StatusBar);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
-    StatusPanel->setFixedWidth(400);
-    StatusBar->addWidget(StatusPanel);
+    // The panel is 400 wide where the machine's section leaves room for it;
+    // in a narrower frame it yields, but never below the width of its text,
+    // so a hint shows whole and, without one, the section does.
+    StatusPanel->setMaximumWidth(400);
+    StatusBar->addWidget(StatusPanel, 1);
+    MachineStatus = new QLabel(StatusBar);
+    MachineStatus->setObjectName(QStringLiteral("MachineStatus"));
+    // The section may be cut when the frame is narrow; it never widens it.
+    MachineStatus->setMinimumWidth(1);
+    StatusBar->addPermanentWidget(MachineStatus);
 }
 
 bool TMain::event(QEvent* event)
@@ -360,7 +435,15 @@ TChild* TMain::CreateChild()
     child->showMaximized();
     MdiArea->setActiveSubWindow(child);
     ActiveChild = child;
+    // The area told of the new window before it was shown.
+    NotifyActiveMachine();
     return child;
+}
+
+TChild* TMain::ShownDocument() const
+{
+    auto* child = qobject_cast<TChild*>(MdiArea->currentSubWindow());
+    return child && !child->isHidden() ? child : nullptr;
 }
 
 TChild* TMain::ActiveDocument() const
@@ -410,6 +493,7 @@ void TMain::ApplicationEventsIdle()
         ActiveChild->UpdateRunControls();
     }
     ActionList->Update();
+    MachineActions->Update();
 }
 
 void TMain::NewActionExecute()
@@ -589,6 +673,51 @@ void TMain::RunEnded(TChild&)
             if (exitPending_)
                 close();
         });
+}
+
+void TMain::SpeedActionExecute(std::int32_t stepsPerSecond)
+{
+    if (TChild* child = ShownDocument())
+        child->Machine().Pace.StepsPerSecond = stepsPerSecond;
+    MachineActions->Update();
+}
+
+void TMain::StopStatesActionExecute()
+{
+    const QPointer<TChild> child = ShownDocument();
+    if (!child)
+        return;
+    TStopStatesDialog dialog(child->Machine().Pace.Stops, this);
+    // The document may close while the dialog is open, during a run.
+    if (dialog.exec() == QDialog::Accepted && child)
+        child->Machine().Pace.Stops = dialog.States();
+}
+
+void TMain::MachineChanged(TChild& child)
+{
+    if (&child != ShownDocument())
+        return;
+    if (!child.Running())
+        NotifyActiveMachine();
+    else if (!machineTimer_->isActive())
+        machineTimer_->start();
+}
+
+void TMain::NotifyActiveMachine()
+{
+    machineTimer_->stop();
+    emit ActiveMachineChanged(ShownDocument());
+}
+
+void TMain::ShowMachineStatus(TChild* child)
+{
+    MachineStatus->setText(child ? QString::fromLatin1(corvendel::MachineStatusLine(child->Machine())) : QString());
+}
+
+void TMain::StopStateReached(TChild& child, std::int32_t state)
+{
+    // Until the next hint takes the left part of the status bar.
+    StatusPanel->setText(QStringLiteral("%1 stopped at state %2").arg(child.windowTitle()).arg(state));
 }
 
 void TMain::ShowWarning(const std::string& text)

@@ -19,6 +19,7 @@ class QMdiArea;
 class QMenuBar;
 class QMenu;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class TChild;
@@ -62,6 +63,16 @@ public:
     corvendel::platform::Action* ArrangeAction;
     corvendel::platform::Action* ContentsAction;
 
+    // The Machine menu's commands, which act on the document shown; updated
+    // at idle with the others.
+    corvendel::platform::ActionList* MachineActions;
+    corvendel::platform::Action* FullSpeedAction;
+    corvendel::platform::Action* Speed1000Action;
+    corvendel::platform::Action* Speed100Action;
+    corvendel::platform::Action* Speed10Action;
+    corvendel::platform::Action* Speed1Action;
+    corvendel::platform::Action* StopStatesAction;
+
     // The menu bar. Items bound to an action are that action.
     QMenuBar* MainMenu;
     QMenu* FileMenu;
@@ -72,6 +83,7 @@ public:
     QMenu* ViewMenu;
     QAction* ViewToolbar;
     QAction* ViewStatusBar;
+    QMenu* MachineMenu;
     QMenu* WindowMenu;
     QMenu* HelpMenu;
 
@@ -86,6 +98,9 @@ public:
     QToolButton* HelpToolButton;
     QStatusBar* StatusBar;
     QLabel* StatusPanel;
+    // The status bar's permanent section at the right: the shown document's
+    // State, head, steps and History.
+    QLabel* MachineStatus;
 
     corvendel::platform::FileDialog OpenDialog{corvendel::platform::FileDialog::Kind::Open};
     corvendel::platform::FileDialog SaveDialog{corvendel::platform::FileDialog::Kind::Save};
@@ -93,6 +108,9 @@ public:
 
     // A new document window in the frame, maximised and active.
     TChild* CreateChild();
+    // The document the frame shows as active right now, or null: unlike
+    // ActiveChild, it follows a switch of documents during a run too.
+    TChild* ShownDocument() const;
 
     // A modal warning box, printf-style, the text cut at 255 characters.
     template <class... Args>
@@ -117,12 +135,23 @@ public:
     void ViewStatusBarClick();
     void WindowMenuClick();
     void ToolbarPopupMenuPopup();
+    void SpeedActionExecute(std::int32_t stepsPerSecond);
+    void StopStatesActionExecute();
+    void ShowMachineStatus(TChild* child);
 
     // ChildFrame
     void RunStarted(TChild& child) override;
     void RunEnded(TChild& child) override;
     void ShowWarning(const std::string& text) override;
     bool SaveForClose(TChild& child) override;
+    void MachineChanged(TChild& child) override;
+    void StopStateReached(TChild& child, std::int32_t state) override;
+
+signals:
+    // The shown document's machine changed (a step, step back, Reset, Open),
+    // or another document (or none) is shown. During a run it comes at most
+    // at the screen's rate. Views of the machine follow this one signal.
+    void ActiveMachineChanged(TChild* child);
 
 protected:
     bool event(QEvent* event) override;
@@ -135,6 +164,7 @@ private:
 
     void CreateActions();
     void CreateMenus();
+    void CreateMachineMenu();
     void CreateToolBar();
     void CreateStatusBar();
     // ActiveChild while it names a window that is still open.
@@ -145,8 +175,13 @@ private:
     SaveResult SaveDocument(TChild& child);
     SaveResult SaveDocumentAs(TChild& child);
 
+    // Tells the views of the shown machine now.
+    void NotifyActiveMachine();
+
     // An exit asked during a run, carried out once no run is active.
     bool exitPending_ = false;
+    // Gathers the changes of a running machine to the screen's rate.
+    QTimer* machineTimer_;
 };
 
 // The one main frame.
