@@ -94,6 +94,26 @@ void ArrangeIcons(QMdiArea& area)
     }
 }
 
+void UseDocumentWindowKeys(QMdiSubWindow& window)
+{
+    const QKeySequence close(Qt::CTRL | Qt::Key_F4);
+    for (QAction* item : window.systemMenu()->actions())
+        if (item->shortcuts().contains(close))
+            item->setShortcut(close);
+}
+
+void AddDocumentSwitchKeys(QWidget& frame, QMdiArea& area)
+{
+    const auto add = [&frame](const QKeySequence& key, auto step) {
+        auto* command = new QAction(&frame);
+        command->setShortcut(key);
+        frame.addAction(command);
+        QObject::connect(command, &QAction::triggered, &frame, step);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_F6), [&area] { area.activateNextSubWindow(); });
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [&area] { area.activatePreviousSubWindow(); });
+}
+
 void AttachWindowList(QMenu& menu, QMdiArea& area)
 {
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, &area] {
@@ -115,8 +135,11 @@ void AttachWindowList(QMenu& menu, QMdiArea& area)
             item->setCheckable(true);
             item->setChecked(window == active);
             QObject::connect(item, &QAction::triggered, &area, [&area, target = QPointer<QMdiSubWindow>(window)] {
-                if (target)
-                    area.setActiveSubWindow(target);
+                if (!target)
+                    return;
+                if (target->isMinimized())
+                    target->showNormal();
+                area.setActiveSubWindow(target);
             });
         }
     });

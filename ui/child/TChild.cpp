@@ -5,6 +5,7 @@
 #include "platform/BitBtn.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
+#include "platform/MdiWindows.h"
 #include "platform/MessageBox.h"
 #include "platform/SpeedButton.h"
 #include "platform/StringGrid.h"
@@ -56,6 +57,7 @@ TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), fram
 {
     machine_.SetHost(this);
     setWindowTitle(QStringLiteral("Turing Machine1"));
+    corvendel::platform::UseDocumentWindowKeys(*this);
 
     auto* content = new ClientArea(this);
     content->setObjectName(QStringLiteral("ClientArea"));

@@ -176,6 +176,7 @@ void TMain::CreateActions()
     platform::BindWindowAction(*CascadeAction, platform::WindowCommand::Cascade, *MdiArea);
     platform::BindWindowAction(*TileAction, platform::WindowCommand::TileHorizontal, *MdiArea);
     platform::BindWindowAction(*ArrangeAction, platform::WindowCommand::ArrangeIcons, *MdiArea);
+    platform::AddDocumentSwitchKeys(*this, *MdiArea);
     // No help file comes with the program, so Help Topics has nothing to
     // show; the action stays enabled as the help system's command.
 }
