@@ -283,6 +283,11 @@ void TChild::keyPressEvent(QKeyEvent* event)
 
 bool TChild::focusNextPrevChild(bool next)
 {
+    // Hidden while the window changes between maximised and restored, the
+    // platform asks to move the focus out of it: the control keeps it, so
+    // that the window, shown again, still has the focus where it was.
+    if (!isVisible())
+        return true;
     // The tab order: the band rows, the rule editor's controls in their own
     // order, RunButton, ResetButton; wrapping at both ends.
     std::vector<QWidget*> order = {StringGrid1, StringGrid2, DataGrid};
