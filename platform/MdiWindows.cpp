@@ -2,12 +2,15 @@
 
 #include "platform/Action.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace corvendel::platform {
 
@@ -15,6 +18,8 @@ namespace {
 // Marks the items that the window list added, to drop them on the next
 // opening.
 constexpr const char* kWindowListProperty = "windowListItem";
+// Marks a document window whose state changes are followed.
+constexpr const char* kStateWatchedProperty = "stateWatched";
 
 void CarryOut(QMdiArea& area, WindowCommand command)
 {
@@ -114,6 +119,27 @@ void AddDocumentSwitchKeys(QWidget& frame, QMdiArea& area)
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [&area] { area.activatePreviousSubWindow(); });
 }
 
+void KeepDocumentsMaximised(QMdiArea& area)
+{
+    // Whether the active document is maximised, kept while none is active
+    // (the active one was closed and the next is not yet activated).
+    auto maximised = std::make_shared<bool>(false);
+    QObject::connect(&area, &QMdiArea::subWindowActivated, &area, [&area, maximised](QMdiSubWindow* window) {
+        if (!window)
+            return;
+        if (!window->property(kStateWatchedProperty).toBool()) {
+            window->setProperty(kStateWatchedProperty, true);
+            QObject::connect(window, &QMdiSubWindow::windowStateChanged, &area, [&area, window, maximised] {
+                if (area.activeSubWindow() == window)
+                    *maximised = window->isMaximized();
+            });
+        }
+        if (*maximised && !window->isMaximized() && !window->isMinimized())
+            window->showMaximized();
+        *maximised = window->isMaximized();
+    });
+}
+
 void AttachWindowList(QMenu& menu, QMdiArea& area)
 {
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, &area] {
@@ -135,11 +161,19 @@ void AttachWindowList(QMenu& menu, QMdiArea& area)
             item->setCheckable(true);
             item->setChecked(window == active);
             QObject::connect(item, &QAction::triggered, &area, [&area, target = QPointer<QMdiSubWindow>(window)] {
-                if (!target)
-                    return;
-                if (target->isMinimized())
-                    target->showNormal();
-                area.setActiveSubWindow(target);
+                // Once the menu has closed and handed the focus back.
+                QTimer::singleShot(0, &area, [&area, target] {
+                    if (!target)
+                        return;
+                    if (target->isMinimized())
+                        target->showNormal();
+                    area.setActiveSubWindow(target);
+                    // Already active (it was minimised while active), it
+                    // takes the keyboard back all the same.
+                    QWidget* focus = QApplication::focusWidget();
+                    if (focus != target && !target->isAncestorOf(focus))
+                        target->setFocus(Qt::OtherFocusReason);
+                });
             });
         }
     });

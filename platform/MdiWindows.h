@@ -39,6 +39,11 @@ void UseDocumentWindowKeys(QMdiSubWindow& window);
 // document window of the area, as commands of the frame.
 void AddDocumentSwitchKeys(QWidget& frame, QMdiArea& area);
 
+// Documents stay maximised as they were: a document activated in the place
+// of a maximised one that was closed is maximised as well. (Between open
+// documents the area passes the maximised state on by itself.)
+void KeepDocumentsMaximised(QMdiArea& area);
+
 // Appends to the menu, each time it opens, one item per open document window
 // below the menu's own items, the active one checked; choosing an item
 // activates its window, restored when it was minimised. Connect this before any other handler of the menu's

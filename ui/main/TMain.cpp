@@ -177,6 +177,7 @@ void TMain::CreateActions()
     platform::BindWindowAction(*TileAction, platform::WindowCommand::TileHorizontal, *MdiArea);
     platform::BindWindowAction(*ArrangeAction, platform::WindowCommand::ArrangeIcons, *MdiArea);
     platform::AddDocumentSwitchKeys(*this, *MdiArea);
+    platform::KeepDocumentsMaximised(*MdiArea);
     // No help file comes with the program, so Help Topics has nothing to
     // show; the action stays enabled as the help system's command.
 }
