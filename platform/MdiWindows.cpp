@@ -2,12 +2,10 @@
 
 #include "platform/Action.h"
 
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -161,19 +159,11 @@ void AttachWindowList(QMenu& menu, QMdiArea& area)
             item->setCheckable(true);
             item->setChecked(window == active);
             QObject::connect(item, &QAction::triggered, &area, [&area, target = QPointer<QMdiSubWindow>(window)] {
-                // Once the menu has closed and handed the focus back.
-                QTimer::singleShot(0, &area, [&area, target] {
-                    if (!target)
-                        return;
-                    if (target->isMinimized())
-                        target->showNormal();
-                    area.setActiveSubWindow(target);
-                    // Already active (it was minimised while active), it
-                    // takes the keyboard back all the same.
-                    QWidget* focus = QApplication::focusWidget();
-                    if (focus != target && !target->isAncestorOf(focus))
-                        target->setFocus(Qt::OtherFocusReason);
-                });
+                if (!target)
+                    return;
+                if (target->isMinimized())
+                    target->showNormal();
+                area.setActiveSubWindow(target);
             });
         }
     });

@@ -46,7 +46,7 @@ void KeepDocumentsMaximised(QMdiArea& area);
 
 // Appends to the menu, each time it opens, one item per open document window
 // below the menu's own items, the active one checked; choosing an item
-// activates its window, restored when it was minimised. Connect this before any other handler of the menu's
+// activates its window. Connect this before any other handler of the menu's
 // opening.
 void AttachWindowList(QMenu& menu, QMdiArea& area);
 

@@ -5,6 +5,7 @@
 #include "FrameTestSupport.h"
 
 #include "platform/BitBtn.h"
+#include "platform/EditComboBox.h"
 #include "platform/Hints.h"
 #include "platform/MaskEdit.h"
 #include "platform/MessageBox.h"
@@ -137,6 +138,27 @@ private slots:
         }
         QVERIFY(responder->Boxes.empty());
         QVERIFY(responder->FileDialogs.empty());
+    }
+
+    // Nor does an Alt combination type into the rule editor's boxes.
+    void AltCombinationsTypeIntoNoBox()
+    {
+        TChild* child = NewDocument();
+        QTest::mouseClick(child->RuleEditor->NewButton, Qt::LeftButton);
+        TRuleEditor* editor = child->RuleEditor;
+        const auto texts = [editor] {
+            return QStringList{editor->InputEdit->Text(), editor->OutputEdit->Text(), editor->StateComboBox->Text(),
+                               editor->NewStateComboBox->Text()};
+        };
+        const QStringList before = texts();
+        for (QWidget* box : {static_cast<QWidget*>(editor->InputEdit), static_cast<QWidget*>(editor->OutputEdit),
+                             static_cast<QWidget*>(editor->StateComboBox)}) {
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
+            Key(Qt::Key_Q, Qt::AltModifier, QStringLiteral("q"));
+            Key(Qt::Key_1, Qt::AltModifier, QStringLiteral("1"));
+            QCOMPARE(texts(), before);
+        }
     }
 
     // During a run Save is disabled: Ctrl+S neither saves nor types, and the

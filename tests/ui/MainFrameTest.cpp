@@ -572,8 +572,7 @@ private slots:
         QCOMPARE(listed, QStringList({"&1 Turing Machine2", "&2 Turing Machine3"}));
         QVERIFY(checked && checked->text() == QStringLiteral("&2 Turing Machine3"));
         frame->WindowMenu->actions()[frame->WindowMenu->actions().indexOf(checked) - 1]->trigger();
-        // Activated once the menu has closed.
-        QTRY_COMPARE(frame->MdiArea->currentSubWindow()->windowTitle(), QStringLiteral("Turing Machine2"));
+        QCOMPARE(frame->MdiArea->currentSubWindow()->windowTitle(), QStringLiteral("Turing Machine2"));
     }
 
     void windowActionsArrangeTheDocuments()

@@ -124,10 +124,6 @@ TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), fram
             ChildPopUpMenu->popup(content->mapToGlobal(at));
     });
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now != this && isAncestorOf(now))
-            lastFocus_ = now;
-    });
     StringGrid1->setFocus(Qt::OtherFocusReason);
     FormCreate();
 }
@@ -283,15 +279,6 @@ void TChild::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMdiSubWindow::keyPressEvent(event);
-}
-
-void TChild::focusInEvent(QFocusEvent* event)
-{
-    QMdiSubWindow::focusInEvent(event);
-    // The window itself takes the focus when it comes back from being
-    // minimised: the control that had it gets it back.
-    if (QApplication::focusWidget() == this && lastFocus_ && lastFocus_->isVisibleTo(this) && lastFocus_->isEnabled())
-        lastFocus_->setFocus(Qt::OtherFocusReason);
 }
 
 bool TChild::focusNextPrevChild(bool next)

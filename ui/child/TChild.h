@@ -5,7 +5,6 @@
 #include "ui/child/ChildFrame.h"
 
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -94,7 +93,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -111,8 +109,6 @@ private:
     std::array<std::unique_ptr<TrackCells>, 3> cells_;
     std::int32_t headColumn_ = 0;
     bool headPending_ = false;
-    // The control of this window that last had the focus.
-    QPointer<QWidget> lastFocus_;
     // Closed during its own run: released once the run loop has returned.
     bool releasePending_ = false;
 };

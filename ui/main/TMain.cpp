@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
 #include "platform/Idle.h"
+#include "platform/Keys.h"
 #include "platform/MdiWindows.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
@@ -87,6 +88,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     ImageList = DrawMainPictures();
     ApplicationEvents = new platform::HintRouter(this);
     ApplicationEvents->setObjectName(QStringLiteral("ApplicationEvents"));
+    platform::RefuseSystemKeyTyping(*this);
 
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
