@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVariant>
 #include <QWidget>
@@ -99,6 +100,17 @@ bool HintRouter::eventFilter(QObject* watched, QEvent* event)
             break;
         // Leaving into the enclosing control, which gets no Enter of its own.
         PointAt(widget->isWindow() ? nullptr : widget->parentWidget());
+        break;
+    case QEvent::MouseMove:
+        // A menu highlights no disabled item, yet the item under the
+        // pointer shows its hint, as the enabled ones do through hovered.
+        if (auto* menu = qobject_cast<QMenu*>(widget)) {
+            const QAction* item = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (!item || item->isSeparator())
+                SetCurrent(QString());
+            else if (!item->isEnabled())
+                SetCurrent(LongHint(HintOf(item)));
+        }
         break;
     case QEvent::Show:
         if (auto* menu = qobject_cast<QMenu*>(widget))

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace corvendel::platform {
 
@@ -15,6 +16,8 @@ namespace {
 // Marks the items that the window list added, to drop them on the next
 // opening.
 constexpr const char* kWindowListProperty = "windowListItem";
+// Marks a document window whose state changes are followed.
+constexpr const char* kStateWatchedProperty = "stateWatched";
 
 void CarryOut(QMdiArea& area, WindowCommand command)
 {
@@ -94,6 +97,47 @@ void ArrangeIcons(QMdiArea& area)
     }
 }
 
+void UseDocumentWindowKeys(QMdiSubWindow& window)
+{
+    const QKeySequence close(Qt::CTRL | Qt::Key_F4);
+    for (QAction* item : window.systemMenu()->actions())
+        if (item->shortcuts().contains(close))
+            item->setShortcut(close);
+}
+
+void AddDocumentSwitchKeys(QWidget& frame, QMdiArea& area)
+{
+    const auto add = [&frame](const QKeySequence& key, auto step) {
+        auto* command = new QAction(&frame);
+        command->setShortcut(key);
+        frame.addAction(command);
+        QObject::connect(command, &QAction::triggered, &frame, step);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_F6), [&area] { area.activateNextSubWindow(); });
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [&area] { area.activatePreviousSubWindow(); });
+}
+
+void KeepDocumentsMaximised(QMdiArea& area)
+{
+    // Whether the active document is maximised, kept while none is active
+    // (the active one was closed and the next is not yet activated).
+    auto maximised = std::make_shared<bool>(false);
+    QObject::connect(&area, &QMdiArea::subWindowActivated, &area, [&area, maximised](QMdiSubWindow* window) {
+        if (!window)
+            return;
+        if (!window->property(kStateWatchedProperty).toBool()) {
+            window->setProperty(kStateWatchedProperty, true);
+            QObject::connect(window, &QMdiSubWindow::windowStateChanged, &area, [&area, window, maximised] {
+                if (area.activeSubWindow() == window)
+                    *maximised = window->isMaximized();
+            });
+        }
+        if (*maximised && !window->isMaximized() && !window->isMinimized())
+            window->showMaximized();
+        *maximised = window->isMaximized();
+    });
+}
+
 void AttachWindowList(QMenu& menu, QMdiArea& area)
 {
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, &area] {
@@ -115,8 +159,11 @@ void AttachWindowList(QMenu& menu, QMdiArea& area)
             item->setCheckable(true);
             item->setChecked(window == active);
             QObject::connect(item, &QAction::triggered, &area, [&area, target = QPointer<QMdiSubWindow>(window)] {
-                if (target)
-                    area.setActiveSubWindow(target);
+                if (!target)
+                    return;
+                if (target->isMinimized())
+                    target->showNormal();
+                area.setActiveSubWindow(target);
             });
         }
     });

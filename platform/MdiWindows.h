@@ -31,6 +31,19 @@ void TileHorizontal(QMdiArea& area);
 // Lines up the minimised windows from the bottom left of the area.
 void ArrangeIcons(QMdiArea& area);
 
+// The document window closes on Ctrl+F4 only: Ctrl+W, which the window's
+// system menu also takes by default, is left to the controls.
+void UseDocumentWindowKeys(QMdiSubWindow& window);
+
+// Ctrl+F6 and Ctrl+Shift+F6 activate the next and the previous open
+// document window of the area, as commands of the frame.
+void AddDocumentSwitchKeys(QWidget& frame, QMdiArea& area);
+
+// Documents stay maximised as they were: a document activated in the place
+// of a maximised one that was closed is maximised as well. (Between open
+// documents the area passes the maximised state on by itself.)
+void KeepDocumentsMaximised(QMdiArea& area);
+
 // Appends to the menu, each time it opens, one item per open document window
 // below the menu's own items, the active one checked; choosing an item
 // activates its window. Connect this before any other handler of the menu's

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "platform/Application.h"
 #include "platform/BitBtn.h"
+#include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 
@@ -377,6 +378,10 @@ void StringGrid::TypeText(QKeyEvent* event)
         return;
     }
     event->accept();
+    // The frame's commands and the system keys never type, even while the
+    // command they stand for is disabled.
+    if (IsCommandKey(*this, *event))
+        return;
     for (QChar c : typed)
         TypeChar(c);
 }

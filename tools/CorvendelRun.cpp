@@ -40,8 +40,9 @@ int Main(int argc, char* argv[])
     machine.SetHost(&host);
     try {
         files::ReadMachineFile(files::OpenMachineFiles(options.machinePath, machine), machine);
-    } catch (const Error&) {
-        std::fprintf(stderr, "%s\n", files::kOpenWarning);
+    } catch (const Error& e) {
+        // The window's warning, then why the reader refused the files.
+        std::fprintf(stderr, "%s\n%s\n", files::kOpenWarning, e.what());
         return kUsageOrFileError;
     }
     if (options.band1)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -160,16 +161,34 @@ TEST(RunOptions, ASaveThatFailsGivesItsMessageAndStatus2)
     EXPECT_EQ(r.exitStatus, 2);
 }
 
-TEST(RunOptions, AMachineThatCannotBeOpenedGivesTheOpenWarning)
+TEST(RunOptions, AMachineThatCannotBeOpenedGivesTheOpenWarningAndTheReason)
 {
     TempDir scratch;
-    // A Machine file whose Data track file is missing.
+    // A Machine file whose Data track file is missing, and one whose head
+    // position is no number.
     const std::string partial = scratch.File("partial.tm");
+    const std::string malformed = scratch.File("malformed.tm");
     for (const char* suffix : {"", ".1", ".2"})
         std::filesystem::copy_file(Example("unary-addition") + suffix, partial + suffix);
-    for (const std::string& path : {scratch.File("none.tm"), partial}) {
-        const ProgramResult r = RunTool({path}, scratch);
-        EXPECT_EQ(r.err, std::string(files::kOpenWarning) + "\n") << path;
+    for (const char* suffix : {".1", ".2", ".data"})
+        std::filesystem::copy_file(Example("unary-addition") + suffix, malformed + suffix);
+    std::ofstream(malformed, std::ios::binary) << "0\r\nx\r\n";
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {scratch.File("none.tm"), "Cannot open file " + scratch.File("none.tm") + ".1"},
+        {partial, "Cannot open file " + partial + ".data"},
+        {malformed, "Malformed Machine file " + malformed + ", line 2: "},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r = RunTool({c.path}, scratch);
+        const std::string first = std::string(files::kOpenWarning) + "\n";
+        ASSERT_EQ(r.err.substr(0, first.size()), first) << c.path;
+        const std::string second = r.err.substr(first.size());
+        EXPECT_EQ(second.substr(0, c.reason.size()), c.reason) << second;
+        EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1) << second;
+        EXPECT_EQ(second.back(), '\n');
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.exitStatus, 2);
     }

@@ -5,6 +5,7 @@
 #include "platform/BitBtn.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
+#include "platform/MdiWindows.h"
 #include "platform/MessageBox.h"
 #include "platform/SpeedButton.h"
 #include "platform/StringGrid.h"
@@ -56,6 +57,7 @@ TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), fram
 {
     machine_.SetHost(this);
     setWindowTitle(QStringLiteral("Turing Machine1"));
+    corvendel::platform::UseDocumentWindowKeys(*this);
     // A click on what takes no focus (a speed button, a label, the
     // background) activates the window when it is not the active one, and
     // otherwise leaves the focus, and an open cell editor, where they are.
@@ -288,6 +290,11 @@ void TChild::keyPressEvent(QKeyEvent* event)
 
 bool TChild::focusNextPrevChild(bool next)
 {
+    // Hidden while the window changes between maximised and restored, the
+    // platform asks to move the focus out of it: the control keeps it, so
+    // that the window, shown again, still has the focus where it was.
+    if (!isVisible())
+        return true;
     // The tab order: the band rows, the rule editor's controls in their own
     // order, RunButton, ResetButton; wrapping at both ends.
     std::vector<QWidget*> order = {StringGrid1, StringGrid2, DataGrid};

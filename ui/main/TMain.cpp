@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
 #include "platform/Idle.h"
+#include "platform/Keys.h"
 #include "platform/MdiWindows.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
@@ -90,6 +91,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     ImageList = DrawMainPictures();
     ApplicationEvents = new platform::HintRouter(this);
     ApplicationEvents->setObjectName(QStringLiteral("ApplicationEvents"));
+    platform::RefuseSystemKeyTyping(*this);
 
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
@@ -191,6 +193,8 @@ void TMain::CreateActions()
     platform::BindWindowAction(*CascadeAction, platform::WindowCommand::Cascade, *MdiArea);
     platform::BindWindowAction(*TileAction, platform::WindowCommand::TileHorizontal, *MdiArea);
     platform::BindWindowAction(*ArrangeAction, platform::WindowCommand::ArrangeIcons, *MdiArea);
+    platform::AddDocumentSwitchKeys(*this, *MdiArea);
+    platform::KeepDocumentsMaximised(*MdiArea);
     // No help file comes with the program, so Help Topics has nothing to
     // show; the action stays enabled as the help system's command.
 }
