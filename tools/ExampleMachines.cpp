@@ -1,10 +1,11 @@
 #include "tools/ExampleMachines.h"
 
 #include "bench/BusyBeaver.h"
-#include "tools/TrackText.h"
-
+#include "batch/TrackText.h"
 
 namespace corvendel::tools {
+
+using batch::WriteTrackText;
 
 namespace {
 

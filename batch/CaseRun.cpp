@@ -1,0 +1,113 @@
+#include "batch/CaseRun.h"
+
+#include "batch/HeadlessHost.h"
+#include "batch/Run.h"
+#include "batch/TrackText.h"
+#include "core/Machine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace corvendel::batch {
+
+namespace {
+
+const char* const kTrackNames[kTrackCount] = {"track1", "track2", "data"};
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+} // namespace
+
+std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop)
+{
+    Machine machine;
+    HeadlessHost host;
+    machine.SetHost(&host);
+    machine.Rules() = rules;
+    for (int k = 0; k < kTrackCount; ++k)
+        WriteTrackText(machine, k, testCase.Input[static_cast<std::size_t>(k)]);
+
+    RunWatch watch;
+    if (stop.stop_possible())
+        watch = [&stop](std::uint64_t) { return !stop.stop_requested(); };
+    const RunResult run = RunMachine(machine, host, testCase.MaxSteps, watch);
+    if (run.stopped)
+        return std::nullopt;
+
+    CaseResult result;
+    result.Ended = run.outcome;
+    result.Steps = run.steps;
+    result.RunMessage = run.message;
+    std::vector<std::string> failed;
+    if (run.outcome != testCase.Expected)
+        failed.push_back(std::string("outcome is ") + OutcomeName(run.outcome) + ", not "
+                         + OutcomeName(testCase.Expected));
+    for (int k = 0; k < kTrackCount; ++k) {
+        const auto track = static_cast<std::size_t>(k);
+        result.Tracks[track] = machine.GetBand()[k].Joined();
+        const std::optional<std::string>& expect = testCase.Expect[track];
+        if (expect && *expect != result.Tracks[track])
+            failed.push_back(std::string(kTrackNames[track]) + " is " + Quoted(result.Tracks[track]) + ", not "
+                             + Quoted(*expect));
+    }
+    result.Pass = failed.empty();
+    for (const std::string& f : failed)
+        result.Message += (result.Message.empty() ? "" : "; ") + f;
+    if (!result.Pass && !run.message.empty())
+        result.Message += ": " + run.message;
+    return result;
+}
+
+void RunCases(std::span<const RuleTable* const> machines, const files::TestCases& cases, unsigned jobs,
+              const CaseSink& sink, std::stop_token stop)
+{
+    const std::size_t total = machines.size() * cases.size();
+    if (total == 0)
+        return;
+    std::atomic<std::size_t> next{0};
+    std::mutex sinkLock;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            for (std::size_t i = next++; i < total && !stop.stop_requested(); i = next++) {
+                const std::size_t machine = i / cases.size();
+                const std::size_t testCase = i % cases.size();
+                const std::optional<CaseResult> result = RunCase(*machines[machine], cases[testCase], stop);
+                if (!result)
+                    return;
+                const std::lock_guard<std::mutex> hold(sinkLock);
+                sink(machine, testCase, *result);
+            }
+        } catch (...) {
+            // Out of memory, or an error of the sink: the others stop too,
+            // and the first failure is raised once all have ended.
+            const std::lock_guard<std::mutex> hold(sinkLock);
+            if (!failure)
+                failure = std::current_exception();
+            next = total;
+        }
+    };
+    const std::size_t threads = std::clamp<std::size_t>(jobs, 1, total);
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+        work();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+unsigned DefaultJobs()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace corvendel::batch
