@@ -213,7 +213,11 @@ TestCases ReadTestCasesFile(const std::string& path)
         text.append(chunk, n);
     if (std::ferror(file.get()))
         throw Error("Cannot read file " + path);
-    return ParseTestCases(text);
+    try {
+        return ParseTestCases(text);
+    } catch (const Error& e) {
+        throw Error(path + ", " + e.what());
+    }
 }
 
 void SaveTestCasesFile(const std::string& path, const TestCases& cases)

@@ -52,7 +52,8 @@ TestCases ParseTestCaseRows(std::string_view text);
 // Raises Error when a cell holds a byte a cell of this file cannot hold.
 void WriteTestCases(OutputBuffer& out, const TestCases& cases);
 
-// The cases file at path; "Cannot open file <path>" when it cannot be read.
+// The cases file at path. Raises "Cannot open file <path>" or "Cannot read
+// file <path>", or "<path>, line N: ..." for content that cannot be read.
 TestCases ReadTestCasesFile(const std::string& path);
 // Writes the cases file in full beside path and then puts it in place.
 void SaveTestCasesFile(const std::string& path, const TestCases& cases);
