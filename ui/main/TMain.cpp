@@ -10,7 +10,9 @@
 #include "platform/MdiWindows.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
+#include "files/TestCases.h"
 #include "ui/Copyright.h"
+#include "ui/cases/TCases.h"
 #include "ui/child/TChild.h"
 #include "ui/main/MainPictures.h"
 
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 TMain* Main = nullptr;
 
@@ -223,6 +226,8 @@ void TMain::CreateMenus()
     ViewStatusBar = MenuItem(ViewMenu, "ViewStatusBar", QStringLiteral("&Status Bar"),
                              QStringLiteral("Status Bar | Show or hide the status bar"));
 
+    CreateMachineMenu();
+
     WindowMenu = MainMenu->addMenu(QStringLiteral("&Window"));
     WindowMenu->setObjectName(QStringLiteral("WindowMenu"));
     WindowMenu->addAction(CascadeAction);
@@ -268,6 +273,16 @@ void TMain::CreateMenus()
     platform::OnClick(*PopUpToolbar, [this] { ViewToolbarClick(); });
     platform::OnClick(*ViewStatusBar, [this] { ViewStatusBarClick(); });
     platform::OnClick(*PopUpStatusBar, [this] { ViewStatusBarClick(); });
+}
+
+void TMain::CreateMachineMenu()
+{
+    MachineMenu = MainMenu->addMenu(QStringLiteral("&Machine"));
+    MachineMenu->setObjectName(QStringLiteral("MachineMenu"));
+    MachineTestCases = MenuItem(MachineMenu, "MachineTestCases", QStringLiteral("Test &cases..."),
+                                QStringLiteral("Test cases | Run the machine on a table of inputs and check each result"));
+    connect(MachineMenu, &QMenu::aboutToShow, this, [this] { platform::Guard([this] { MachineMenuClick(); }); });
+    platform::OnClick(*MachineTestCases, [this] { MachineTestCasesClick(); });
 }
 
 void TMain::CreateToolBar()
@@ -452,6 +467,21 @@ void TMain::OpenActionExecute()
     SaveDialog.FileName = path;
     child->Refresh();
     child->Machine().ShowHead(child->Machine().HeadPos);
+    ReadCasesBeside(*child, PathBytes(path));
+}
+
+void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
+{
+    const std::string path = files::CasesPathOf(machinePath);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return;
+    try {
+        child.Cases = files::ReadTestCasesFile(path);
+        child.KeepCasesFile = true;
+    } catch (const corvendel::Error& e) {
+        ShowWarning("The test cases were not read: " + std::string(e.what()) + ". The machine opens without them.");
+    }
 }
 
 TMain::SaveResult TMain::SaveDocument(TChild& child)
@@ -461,6 +491,8 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     child.setWindowTitle(FileNameOf(child.FilePath));
     try {
         files::SaveMachineFiles(PathBytes(child.FilePath), child.Machine());
+        if (child.KeepCasesFile)
+            files::SaveTestCasesFile(files::CasesPathOf(PathBytes(child.FilePath)), child.Cases);
     } catch (const std::exception& error) {
         platform::Application::HandleException(error);
         return SaveResult::Failed;
@@ -524,6 +556,22 @@ void TMain::WindowMenuClick()
     CascadeAction->setEnabled(active);
     TileAction->setEnabled(active);
     ArrangeAction->setEnabled(active);
+}
+
+void TMain::MachineMenuClick()
+{
+    MachineTestCases->setEnabled(ActiveDocument() != nullptr);
+}
+
+void TMain::MachineTestCasesClick()
+{
+    TChild* child = ActiveDocument();
+    if (!child)
+        return;
+    TCases* window = child->findChild<TCases*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new TCases(*child);
+    window->Present();
 }
 
 void TMain::ViewToolbarClick()

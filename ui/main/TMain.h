@@ -72,6 +72,8 @@ public:
     QMenu* ViewMenu;
     QAction* ViewToolbar;
     QAction* ViewStatusBar;
+    QMenu* MachineMenu;
+    QAction* MachineTestCases; // "Test &cases..."
     QMenu* WindowMenu;
     QMenu* HelpMenu;
 
@@ -115,6 +117,8 @@ public:
     void FileExitClick();
     void ViewToolbarClick();
     void ViewStatusBarClick();
+    void MachineMenuClick();
+    void MachineTestCasesClick();
     void WindowMenuClick();
     void ToolbarPopupMenuPopup();
 
@@ -135,6 +139,8 @@ private:
 
     void CreateActions();
     void CreateMenus();
+    // The Machine menu, between View and Window.
+    void CreateMachineMenu();
     void CreateToolBar();
     void CreateStatusBar();
     // ActiveChild while it names a window that is still open.
@@ -144,6 +150,9 @@ private:
     bool AnyRunning() const;
     SaveResult SaveDocument(TChild& child);
     SaveResult SaveDocumentAs(TChild& child);
+    // Reads the test cases beside a Machine file just opened, when there are
+    // any; a cases file that cannot be read gives a warning naming its line.
+    void ReadCasesBeside(TChild& child, const std::string& machinePath);
 
     // An exit asked during a run, carried out once no run is active.
     bool exitPending_ = false;
