@@ -157,11 +157,12 @@ private slots:
                 items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
             return items;
         };
-        QCOMPARE(texts(frame->MainMenu), QStringList({"&File", "&Edit", "&View", "&Window", "&Help"}));
+        QCOMPARE(texts(frame->MainMenu), QStringList({"&File", "&Edit", "&View", "&Machine", "&Window", "&Help"}));
         QCOMPARE(texts(frame->FileMenu),
                  QStringList({"&New", "&Open", "&Close", "-", "&Save", "Save &As...", "-", "E&xit"}));
         QCOMPARE(texts(frame->EditMenu), QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste"}));
         QCOMPARE(texts(frame->ViewMenu), QStringList({"&Toolbar", "&Status Bar"}));
+        QCOMPARE(texts(frame->MachineMenu), QStringList({"Test &cases..."}));
         QCOMPARE(texts(frame->WindowMenu), QStringList({"&Cascade", "&Tile", "&Arrange Icons"}));
         QCOMPARE(texts(frame->HelpMenu), QStringList({"&Help Topics", "-", "&About"}));
         QCOMPARE(texts(frame->MainPopupMenu), QStringList({"&New", "&Open", "-", "E&xit"}));
@@ -177,6 +178,7 @@ private slots:
             {frame->FileExit, "Exit | Quit the application; prompts to save the active documents"},
             {frame->ViewToolbar, "Toolbar | Show or hide the toolbar"},
             {frame->ViewStatusBar, "Status Bar | Show or hide the status bar"},
+            {frame->MachineTestCases, "Test cases | Run the machine on a table of inputs and check each result"},
             {frame->PopUpExit, "Quit the application"},
             {frame->PopUpToolbar, "Toolbar | Show or hide the Toolbar"},
             {frame->PopUpStatusBar, "Status Bar | Show or hide the status bar"},

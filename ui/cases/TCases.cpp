@@ -181,6 +181,7 @@ void TCases::RunAllButtonClick()
     ProgressBar->setRange(0, static_cast<int>(cases->size()));
     ProgressBar->setValue(0);
     running_ = true;
+    haveRun_ = true;
     model_->SetLocked(true);
     UpdateControls();
     UpdateSummary();
@@ -261,7 +262,7 @@ void TCases::UpdateSummary()
 {
     const int run = model_->Run();
     const int passed = model_->Passed();
-    if (!running_ && run == 0) {
+    if (!haveRun_) {
         SummaryLabel->clear();
         return;
     }

@@ -54,5 +54,7 @@ private:
     TChild& document_;
     CaseTableModel* model_;
     bool running_ = false;
+    // Run all was clicked at least once: the summary has something to say.
+    bool haveRun_ = false;
     std::jthread worker_;
 };
