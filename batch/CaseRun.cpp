@@ -23,21 +23,53 @@ std::string Quoted(const std::string& text)
     return "'" + text + "'";
 }
 
-} // namespace
+// A machine that runs one case after another on the same Rules. Before each
+// case it is put back as a fresh machine would be: the input on a blank band,
+// head 0, state 0, an empty History. It keeps the memory its History took
+// and its parsed Rules, so that a short case costs about what its steps cost.
+class CaseMachine {
+public:
+    explicit CaseMachine(const RuleTable& rules)
+    {
+        machine_.SetHost(&host_);
+        machine_.Rules() = rules;
+    }
 
-std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop)
+    std::optional<CaseResult> Run(const files::TestCase& testCase, std::stop_token stop);
+
+private:
+    void Start(const files::TestCase& testCase);
+
+    Machine machine_;
+    HeadlessHost host_;
+    bool used_ = false;
+};
+
+void CaseMachine::Start(const files::TestCase& testCase)
 {
-    Machine machine;
-    HeadlessHost host;
-    machine.SetHost(&host);
-    machine.Rules() = rules;
+    if (used_) {
+        for (int k = 0; k < kTrackCount; ++k)
+            machine_.GetBand()[k].Fill(" ");
+        // One entry at a time: the History then keeps a block for the next case.
+        while (!machine_.History.Empty())
+            machine_.History.Pop();
+        machine_.HeadPos = 0;
+        machine_.State = 0;
+        machine_.CurrentInput.clear();
+        host_.lastWarning.clear();
+    }
+    used_ = true;
     for (int k = 0; k < kTrackCount; ++k)
-        WriteTrackText(machine, k, testCase.Input[static_cast<std::size_t>(k)]);
+        WriteTrackText(machine_, k, testCase.Input[static_cast<std::size_t>(k)]);
+}
 
+std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std::stop_token stop)
+{
+    Start(testCase);
     RunWatch watch;
     if (stop.stop_possible())
         watch = [&stop](std::uint64_t) { return !stop.stop_requested(); };
-    const RunResult run = RunMachine(machine, host, testCase.MaxSteps, watch);
+    const RunResult run = RunMachine(machine_, host_, testCase.MaxSteps, watch);
     if (run.stopped)
         return std::nullopt;
 
@@ -51,7 +83,7 @@ std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase&
                          + OutcomeName(testCase.Expected));
     for (int k = 0; k < kTrackCount; ++k) {
         const auto track = static_cast<std::size_t>(k);
-        result.Tracks[track] = machine.GetBand()[k].Joined();
+        result.Tracks[track] = machine_.GetBand()[k].Joined();
         const std::optional<std::string>& expect = testCase.Expect[track];
         if (expect && *expect != result.Tracks[track])
             failed.push_back(std::string(kTrackNames[track]) + " is " + Quoted(result.Tracks[track]) + ", not "
@@ -65,6 +97,13 @@ std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase&
     return result;
 }
 
+} // namespace
+
+std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop)
+{
+    return CaseMachine(rules).Run(testCase, stop);
+}
+
 void RunCases(std::span<const RuleTable* const> machines, const files::TestCases& cases, unsigned jobs,
               const CaseSink& sink, std::stop_token stop)
 {
@@ -76,10 +115,18 @@ void RunCases(std::span<const RuleTable* const> machines, const files::TestCases
     std::exception_ptr failure;
     const auto work = [&] {
         try {
+            // Each thread runs its cases on a machine of its own, a new one
+            // for the Rules of each machine.
+            std::optional<CaseMachine> runner;
+            std::size_t runnerMachine = 0;
             for (std::size_t i = next++; i < total && !stop.stop_requested(); i = next++) {
                 const std::size_t machine = i / cases.size();
                 const std::size_t testCase = i % cases.size();
-                const std::optional<CaseResult> result = RunCase(*machines[machine], cases[testCase], stop);
+                if (!runner || runnerMachine != machine) {
+                    runner.emplace(*machines[machine]);
+                    runnerMachine = machine;
+                }
+                const std::optional<CaseResult> result = runner->Run(cases[testCase], stop);
                 if (!result)
                     return;
                 const std::lock_guard<std::mutex> hold(sinkLock);
