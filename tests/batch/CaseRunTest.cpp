@@ -133,6 +133,36 @@ TEST(CaseRun, ManyCasesOnManyMachinesOverThreadsGiveEachResultOnce)
     EXPECT_EQ(together.at({0, 0}).Ended, Outcome::Halted);
 }
 
+TEST(CaseRun, ACaseLeavesNothingBehindForTheNextOnTheSameThread)
+{
+    // Copies the 1s of Track 1 to the Data track going right; a blank halts,
+    // an "n" matches no Rule.
+    RuleTable rules;
+    AddRuleTexts(rules, {{"0", "1##", "##1", "R", "0"}, {"0", " ##", "###", "S", "0"}});
+    const RuleTable* machines[] = {&rules};
+    files::TestCases cases = {Case("", Outcome::Halted), Case("n", Outcome::NoMatch), Case("", Outcome::Halted),
+                              Case("11n", Outcome::NoMatch), Case("1", Outcome::Halted)};
+    cases[0].Input[Track1] = std::string(250, '1');
+    cases[0].Input[Track2] = "abc";
+    std::vector<CaseResult> results;
+    RunCases(machines, cases, 1, [&](std::size_t, std::size_t, const CaseResult& r) { results.push_back(r); });
+    ASSERT_EQ(results.size(), cases.size());
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const CaseResult fresh = *RunCase(rules, cases[c]);
+        EXPECT_EQ(results[c].Steps, fresh.Steps) << c;
+        EXPECT_EQ(results[c].Ended, fresh.Ended) << c;
+        EXPECT_EQ(results[c].Tracks, fresh.Tracks) << c;
+        EXPECT_EQ(results[c].RunMessage, fresh.RunMessage) << c;
+        EXPECT_TRUE(results[c].Pass) << c << ": " << results[c].Message;
+    }
+    EXPECT_EQ(results[0].Tracks[DataTrack], std::string(250, '1'));
+    EXPECT_EQ(results[2].Steps, 1u);
+    EXPECT_EQ(results[2].Tracks, (std::array<std::string, 3>{"", "", ""}));
+    EXPECT_EQ(results[3].RunMessage, "Failed to find matching state for state=[0], input=[n  ], grid_pos=[2]!\n"
+                                     "Check the states list or edit the band contents before continuing");
+    EXPECT_EQ(results[4].Steps, 2u);
+}
+
 TEST(CaseRun, AStopEndsACaseThatWouldRunForAges)
 {
     const RuleTable rules = Selector();
