@@ -91,11 +91,11 @@ class CasesWindowTest : public QObject {
             return nullptr;
         frame->MachineTestCases->trigger();
         TCases* window = frame->ActiveChild ? frame->ActiveChild->findChild<TCases*>() : nullptr;
-        if (window && QTest::qWaitForWindowExposed(window)) {
-            window->activateWindow();
-            QTest::qWaitForWindowActive(window);
-        }
-        return window;
+        // A window that does not show up counts as none.
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window) ? window : nullptr;
     }
     TChild* Open(const QString& path)
     {
