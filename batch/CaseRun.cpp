@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,9 @@ namespace corvendel::batch {
 namespace {
 
 const char* const kTrackNames[kTrackCount] = {"track1", "track2", "data"};
+
+// The pause before more threads join a batch of cases.
+constexpr auto kThreadRamp = std::chrono::microseconds(500);
 
 std::string Quoted(const std::string& text)
 {
@@ -142,11 +146,20 @@ void RunCases(std::span<const RuleTable* const> machines, const files::TestCases
         }
     };
     const std::size_t threads = std::clamp<std::size_t>(jobs, 1, total);
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t t = 1; t < threads; ++t)
-            workers.emplace_back(work);
+    if (threads == 1) {
         work();
+    } else {
+        // Threads join in doubling numbers, a few at a time: a thread's start
+        // (its machine's first History block above all) costs more than
+        // a short case, so a batch that the first threads finish soon never
+        // starts the rest. Within a few milliseconds all are running.
+        std::vector<std::jthread> workers;
+        for (std::size_t wave = 1; workers.size() < threads && next < total; wave *= 2) {
+            for (std::size_t k = 0; k < wave && workers.size() < threads; ++k)
+                workers.emplace_back(work);
+            if (workers.size() < threads)
+                std::this_thread::sleep_for(kThreadRamp);
+        }
     }
     if (failure)
         std::rethrow_exception(failure);

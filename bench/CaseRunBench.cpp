@@ -1,6 +1,8 @@
 // Runs 1,000 test cases of the binary adder of examples/ on one thread and on
-// every core, the two taking turns in the same run, and prints the median
-// time of each, the cases per second and the speed-up. Each case adds two
+// every core, and for reference one thread making a new machine for each case
+// (what each thread's reused machine saves), all taking turns in the same
+// run, and prints the median time of each, the cases per second and the
+// speed-up. Each case adds two
 // random numbers and checks the sum on the Data track: 48-bit numbers (about
 // 120 steps a case, where starting the threads weighs), then 1,000-bit ones
 // (about 2,000 steps a case).
@@ -88,14 +90,25 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Both thread counts on the cases, taking turns; false when a case failed.
+// Seconds for every case run on a machine made afresh for it, one thread.
+double TimedFresh(const RuleTable& rules, const files::TestCases& cases, bool& allPassed)
+{
+    const auto t0 = Clock::now();
+    for (const files::TestCase& c : cases)
+        allPassed = allPassed && batch::RunCase(rules, c)->Pass;
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Both thread counts on the cases, and a new machine for each case, taking
+// turns; false when a case failed.
 bool Compare(const RuleTable& rules, const files::TestCases& cases, int bits)
 {
     const unsigned cores = batch::DefaultJobs();
-    std::vector<double> one, all;
+    std::vector<double> fresh, one, all;
     bool allPassed = true;
     std::uint64_t steps = 0;
     for (int round = 0; round < kRounds; ++round) {
+        fresh.push_back(TimedFresh(rules, cases, allPassed));
         one.push_back(TimedRun(rules, cases, 1, allPassed, steps));
         all.push_back(TimedRun(rules, cases, cores, allPassed, steps));
     }
@@ -107,6 +120,8 @@ bool Compare(const RuleTable& rules, const files::TestCases& cases, int bits)
     const double tn = Median(all);
     std::printf("%d cases of the binary adder on %d-bit numbers, %llu steps in all, median of %d rounds\n", kCases,
                 bits, static_cast<unsigned long long>(steps), kRounds);
+    const double tf = Median(fresh);
+    std::printf("  new machine a case, 1 thread: %9.2f ms  %9.0f cases/s\n", tf * 1e3, kCases / tf);
     std::printf("  1 thread:   %9.2f ms  %9.0f cases/s\n", t1 * 1e3, kCases / t1);
     std::printf("  %u threads: %9.2f ms  %9.0f cases/s\n", cores, tn * 1e3, kCases / tn);
     std::printf("  speed-up:   %.2fx on %u cores\n", t1 / tn, cores);

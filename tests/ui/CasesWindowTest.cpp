@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -223,6 +224,20 @@ private slots:
         QCOMPARE(window->SummaryLabel->text(), QStringLiteral("0 passed, 0 failed, 1 not run"));
         QVERIFY(window->RunAllButton->isEnabled());
         QVERIFY(window->Model().flags(window->Model().index(0, 0)) & Qt::ItemIsEditable);
+    }
+
+    void closingTheDocumentEndsItsRun()
+    {
+        AddBlankOrLoop(initial->Machine());
+        initial->Cases = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        const QPointer<TCases> window = OpenCases();
+        QVERIFY(window);
+        Click(window->RunAllButton);
+        QVERIFY(window->Running());
+        initial->close();
+        // The window goes with its document, once its worker has ended.
+        QTRY_VERIFY(!window);
+        QVERIFY(OpenDocuments(*frame).isEmpty());
     }
 
     void cellsAreEditedInPlace()
