@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace corvendel::batch {
@@ -110,6 +111,9 @@ TEST(CaseRun, ManyCasesOnManyMachinesOverThreadsGiveEachResultOnce)
     for (int i = 0; i < 50; ++i)
         for (const char* input : {"h", "d", "l", "n", "e"})
             cases.push_back(Case(input, Outcome::Halted, {}, 1000));
+    // Long enough that more threads join before the first is through.
+    for (int i = 0; i < 20; ++i)
+        cases.push_back(Case("l", Outcome::Limit, {}, 200000));
 
     // What one thread gives, case by case, is what four give together.
     std::map<std::pair<std::size_t, std::size_t>, CaseResult> alone;
@@ -117,9 +121,13 @@ TEST(CaseRun, ManyCasesOnManyMachinesOverThreadsGiveEachResultOnce)
         for (std::size_t c = 0; c < cases.size(); ++c)
             alone[{m, c}] = *RunCase(*machines[m], cases[c]);
     std::map<std::pair<std::size_t, std::size_t>, CaseResult> together;
+    std::set<std::thread::id> threads;
     RunCases(machines, cases, 4, [&](std::size_t m, std::size_t c, const CaseResult& r) {
         EXPECT_TRUE(together.emplace(std::make_pair(m, c), r).second) << m << " " << c;
+        threads.insert(std::this_thread::get_id());
     });
+    EXPECT_GT(threads.size(), 1u);
+    EXPECT_LE(threads.size(), 4u);
     ASSERT_EQ(together.size(), alone.size());
     for (const auto& [key, r] : alone) {
         const CaseResult& t = together.at(key);
