@@ -89,51 +89,13 @@ TestCase ReadRow(std::size_t lineNumber, const std::vector<std::string_view>& ce
 {
     TestCase c;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::string_view cell = cells[i];
-        if (!IsCellText(cell))
+        if (!IsCellText(cells[i]))
             Fail(lineNumber, "cell " + std::to_string(i + 1) + " holds a CR or a NUL byte");
-        switch (const Column column = columns[i]) {
-        case NameColumn:
-            c.Name = cell;
-            break;
-        case Track1Column:
-        case Track2Column:
-        case DataColumn:
-            c.Input[static_cast<std::size_t>(column - Track1Column)] = cell;
-            break;
-        case OutcomeColumn:
-            if (cell.empty())
-                break;
-            if (const std::optional<Outcome> outcome = OutcomeNamed(cell))
-                c.Expected = *outcome;
-            else
-                Fail(lineNumber, "the outcome " + Quoted(cell) + " is not halted, limit, no-match or error");
-            break;
-        case Expect1Column:
-        case Expect2Column:
-        case ExpectDataColumn:
-            if (cell != "*")
-                c.Expect[static_cast<std::size_t>(column - Expect1Column)] = std::string(cell);
-            break;
-        case MaxStepsColumn: {
-            if (cell.empty())
-                break;
-            const char* end = cell.data() + cell.size();
-            const auto [last, error] = std::from_chars(cell.data(), end, c.MaxSteps);
-            if (error != std::errc() || last != end)
-                Fail(lineNumber, "max-steps " + Quoted(cell) + " is not a whole number of 0 or more");
-            break;
-        }
-        }
+        if (const std::string refused = SetCaseCell(c, static_cast<std::size_t>(columns[i]), cells[i]);
+            !refused.empty())
+            Fail(lineNumber, refused);
     }
     return c;
-}
-
-void Cell(OutputBuffer& out, std::string_view text)
-{
-    if (!IsCellText(text) || text.find('\t') != std::string_view::npos)
-        throw Error("A test case cell may not hold a tab, a line break or a NUL byte");
-    out.Write(text);
 }
 
 } // namespace
@@ -141,6 +103,80 @@ void Cell(OutputBuffer& out, std::string_view text)
 bool IsCellText(std::string_view text)
 {
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+std::string CaseCellText(const TestCase& c, std::size_t column)
+{
+    switch (static_cast<Column>(column)) {
+    case NameColumn:
+        return c.Name;
+    case Track1Column:
+    case Track2Column:
+    case DataColumn:
+        return c.Input[column - Track1Column];
+    case OutcomeColumn:
+        return OutcomeName(c.Expected);
+    case Expect1Column:
+    case Expect2Column:
+    case ExpectDataColumn: {
+        const std::optional<std::string>& expect = c.Expect[column - Expect1Column];
+        return expect ? *expect : "*";
+    }
+    case MaxStepsColumn:
+        break;
+    }
+    return std::to_string(c.MaxSteps);
+}
+
+std::string SetCaseCell(TestCase& c, std::size_t column, std::string_view cell)
+{
+    if (!IsCellText(cell) || cell.find('\t') != std::string_view::npos)
+        return "a cell cannot hold a tab, a line break or a NUL byte";
+    switch (static_cast<Column>(column)) {
+    case NameColumn:
+        c.Name = cell;
+        break;
+    case Track1Column:
+    case Track2Column:
+    case DataColumn:
+        c.Input[column - Track1Column] = cell;
+        break;
+    case OutcomeColumn:
+        if (cell.empty())
+            c.Expected = Outcome::Halted;
+        else if (const std::optional<Outcome> outcome = OutcomeNamed(cell))
+            c.Expected = *outcome;
+        else
+            return "the outcome " + Quoted(cell) + " is not halted, limit, no-match or error";
+        break;
+    case Expect1Column:
+    case Expect2Column:
+    case ExpectDataColumn:
+        c.Expect[column - Expect1Column] = cell == "*" ? std::nullopt : std::optional<std::string>(cell);
+        break;
+    case MaxStepsColumn: {
+        if (cell.empty()) {
+            c.MaxSteps = kDefaultMaxSteps;
+            break;
+        }
+        std::uint64_t steps = 0;
+        const char* end = cell.data() + cell.size();
+        const auto [last, error] = std::from_chars(cell.data(), end, steps);
+        if (error != std::errc() || last != end)
+            return "max-steps " + Quoted(cell) + " is not a whole number of 0 or more";
+        c.MaxSteps = steps;
+        break;
+    }
+    }
+    return {};
+}
+
+bool IsHeaderLine(std::string_view line)
+{
+    for (std::string_view cell : Cells(line))
+        if (std::find(kCaseColumns.begin(), kCaseColumns.end(), cell) == kCaseColumns.end())
+            return false;
+    return true;
 }
 
 TestCases ParseTestCases(std::string_view text)
@@ -185,19 +221,14 @@ void WriteTestCases(OutputBuffer& out, const TestCases& cases)
     }
     out.LineEnd();
     for (const TestCase& c : cases) {
-        Cell(out, c.Name);
-        for (const std::string& input : c.Input) {
-            out.Put('\t');
-            Cell(out, input);
+        for (std::size_t k = 0; k < kCaseColumns.size(); ++k) {
+            const std::string cell = CaseCellText(c, k);
+            if (!IsCellText(cell) || cell.find('\t') != std::string::npos)
+                throw Error("A test case cell may not hold a tab, a line break or a NUL byte");
+            if (k > 0)
+                out.Put('\t');
+            out.Write(cell);
         }
-        out.Put('\t');
-        out.Write(OutcomeName(c.Expected));
-        for (const std::optional<std::string>& expect : c.Expect) {
-            out.Put('\t');
-            Cell(out, expect ? std::string_view(*expect) : std::string_view("*"));
-        }
-        out.Put('\t');
-        out.Write(std::to_string(c.MaxSteps));
         out.LineEnd();
     }
 }

@@ -61,4 +61,14 @@ void SaveTestCasesFile(const std::string& path, const TestCases& cases);
 // A text that can stand in a cell: no tab, CR, LF or NUL.
 bool IsCellText(std::string_view text);
 
+// The text of the case's cell in a column, given by its place in
+// kCaseColumns, as the writer puts it down.
+std::string CaseCellText(const TestCase& testCase, std::size_t column);
+// Puts the text of a cell into the case as the reader takes it. Returns why
+// the cell cannot take it, changing nothing, or an empty text when it was
+// taken.
+std::string SetCaseCell(TestCase& testCase, std::size_t column, std::string_view text);
+// True when every cell of the line names a column: a header line.
+bool IsHeaderLine(std::string_view line);
+
 } // namespace corvendel::files

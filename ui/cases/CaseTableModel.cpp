@@ -7,7 +7,6 @@
 #include <QColor>
 
 #include <algorithm>
-#include <charconv>
 
 using corvendel::files::TestCase;
 using corvendel::platform::FromBytes;
@@ -20,77 +19,6 @@ const char* const kResultHeaders[] = {"result", "ended", "steps", "read1", "read
 QString Steps(std::uint64_t steps)
 {
     return QString::number(static_cast<qulonglong>(steps));
-}
-
-// The text a file cell of the case holds.
-QString CellText(const TestCase& c, int column)
-{
-    switch (column) {
-    case 0:
-        return FromBytes(c.Name);
-    case 1:
-    case 2:
-    case 3:
-        return FromBytes(c.Input[static_cast<std::size_t>(column - 1)]);
-    case 4:
-        return QString::fromLatin1(corvendel::OutcomeName(c.Expected));
-    case 5:
-    case 6:
-    case 7: {
-        const std::optional<std::string>& expect = c.Expect[static_cast<std::size_t>(column - 5)];
-        return expect ? FromBytes(*expect) : QStringLiteral("*");
-    }
-    default:
-        return Steps(c.MaxSteps);
-    }
-}
-
-// Puts the text into the cell as the cases file reads it; false when the
-// cell cannot hold it.
-bool SetCell(TestCase& c, int column, const std::string& text)
-{
-    if (!corvendel::files::IsCellText(text) || text.find('\t') != std::string::npos)
-        return false;
-    switch (column) {
-    case 0:
-        c.Name = text;
-        return true;
-    case 1:
-    case 2:
-    case 3:
-        c.Input[static_cast<std::size_t>(column - 1)] = text;
-        return true;
-    case 4: {
-        if (text.empty()) {
-            c.Expected = corvendel::Outcome::Halted;
-            return true;
-        }
-        const std::optional<corvendel::Outcome> outcome = corvendel::OutcomeNamed(text);
-        if (outcome)
-            c.Expected = *outcome;
-        return outcome.has_value();
-    }
-    case 5:
-    case 6:
-    case 7: {
-        std::optional<std::string>& expect = c.Expect[static_cast<std::size_t>(column - 5)];
-        expect = text == "*" ? std::nullopt : std::optional<std::string>(text);
-        return true;
-    }
-    default: {
-        if (text.empty()) {
-            c.MaxSteps = corvendel::files::kDefaultMaxSteps;
-            return true;
-        }
-        std::uint64_t steps = 0;
-        const char* end = text.data() + text.size();
-        const auto [last, error] = std::from_chars(text.data(), end, steps);
-        if (error != std::errc() || last != end)
-            return false;
-        c.MaxSteps = steps;
-        return true;
-    }
-    }
 }
 
 } // namespace
@@ -117,7 +45,9 @@ QVariant CaseTableModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     const int column = index.column();
     if (column < kFileColumns)
-        return role == Qt::DisplayRole || role == Qt::EditRole ? CellText(cases_[row], column) : QVariant();
+        return role == Qt::DisplayRole || role == Qt::EditRole
+            ? FromBytes(corvendel::files::CaseCellText(cases_[row], static_cast<std::size_t>(column)))
+            : QVariant();
     const std::optional<corvendel::batch::CaseResult>& r = results_[row];
     if (!r)
         return {};
@@ -166,7 +96,7 @@ bool CaseTableModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     const std::optional<std::string> bytes = corvendel::platform::ToBytes(value.toString());
     TestCase changed = cases_[static_cast<std::size_t>(index.row())];
-    if (!bytes || !SetCell(changed, index.column(), *bytes)) {
+    if (!bytes || !corvendel::files::SetCaseCell(changed, static_cast<std::size_t>(index.column()), *bytes).empty()) {
         corvendel::platform::Beep();
         return false;
     }

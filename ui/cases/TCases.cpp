@@ -21,7 +21,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 
 using corvendel::platform::Guard;
@@ -36,24 +35,6 @@ QPushButton* Button(QWidget* parent, QBoxLayout* row, const char* name, const QS
     corvendel::platform::SetHint(button, hint);
     row->addWidget(button);
     return button;
-}
-
-// True when every cell of the line names a column of the cases file: the
-// pasted rows then start with their own header.
-bool IsHeader(std::string_view line)
-{
-    if (const std::size_t end = line.find_first_of("\r\n"); end != std::string_view::npos)
-        line = line.substr(0, end);
-    while (true) {
-        const std::size_t tab = line.find('\t');
-        const std::string_view cell = line.substr(0, tab);
-        if (std::find(corvendel::files::kCaseColumns.begin(), corvendel::files::kCaseColumns.end(), cell)
-            == corvendel::files::kCaseColumns.end())
-            return false;
-        if (tab == std::string_view::npos)
-            return true;
-        line.remove_prefix(tab + 1);
-    }
 }
 
 } // namespace
@@ -162,8 +143,10 @@ void TCases::PasteButtonClick()
         corvendel::platform::Beep();
         return;
     }
-    model_->Append(IsHeader(*text) ? corvendel::files::ParseTestCases(*text)
-                                   : corvendel::files::ParseTestCaseRows(*text));
+    // Rows that start with a header line are read by it.
+    const std::string_view first = std::string_view(*text).substr(0, text->find_first_of("\r\n"));
+    model_->Append(corvendel::files::IsHeaderLine(first) ? corvendel::files::ParseTestCases(*text)
+                                                         : corvendel::files::ParseTestCaseRows(*text));
     UpdateControls();
 }
 
