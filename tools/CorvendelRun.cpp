@@ -1,12 +1,12 @@
 // corvendel-run: loads a machine with its band files, runs it without a
 // window and prints the outcome and the machine as the run left it; or runs
 // a file of test cases on many machines.
-#include "core/Error.h"
-#include "core/Machine.h"
-#include "files/MachineFiles.h"
 #include "batch/HeadlessHost.h"
 #include "batch/Run.h"
 #include "batch/TrackText.h"
+#include "core/Error.h"
+#include "core/Machine.h"
+#include "files/MachineFiles.h"
 #include "tools/CasesCommand.h"
 #include "tools/Options.h"
 #include "tools/Progress.h"

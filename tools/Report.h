@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Machine.h"
 #include "batch/Run.h"
+#include "core/Machine.h"
 
 #include <cstdio>
 
