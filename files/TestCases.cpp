@@ -89,6 +89,7 @@ TestCase ReadRow(std::size_t lineNumber, const std::vector<std::string_view>& ce
 {
     TestCase c;
     for (std::size_t i = 0; i < cells.size(); ++i) {
+        // Split at its tabs, a cell can hold no tab.
         if (!IsCellText(cells[i]))
             Fail(lineNumber, "cell " + std::to_string(i + 1) + " holds a CR or a NUL byte");
         if (const std::string refused = SetCaseCell(c, static_cast<std::size_t>(columns[i]), cells[i]);
@@ -102,7 +103,8 @@ TestCase ReadRow(std::size_t lineNumber, const std::vector<std::string_view>& ce
 
 bool IsCellText(std::string_view text)
 {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; });
 }
 
 std::string CaseCellText(const TestCase& c, std::size_t column)
@@ -130,7 +132,7 @@ std::string CaseCellText(const TestCase& c, std::size_t column)
 
 std::string SetCaseCell(TestCase& c, std::size_t column, std::string_view cell)
 {
-    if (!IsCellText(cell) || cell.find('\t') != std::string_view::npos)
+    if (!IsCellText(cell))
         return "a cell cannot hold a tab, a line break or a NUL byte";
     switch (static_cast<Column>(column)) {
     case NameColumn:
@@ -223,7 +225,7 @@ void WriteTestCases(OutputBuffer& out, const TestCases& cases)
     for (const TestCase& c : cases) {
         for (std::size_t k = 0; k < kCaseColumns.size(); ++k) {
             const std::string cell = CaseCellText(c, k);
-            if (!IsCellText(cell) || cell.find('\t') != std::string::npos)
+            if (!IsCellText(cell))
                 throw Error("A test case cell may not hold a tab, a line break or a NUL byte");
             if (k > 0)
                 out.Put('\t');
