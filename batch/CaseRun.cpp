@@ -163,7 +163,7 @@ void RunCases(std::span<const RuleTable* const> machines, const files::TestCases
         // ones have every thread at work within a few milliseconds.
         const auto start = Clock::now();
         std::vector<std::jthread> workers;
-        for (std::size_t wave = 1; workers.size() < threads && next < total; wave *= 2) {
+        for (std::size_t wave = 1; workers.size() < threads && next < total && !stop.stop_requested(); wave *= 2) {
             const std::size_t ended = done;
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             const double left = ended == 0 ? kWorthMoreThreads
