@@ -66,8 +66,8 @@ TEST_F(CasesRun, TsvHasAHeaderAndOneLineACase)
               + adder + "\tsmall\ttrue\thalted\t14\t1011\t0110\t10001\t\n"
               + adder + "\tzero\ttrue\thalted\t3\t0\t0\t0\t\n"
               + adder + "\tcase 3\ttrue\thalted\t5\t1\t1\t10\t\n"
-              + increment + "\tsmall\tfalse\tno-match\t5\t1011\t>110\t\toutcome is no-match, not halted; data is '', not "
-                            "'10001': Failed to find matching state for state=[2], input=[10 ], grid_pos=[3]!\\n"
+              + increment + "\tsmall\tfalse\tno-match\t5\t1011\t>110\t\toutcome is no-match, not halted; data is "
+                            "'', not '10001': Failed to find matching state for state=[2], input=[10 ], grid_pos=[3]!\\n"
                             "Check the states list or edit the band contents before continuing\n"
               + increment + "\tzero\tfalse\thalted\t3\t1\t\t\tdata is '', not '0'\n"
               + increment + "\tcase 3\ttrue\thalted\t4\t10\t\t\t\n");

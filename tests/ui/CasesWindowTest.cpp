@@ -183,8 +183,9 @@ private slots:
         Click(window->RunAllButton);
         QTRY_VERIFY(!window->Running());
         CaseTableModel& model = window->Model();
-        const QStringList results = {Cell(model, 0, CaseTableModel::ResultCol), Cell(model, 1, CaseTableModel::ResultCol),
-                                     Cell(model, 2, CaseTableModel::ResultCol), Cell(model, 3, CaseTableModel::ResultCol)};
+        QStringList results;
+        for (int row = 0; row < 4; ++row)
+            results.append(Cell(model, row, CaseTableModel::ResultCol));
         QCOMPARE(results, QStringList({"\u2713", "\u2717", "\u2713", "\u2717"}));
         QCOMPARE(Cell(model, 1, CaseTableModel::EndedCol), QStringLiteral("limit"));
         QCOMPARE(Cell(model, 1, CaseTableModel::StepsCol), QStringLiteral("1000"));

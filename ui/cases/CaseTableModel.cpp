@@ -156,7 +156,8 @@ void CaseTableModel::SetResult(std::size_t row, const corvendel::batch::CaseResu
 
 int CaseTableModel::Run() const
 {
-    return static_cast<int>(std::count_if(results_.begin(), results_.end(), [](const auto& r) { return r.has_value(); }));
+    return static_cast<int>(
+        std::count_if(results_.begin(), results_.end(), [](const auto& r) { return r.has_value(); }));
 }
 
 int CaseTableModel::Passed() const

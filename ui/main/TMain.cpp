@@ -279,8 +279,9 @@ void TMain::CreateMachineMenu()
 {
     MachineMenu = MainMenu->addMenu(QStringLiteral("&Machine"));
     MachineMenu->setObjectName(QStringLiteral("MachineMenu"));
-    MachineTestCases = MenuItem(MachineMenu, "MachineTestCases", QStringLiteral("Test &cases..."),
-                                QStringLiteral("Test cases | Run the machine on a table of inputs and check each result"));
+    MachineTestCases =
+        MenuItem(MachineMenu, "MachineTestCases", QStringLiteral("Test &cases..."),
+                 QStringLiteral("Test cases | Run the machine on a table of inputs and check each result"));
     connect(MachineMenu, &QMenu::aboutToShow, this, [this] { platform::Guard([this] { MachineMenuClick(); }); });
     platform::OnClick(*MachineTestCases, [this] { MachineTestCasesClick(); });
 }
