@@ -349,6 +349,7 @@ private slots:
         responder->FileAnswers.push_back(path);
         frame->FileSaveAs->trigger();
         QVERIFY(!initial->Machine().Modified);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Test cases - m.tm"));
         QCOMPARE(Contents(path + ".cases"),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"
                             "blank\t\t\t\thalted\tx\t*\t*\t1000000\r\n"

@@ -91,6 +91,10 @@ TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(doc
     connect(PasteButton, &QPushButton::clicked, this, [this] { Guard([this] { PasteButtonClick(); }); });
     connect(RunAllButton, &QPushButton::clicked, this, [this] { Guard([this] { RunAllButtonClick(); }); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Guard([this] { CancelButtonClick(); }); });
+    // Captioned after the document, also once Save As has renamed it.
+    const auto caption = [this] { setWindowTitle(QStringLiteral("Test cases - %1").arg(document_.windowTitle())); };
+    caption();
+    connect(&document, &QWidget::windowTitleChanged, this, caption);
     connect(CaseGrid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Guard([this, index] { CaseGridDblClick(index.row()); }); });
     UpdateControls();
@@ -106,7 +110,6 @@ TCases::~TCases()
 
 void TCases::Present()
 {
-    setWindowTitle(QStringLiteral("Test cases - %1").arg(document_.windowTitle()));
     show();
     raise();
     activateWindow();

@@ -33,7 +33,7 @@ public:
     QLabel* SummaryLabel;           // "N passed, M failed"
 
     CaseTableModel& Model() { return *model_; }
-    // Shows the window in front, captioned after the document's caption.
+    // Shows the window in front.
     void Present();
     bool Running() const { return running_; }
 
