@@ -326,4 +326,25 @@ shot save-prompt "$main" "$prompt"
 xdotool key Escape
 gone Corvendel
 
+# The palindrome's test cases, all run.
+xdotool key alt+f
+sleep 0.4
+xdotool key o
+open=$(window Open)
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 40 "$scratch/machines/examples/palindrome.tm"
+xdotool key Return
+gone Open
+main=$(window "Corvendel - \[palindrome.tm\]")
+activate "$main"
+xdotool key alt+m
+sleep 0.4
+xdotool key c
+cases=$(window "Test cases - palindrome.tm")
+activate "$cases"
+xdotool key alt+r
+sleep 1
+shot test-cases "$cases"
+
 echo "Done."

@@ -1,20 +1,23 @@
 // corvendel-run: loads a machine with its band files, runs it without a
-// window and prints the outcome and the machine as the run left it.
+// window and prints the outcome and the machine as the run left it; or runs
+// a file of test cases on many machines.
+#include "batch/HeadlessHost.h"
+#include "batch/Run.h"
+#include "batch/TrackText.h"
 #include "core/Error.h"
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
-#include "tools/HeadlessHost.h"
+#include "tools/CasesCommand.h"
 #include "tools/Options.h"
 #include "tools/Progress.h"
 #include "tools/Report.h"
-#include "tools/Run.h"
-#include "tools/TrackText.h"
 
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
 using namespace corvendel;
+using namespace corvendel::batch;
 using namespace corvendel::tools;
 
 namespace {
@@ -34,6 +37,8 @@ int Main(int argc, char* argv[])
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (options.casesPath)
+        return RunCasesCommand(options);
 
     Machine machine;
     HeadlessHost host;
@@ -55,7 +60,10 @@ int Main(int argc, char* argv[])
     RunResult result;
     {
         ProgressLine progress(stderr, !options.quiet && isatty(STDERR_FILENO));
-        result = RunMachine(machine, host, options.maxSteps, progress);
+        result = RunMachine(machine, host, options.maxSteps, [&progress](std::uint64_t steps) {
+            progress.Update(steps);
+            return true;
+        });
     }
 
     try {

@@ -1,10 +1,11 @@
 #include "tools/ExampleMachines.h"
 
 #include "bench/BusyBeaver.h"
-#include "tools/TrackText.h"
-
+#include "batch/TrackText.h"
 
 namespace corvendel::tools {
+
+using batch::WriteTrackText;
 
 namespace {
 
@@ -173,6 +174,32 @@ void BuildBusyBeaver4(Machine& m)
     m.HeadPos = 3;
 }
 
+// A case of Track 1's input; the others blank.
+files::TestCase Case(const char* name, const char* track1, const char* track2, const char* data)
+{
+    files::TestCase c;
+    c.Name = name;
+    c.Input[Track1] = track1;
+    c.Input[Track2] = track2;
+    c.Expect[DataTrack] = data;
+    return c;
+}
+
+// The palindrome's verdicts, the empty word and single letters included.
+files::TestCases PalindromeCases()
+{
+    return {Case("abba", "abba", "", "yes"), Case("abab", "abab", "", "no"), Case("empty", "", "", "yes"),
+            Case("a", "a", "", "yes"), Case("aab", "aab", "", "no"), Case("babab", "babab", "", "yes")};
+}
+
+// Sums with and without a carry out of the top digit.
+files::TestCases AdderCases()
+{
+    return {Case("1011 + 0110", "1011", "0110", "10001"), Case("0 + 0", "0", "0", "0"),
+            Case("1 + 1", "1", "1", "10"), Case("0101 + 0011", "0101", "0011", "1000"),
+            Case("carry out", "1111", "0001", "10000")};
+}
+
 // The mirrored 5-state champion: 47,176,870 steps, 4,098 ones.
 void BuildBusyBeaver5(Machine& m)
 {
@@ -183,8 +210,8 @@ void BuildBusyBeaver5(Machine& m)
 constexpr ExampleMachine kExamples[] = {
     {"binary-increment", BuildBinaryIncrement},
     {"unary-addition", BuildUnaryAddition},
-    {"palindrome", BuildPalindrome},
-    {"binary-adder", BuildBinaryAdder},
+    {"palindrome", BuildPalindrome, PalindromeCases},
+    {"binary-adder", BuildBinaryAdder, AdderCases},
     {"busy-beaver-4", BuildBusyBeaver4},
     {"busy-beaver-5", BuildBusyBeaver5},
 };

@@ -1,7 +1,9 @@
 // make-examples DIR: writes the sample machines, each a Machine file with its
-// three Band files, into DIR through the program's own writer.
+// three Band files and for some a cases file, into DIR through the program's
+// own writers.
 #include "core/Error.h"
 #include "files/MachineFiles.h"
+#include "files/TestCases.h"
 #include "tools/ExampleMachines.h"
 
 #include <cstdio>
@@ -18,7 +20,10 @@ int main(int argc, char* argv[])
         for (const corvendel::tools::ExampleMachine& example : corvendel::tools::ExampleMachines()) {
             corvendel::Machine machine;
             example.build(machine);
-            corvendel::files::SaveMachineFiles(dir + "/" + example.name + ".tm", machine);
+            const std::string path = dir + "/" + example.name + ".tm";
+            corvendel::files::SaveMachineFiles(path, machine);
+            if (example.cases)
+                corvendel::files::SaveTestCasesFile(corvendel::files::CasesPathOf(path), example.cases());
         }
     } catch (const corvendel::Error& e) {
         std::fprintf(stderr, "make-examples: %s\n", e.what());

@@ -7,7 +7,9 @@ namespace corvendel::tools {
 
 const char* const kUsage =
     "Usage: corvendel-run [options] MACHINE.tm\n"
+    "       corvendel-run --cases FILE [--jobs N] [--format text|tsv|json] MACHINE.tm...\n"
     "Loads a machine with its three band files, runs it to its end and prints the result.\n"
+    "With --cases, runs every test case of FILE on each machine and prints a verdict per case.\n"
     "\n"
     "Options:\n"
     "  --band1 TEXT    write TEXT into Track 1 from column 0 on before the run\n"
@@ -18,10 +20,14 @@ const char* const kUsage =
     "  --reset         afterwards reset the machine\n"
     "  --save OUT.tm   finally save the machine with its band files as OUT.tm\n"
     "  --quiet         no progress line\n"
+    "  --cases FILE    run the test cases of FILE (a .tm.cases file) on every machine given\n"
+    "  --jobs N        with --cases: run N cases at a time (default: one per core)\n"
+    "  --format F      with --cases: print text (a table, the default), tsv or json (one object a line)\n"
     "  --help          print this text and exit\n"
     "\n"
     "Exit status: 0 halted, 1 step limit reached, 2 usage or file error,\n"
-    "3 no rule matched, 4 a step failed.\n";
+    "3 no rule matched, 4 a step failed.\n"
+    "With --cases: 0 every case passed, 5 a case failed, 2 usage or file error.\n";
 
 namespace {
 
@@ -44,12 +50,26 @@ std::string TrackText(std::string_view option, std::string text)
     return text;
 }
 
+CasesFormat Format(std::string_view text)
+{
+    if (text == "text")
+        return CasesFormat::Text;
+    if (text == "tsv")
+        return CasesFormat::Tsv;
+    if (text == "json")
+        return CasesFormat::Json;
+    throw UsageError("--format needs text, tsv or json, not '" + std::string(text) + "'");
+}
+
+constexpr std::uint64_t kMaxJobs = 1024;
+
 } // namespace
 
 RunOptions ParseOptions(int argc, const char* const argv[])
 {
     RunOptions options;
     bool haveMachine = false;
+    bool formatGiven = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         // The value of an option that takes one.
@@ -78,17 +98,37 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             options.savePath = value();
         else if (arg == "--quiet")
             options.quiet = true;
+        else if (arg == "--cases")
+            options.casesPath = value();
+        else if (arg == "--jobs") {
+            const std::uint64_t jobs = Count(arg, value());
+            if (jobs == 0 || jobs > kMaxJobs)
+                throw UsageError("--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs));
+            options.jobs = static_cast<unsigned>(jobs);
+        } else if (arg == "--format") {
+            options.format = Format(value());
+            formatGiven = true;
+        }
         else if (arg.size() > 1 && arg[0] == '-')
             throw UsageError("unknown option '" + std::string(arg) + "'");
-        else if (haveMachine)
-            throw UsageError("more than one machine file given");
         else {
-            options.machinePath = arg;
+            options.machinePaths.emplace_back(arg);
             haveMachine = true;
         }
     }
     if (!haveMachine)
         throw UsageError("no machine file given");
+    if (options.casesPath) {
+        if (options.band1 || options.band2 || options.data || options.maxSteps || options.back || options.reset
+            || options.savePath)
+            throw UsageError("--cases takes only --jobs, --format and --quiet besides the machine files");
+        return options;
+    }
+    if (options.jobs || formatGiven)
+        throw UsageError("--jobs and --format go with --cases");
+    if (options.machinePaths.size() > 1)
+        throw UsageError("more than one machine file given");
+    options.machinePath = options.machinePaths.front();
     return options;
 }
 

@@ -4,15 +4,24 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace corvendel::tools {
 
 // The usage text of corvendel-run, printed by --help and after a usage error.
 extern const char* const kUsage;
 
+// How the results of test cases are printed.
+enum class CasesFormat { Text, Tsv, Json };
+
 // What the command line asks for.
 struct RunOptions {
     std::string machinePath;
+    // With --cases: the cases file, and every machine to run them on.
+    std::optional<std::string> casesPath;
+    std::vector<std::string> machinePaths;
+    std::optional<unsigned> jobs;
+    CasesFormat format = CasesFormat::Text;
     std::optional<std::string> band1;
     std::optional<std::string> band2;
     std::optional<std::string> data;

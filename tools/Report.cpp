@@ -6,21 +6,6 @@ namespace corvendel::tools {
 
 namespace {
 
-const char* OutcomeName(Outcome outcome)
-{
-    switch (outcome) {
-    case Outcome::Halted:
-        return "halted";
-    case Outcome::NoMatch:
-        return "no-match";
-    case Outcome::Error:
-        return "error";
-    case Outcome::Limit:
-        return "limit";
-    }
-    return "";
-}
-
 // A message on one line: each line break becomes the two characters \n.
 std::string OneLine(const std::string& text)
 {
@@ -59,7 +44,7 @@ int ExitStatus(Outcome outcome)
     return 4;
 }
 
-void PrintReport(std::FILE* out, const RunResult& result, const Machine& machine)
+void PrintReport(std::FILE* out, const batch::RunResult& result, const Machine& machine)
 {
     std::fprintf(out, "outcome: %s\n", OutcomeName(result.outcome));
     std::fprintf(out, "steps: %llu\n", static_cast<unsigned long long>(result.steps));

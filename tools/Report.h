@@ -1,7 +1,7 @@
 #pragma once
 
+#include "batch/Run.h"
 #include "core/Machine.h"
-#include "tools/Run.h"
 
 #include <cstdio>
 
@@ -13,6 +13,6 @@ int ExitStatus(Outcome outcome);
 // Prints the result of a run and the machine as it stands, one item a line:
 // outcome, steps, state, head, width, history, the message of a no-match or
 // an error, and the three Tracks.
-void PrintReport(std::FILE* out, const RunResult& result, const Machine& machine);
+void PrintReport(std::FILE* out, const batch::RunResult& result, const Machine& machine);
 
 } // namespace corvendel::tools

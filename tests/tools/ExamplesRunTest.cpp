@@ -77,5 +77,16 @@ TEST(ChampionRun, HaltsAfter47176870StepsWith4098Ones)
     EXPECT_EQ(r.out.substr(head.size() + track1.size()), "\ntrack2: \ndata: \n");
 }
 
+// The samples that come with test cases pass them all.
+TEST(ExampleCases, EveryCaseOfTheSamplesPasses)
+{
+    TempDir scratch;
+    for (const char* name : {"palindrome", "binary-adder"}) {
+        const ProgramResult r = RunTool({"--cases", Example(name) + ".cases", Example(name)}, scratch);
+        EXPECT_EQ(r.exitStatus, 0) << name << "\n" << r.out;
+        EXPECT_NE(r.out.find(" passed, 0 failed\n"), std::string::npos) << r.out;
+    }
+}
+
 } // namespace
 } // namespace corvendel::test

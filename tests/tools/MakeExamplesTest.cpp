@@ -29,7 +29,8 @@ TEST(MakeExamples, WritesTheCommittedExamplesByteForByte)
 
     const std::set<std::string> made = MachineFiles(out);
     EXPECT_EQ(made, MachineFiles(CORVENDEL_EXAMPLES));
-    EXPECT_EQ(made.size(), 6u * 4u);
+    // Four files a machine, and the cases of the palindrome and the adder.
+    EXPECT_EQ(made.size(), 6u * 4u + 2u);
     for (const std::string& name : made)
         EXPECT_EQ(ReadBytes(out / name), ReadBytes(std::filesystem::path(CORVENDEL_EXAMPLES) / name)) << name;
 }

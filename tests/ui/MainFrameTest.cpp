@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(texts(frame->ViewMenu), QStringList({"&Toolbar", "&Status Bar"}));
         QCOMPARE(texts(frame->MachineMenu),
                  QStringList({"Full speed", "1000 steps per second", "100 steps per second", "10 steps per second",
-                              "1 step per second", "-", "Stop at &states..."}));
+                              "1 step per second", "-", "Stop at &states...", "-", "Test &cases..."}));
         QCOMPARE(texts(frame->WindowMenu), QStringList({"&Cascade", "&Tile", "&Arrange Icons"}));
         QCOMPARE(texts(frame->HelpMenu), QStringList({"&Help Topics", "-", "&About"}));
         QCOMPARE(texts(frame->MainPopupMenu), QStringList({"&New", "&Open", "-", "E&xit"}));
@@ -180,6 +180,7 @@ private slots:
             {frame->FileExit, "Exit | Quit the application; prompts to save the active documents"},
             {frame->ViewToolbar, "Toolbar | Show or hide the toolbar"},
             {frame->ViewStatusBar, "Status Bar | Show or hide the status bar"},
+            {frame->MachineTestCases, "Test cases | Run the machine on a table of inputs and check each result"},
             {frame->PopUpExit, "Quit the application"},
             {frame->PopUpToolbar, "Toolbar | Show or hide the Toolbar"},
             {frame->PopUpStatusBar, "Status Bar | Show or hide the status bar"},

@@ -2,6 +2,7 @@
 
 #include "core/Machine.h"
 #include "core/MachineHost.h"
+#include "files/TestCases.h"
 #include "ui/child/ChildFrame.h"
 
 #include <QMdiSubWindow>
@@ -39,6 +40,12 @@ public:
 
     // The document's Machine file path.
     QString FilePath;
+    // The document's test cases, kept in a cases file beside the Machine
+    // file. Save writes that file while KeepCasesFile: the document has had
+    // cases, read from the file or added, so that deleting them all is saved
+    // too, and a cases file that could not be read is left alone.
+    corvendel::files::TestCases Cases;
+    bool KeepCasesFile = false;
 
     // The controls; each carries its member name as object name.
     corvendel::platform::StringGrid* StringGrid1 = nullptr;

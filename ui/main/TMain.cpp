@@ -12,7 +12,9 @@
 #include "platform/MdiWindows.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
+#include "files/TestCases.h"
 #include "ui/Copyright.h"
+#include "ui/cases/TCases.h"
 #include "ui/child/TChild.h"
 #include "ui/main/MainPictures.h"
 #include "ui/main/StopStatesDialog.h"
@@ -36,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 TMain* Main = nullptr;
 
@@ -338,6 +341,12 @@ void TMain::CreateMachineMenu()
     StopStatesAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
     platform::OnClick(*StopStatesAction, [this] { StopStatesActionExecute(); });
 
+    Separator(MachineMenu, "N7");
+    MachineTestCases = add("MachineTestCases", QStringLiteral("Test &cases..."),
+                           QStringLiteral("Test cases | Run the machine on a table of inputs and check each result"));
+    MachineTestCases->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
+    platform::OnClick(*MachineTestCases, [this] { MachineTestCasesClick(); });
+
     connect(MachineMenu, &QMenu::aboutToShow, this, [this] { platform::Guard([this] { MachineActions->Update(); }); });
 }
 
@@ -540,6 +549,21 @@ void TMain::OpenActionExecute()
     SaveDialog.FileName = path;
     child->Refresh();
     child->Machine().ShowHead(child->Machine().HeadPos);
+    ReadCasesBeside(*child, PathBytes(path));
+}
+
+void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
+{
+    const std::string path = files::CasesPathOf(machinePath);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return;
+    try {
+        child.Cases = files::ReadTestCasesFile(path);
+        child.KeepCasesFile = true;
+    } catch (const corvendel::Error& e) {
+        ShowWarning("The test cases were not read: " + std::string(e.what()) + ". The machine opens without them.");
+    }
 }
 
 TMain::SaveResult TMain::SaveDocument(TChild& child)
@@ -549,6 +573,8 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     child.setWindowTitle(FileNameOf(child.FilePath));
     try {
         files::SaveMachineFiles(PathBytes(child.FilePath), child.Machine());
+        if (child.KeepCasesFile)
+            files::SaveTestCasesFile(files::CasesPathOf(PathBytes(child.FilePath)), child.Cases);
     } catch (const std::exception& error) {
         platform::Application::HandleException(error);
         return SaveResult::Failed;
@@ -612,6 +638,17 @@ void TMain::WindowMenuClick()
     CascadeAction->setEnabled(active);
     TileAction->setEnabled(active);
     ArrangeAction->setEnabled(active);
+}
+
+void TMain::MachineTestCasesClick()
+{
+    TChild* child = ShownDocument();
+    if (!child)
+        return;
+    TCases* window = child->findChild<TCases*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new TCases(*child);
+    window->Present();
 }
 
 void TMain::ViewToolbarClick()

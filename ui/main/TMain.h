@@ -84,6 +84,7 @@ public:
     QAction* ViewToolbar;
     QAction* ViewStatusBar;
     QMenu* MachineMenu;
+    corvendel::platform::Action* MachineTestCases; // "Test &cases..."
     QMenu* WindowMenu;
     QMenu* HelpMenu;
 
@@ -133,6 +134,7 @@ public:
     void FileExitClick();
     void ViewToolbarClick();
     void ViewStatusBarClick();
+    void MachineTestCasesClick();
     void WindowMenuClick();
     void ToolbarPopupMenuPopup();
     void SpeedActionExecute(std::int32_t stepsPerSecond);
@@ -174,6 +176,9 @@ private:
     bool AnyRunning() const;
     SaveResult SaveDocument(TChild& child);
     SaveResult SaveDocumentAs(TChild& child);
+    // Reads the test cases beside a Machine file just opened, when there are
+    // any; a cases file that cannot be read gives a warning naming its line.
+    void ReadCasesBeside(TChild& child, const std::string& machinePath);
 
     // Tells the views of the shown machine now.
     void NotifyActiveMachine();

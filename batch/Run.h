@@ -1,16 +1,15 @@
 #pragma once
 
+#include "batch/HeadlessHost.h"
 #include "core/Machine.h"
-#include "tools/HeadlessHost.h"
-#include "tools/Progress.h"
+#include "core/Outcome.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
-namespace corvendel::tools {
-
-enum class Outcome { Halted, NoMatch, Error, Limit };
+namespace corvendel::batch {
 
 struct RunResult {
     Outcome outcome = Outcome::Halted;
@@ -18,14 +17,20 @@ struct RunResult {
     std::uint64_t steps = 0;
     // For NoMatch and Error: the text as its box shows it.
     std::string message;
+    // The watch ended the run before its end; the outcome is then Limit.
+    bool stopped = false;
 };
+
+// Looks at a run between its stretches of steps, with the steps so far;
+// false ends the run there.
+using RunWatch = std::function<bool(std::uint64_t steps)>;
 
 // Runs the machine as the Run button does, without events between the
 // steps: while it is not halted, Step, in batches as the window's run does.
 // The run ends on a halt, on a step that finds no Rule, on a step's error,
-// or after maxSteps steps. host is the machine's host, which holds the
-// warning of a step that found no Rule.
+// after maxSteps steps, or when the watch says so. host is the machine's
+// host, which holds the warning of a step that found no Rule.
 RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<std::uint64_t> maxSteps,
-                     ProgressLine& progress);
+                     const RunWatch& watch = {});
 
-} // namespace corvendel::tools
+} // namespace corvendel::batch

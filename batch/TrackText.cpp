@@ -1,6 +1,6 @@
-#include "tools/TrackText.h"
+#include "batch/TrackText.h"
 
-namespace corvendel::tools {
+namespace corvendel::batch {
 
 void WriteTrackText(Machine& machine, int track, std::string_view text)
 {
@@ -10,4 +10,4 @@ void WriteTrackText(Machine& machine, int track, std::string_view text)
         machine.WriteCell(track, static_cast<std::int32_t>(i), text.substr(i, 1));
 }
 
-} // namespace corvendel::tools
+} // namespace corvendel::batch

@@ -1,19 +1,19 @@
-#include "tools/Run.h"
+#include "batch/Run.h"
 
 #include "core/Error.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace corvendel::tools {
+namespace corvendel::batch {
 
 namespace {
-// Steps taken between two looks at the progress line's clock.
-constexpr std::uint64_t kStepsPerUpdate = std::uint64_t{1} << 16;
+// Steps taken between two looks of the watch.
+constexpr std::uint64_t kStepsPerWatch = std::uint64_t{1} << 16;
 } // namespace
 
 RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<std::uint64_t> maxSteps,
-                     ProgressLine& progress)
+                     const RunWatch& watch)
 {
     const std::uint64_t limit = maxSteps.value_or(std::numeric_limits<std::uint64_t>::max());
     // Every step that finds a Rule pushes one History entry, and only those:
@@ -25,8 +25,11 @@ RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<s
     machine.RunFlag = 1;
     try {
         while (machine.State != kHalted && machine.RunFlag == 1 && taken() < limit) {
-            machine.StepMany(static_cast<std::int64_t>(std::min(kStepsPerUpdate, limit - taken())));
-            progress.Update(taken());
+            machine.StepMany(static_cast<std::int64_t>(std::min(kStepsPerWatch, limit - taken())));
+            if (watch && machine.State != kHalted && machine.RunFlag == 1 && taken() < limit && !watch(taken())) {
+                result.stopped = true;
+                break;
+            }
         }
         if (machine.State == kHalted)
             result.outcome = Outcome::Halted;
@@ -40,8 +43,7 @@ RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<s
         result.message = ErrorBoxText(e.what());
     }
     result.steps = taken();
-    progress.Clear();
     return result;
 }
 
-} // namespace corvendel::tools
+} // namespace corvendel::batch

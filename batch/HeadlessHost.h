@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace corvendel::tools {
+namespace corvendel::batch {
 
 // The host of a machine without a window: it keeps the text of the latest
 // warning, which the report prints in place of showing a box.
@@ -16,4 +16,4 @@ public:
     void ShowWarning(const std::string& text) override { lastWarning = text; }
 };
 
-} // namespace corvendel::tools
+} // namespace corvendel::batch

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace corvendel {
+
+// How a run of a machine ended.
+enum class Outcome { Halted, NoMatch, Error, Limit };
+
+// The outcome's name as reports and the test cases file write it.
+constexpr const char* OutcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Halted:
+        return "halted";
+    case Outcome::NoMatch:
+        return "no-match";
+    case Outcome::Error:
+        return "error";
+    case Outcome::Limit:
+        return "limit";
+    }
+    return "";
+}
+
+// The outcome of a name; nothing for a text that names none.
+constexpr std::optional<Outcome> OutcomeNamed(std::string_view name)
+{
+    for (Outcome o : {Outcome::Halted, Outcome::NoMatch, Outcome::Error, Outcome::Limit})
+        if (name == OutcomeName(o))
+            return o;
+    return std::nullopt;
+}
+
+} // namespace corvendel

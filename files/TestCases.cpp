@@ -1,0 +1,263 @@
+#include "files/TestCases.h"
+
+#include "core/Error.h"
+#include "files/ReplacingFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+namespace corvendel::files {
+
+namespace {
+
+enum Column : int { NameColumn, Track1Column, Track2Column, DataColumn, OutcomeColumn, Expect1Column,
+                    Expect2Column, ExpectDataColumn, MaxStepsColumn };
+constexpr int kColumnCount = static_cast<int>(kCaseColumns.size());
+
+// The lines of the text: each ends at LF, a CR before the LF belongs to the
+// line end, and a last line without LF counts.
+std::vector<std::string_view> Lines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+std::vector<std::string_view> Cells(std::string_view line)
+{
+    std::vector<std::string_view> cells;
+    for (;;) {
+        const std::size_t tab = line.find('\t');
+        cells.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos)
+            return cells;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+[[noreturn]] void Fail(std::size_t line, const std::string& what)
+{
+    throw Error("line " + std::to_string(line) + ": " + what);
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+// The column of each cell, from the header line.
+std::vector<Column> ReadHeader(std::string_view line)
+{
+    std::vector<Column> columns;
+    std::vector<std::string_view> unknown;
+    for (std::string_view cell : Cells(line)) {
+        const auto known = std::find(kCaseColumns.begin(), kCaseColumns.end(), cell);
+        if (known == kCaseColumns.end()) {
+            unknown.push_back(cell);
+            continue;
+        }
+        const auto column = static_cast<Column>(known - kCaseColumns.begin());
+        if (std::find(columns.begin(), columns.end(), column) != columns.end())
+            Fail(1, "the column " + Quoted(cell) + " appears twice");
+        columns.push_back(column);
+    }
+    if (!unknown.empty()) {
+        std::string names;
+        for (std::string_view name : unknown)
+            names += (names.empty() ? "" : ", ") + Quoted(name);
+        Fail(1, (unknown.size() == 1 ? "unknown column " : "unknown columns ") + names);
+    }
+    return columns;
+}
+
+std::string CellCount(std::size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " cell" : " cells");
+}
+
+TestCase ReadRow(std::size_t lineNumber, const std::vector<std::string_view>& cells,
+                 const std::vector<Column>& columns)
+{
+    TestCase c;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        // Split at its tabs, a cell can hold no tab.
+        if (!IsCellText(cells[i]))
+            Fail(lineNumber, "cell " + std::to_string(i + 1) + " holds a CR or a NUL byte");
+        if (const std::string refused = SetCaseCell(c, static_cast<std::size_t>(columns[i]), cells[i]);
+            !refused.empty())
+            Fail(lineNumber, refused);
+    }
+    return c;
+}
+
+} // namespace
+
+bool IsCellText(std::string_view text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; });
+}
+
+std::string CaseCellText(const TestCase& c, std::size_t column)
+{
+    switch (static_cast<Column>(column)) {
+    case NameColumn:
+        return c.Name;
+    case Track1Column:
+    case Track2Column:
+    case DataColumn:
+        return c.Input[column - Track1Column];
+    case OutcomeColumn:
+        return OutcomeName(c.Expected);
+    case Expect1Column:
+    case Expect2Column:
+    case ExpectDataColumn: {
+        const std::optional<std::string>& expect = c.Expect[column - Expect1Column];
+        return expect ? *expect : "*";
+    }
+    case MaxStepsColumn:
+        break;
+    }
+    return std::to_string(c.MaxSteps);
+}
+
+std::string SetCaseCell(TestCase& c, std::size_t column, std::string_view cell)
+{
+    if (!IsCellText(cell))
+        return "a cell cannot hold a tab, a line break or a NUL byte";
+    switch (static_cast<Column>(column)) {
+    case NameColumn:
+        c.Name = cell;
+        break;
+    case Track1Column:
+    case Track2Column:
+    case DataColumn:
+        c.Input[column - Track1Column] = cell;
+        break;
+    case OutcomeColumn:
+        if (cell.empty())
+            c.Expected = Outcome::Halted;
+        else if (const std::optional<Outcome> outcome = OutcomeNamed(cell))
+            c.Expected = *outcome;
+        else
+            return "the outcome " + Quoted(cell) + " is not halted, limit, no-match or error";
+        break;
+    case Expect1Column:
+    case Expect2Column:
+    case ExpectDataColumn:
+        c.Expect[column - Expect1Column] = cell == "*" ? std::nullopt : std::optional<std::string>(cell);
+        break;
+    case MaxStepsColumn: {
+        if (cell.empty()) {
+            c.MaxSteps = kDefaultMaxSteps;
+            break;
+        }
+        std::uint64_t steps = 0;
+        const char* end = cell.data() + cell.size();
+        const auto [last, error] = std::from_chars(cell.data(), end, steps);
+        if (error != std::errc() || last != end)
+            return "max-steps " + Quoted(cell) + " is not a whole number of 0 or more";
+        c.MaxSteps = steps;
+        break;
+    }
+    }
+    return {};
+}
+
+bool IsHeaderLine(std::string_view line)
+{
+    for (std::string_view cell : Cells(line))
+        if (std::find(kCaseColumns.begin(), kCaseColumns.end(), cell) == kCaseColumns.end())
+            return false;
+    return true;
+}
+
+TestCases ParseTestCases(std::string_view text)
+{
+    const std::vector<std::string_view> lines = Lines(text);
+    if (lines.empty())
+        Fail(1, "the header line naming the columns is missing");
+    const std::vector<Column> columns = ReadHeader(lines[0]);
+    TestCases cases;
+    cases.reserve(lines.size() - 1);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string_view> cells = Cells(lines[i]);
+        if (cells.size() != columns.size())
+            Fail(i + 1, CellCount(cells.size()) + ", the header has " + std::to_string(columns.size()));
+        cases.push_back(ReadRow(i + 1, cells, columns));
+    }
+    return cases;
+}
+
+TestCases ParseTestCaseRows(std::string_view text)
+{
+    std::vector<Column> columns;
+    for (int k = 0; k < kColumnCount; ++k)
+        columns.push_back(static_cast<Column>(k));
+    TestCases cases;
+    const std::vector<std::string_view> lines = Lines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string_view> cells = Cells(lines[i]);
+        if (cells.size() > columns.size())
+            Fail(i + 1, CellCount(cells.size()) + ", a case has " + std::to_string(columns.size()));
+        cases.push_back(ReadRow(i + 1, cells, columns));
+    }
+    return cases;
+}
+
+void WriteTestCases(OutputBuffer& out, const TestCases& cases)
+{
+    for (int k = 0; k < kColumnCount; ++k) {
+        if (k > 0)
+            out.Put('\t');
+        out.Write(kCaseColumns[static_cast<std::size_t>(k)]);
+    }
+    out.LineEnd();
+    for (const TestCase& c : cases) {
+        for (std::size_t k = 0; k < kCaseColumns.size(); ++k) {
+            const std::string cell = CaseCellText(c, k);
+            if (!IsCellText(cell))
+                throw Error("A test case cell may not hold a tab, a line break or a NUL byte");
+            if (k > 0)
+                out.Put('\t');
+            out.Write(cell);
+        }
+        out.LineEnd();
+    }
+}
+
+TestCases ReadTestCasesFile(const std::string& path)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        throw Error("Cannot open file " + path);
+    std::string text;
+    char chunk[1 << 16];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get()))
+        text.append(chunk, n);
+    if (std::ferror(file.get()))
+        throw Error("Cannot read file " + path);
+    try {
+        return ParseTestCases(text);
+    } catch (const Error& e) {
+        throw Error(path + ", " + e.what());
+    }
+}
+
+void SaveTestCasesFile(const std::string& path, const TestCases& cases)
+{
+    ReplacingFile file(path);
+    WriteTestCases(file.Out(), cases);
+    file.Commit();
+}
+
+} // namespace corvendel::files

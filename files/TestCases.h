@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/Band.h"
+#include "core/Outcome.h"
+#include "files/OutputBuffer.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvendel::files {
+
+inline constexpr std::uint64_t kDefaultMaxSteps = 1'000'000;
+
+// One test of a machine: the input written on a fresh band from column 0,
+// and what the run must end with. Cells are bytes, one a character.
+struct TestCase {
+    std::string Name;
+    std::array<std::string, kTrackCount> Input;
+    Outcome Expected = Outcome::Halted;
+    // What each Track must read after the run, as Track::Joined gives it;
+    // nothing checks nothing, and an empty text asks for a blank Track.
+    std::array<std::optional<std::string>, kTrackCount> Expect;
+    std::uint64_t MaxSteps = kDefaultMaxSteps;
+
+    bool operator==(const TestCase&) const = default;
+};
+using TestCases = std::vector<TestCase>;
+
+// The cases file of a Machine file: its path with ".cases" appended.
+inline std::string CasesPathOf(const std::string& machinePath)
+{
+    return machinePath + ".cases";
+}
+
+// The columns of a cases file, in the order the writer puts them.
+inline constexpr std::array<const char*, 9> kCaseColumns = {
+    "name", "track1", "track2", "data", "outcome", "expect1", "expect2", "expect-data", "max-steps"};
+
+// Reads the text of a cases file: a header line naming the columns, then one
+// case a line, cells split at tabs, lines ending in LF or CR LF. Raises
+// Error("line N: ...") at the first line that cannot be read.
+TestCases ParseTestCases(std::string_view text);
+// Reads the rows of a table without a header, their cells in the columns
+// of kCaseColumns from the first on: what a spreadsheet's copied rows are.
+TestCases ParseTestCaseRows(std::string_view text);
+
+// Writes the header and the cases, every column, CR LF after each line.
+// Raises Error when a cell holds a byte a cell of this file cannot hold.
+void WriteTestCases(OutputBuffer& out, const TestCases& cases);
+
+// The cases file at path. Raises "Cannot open file <path>" or "Cannot read
+// file <path>", or "<path>, line N: ..." for content that cannot be read.
+TestCases ReadTestCasesFile(const std::string& path);
+// Writes the cases file in full beside path and then puts it in place.
+void SaveTestCasesFile(const std::string& path, const TestCases& cases);
+
+// A text that can stand in a cell: no tab, CR, LF or NUL.
+bool IsCellText(std::string_view text);
+
+// The text of the case's cell in a column, given by its place in
+// kCaseColumns, as the writer puts it down.
+std::string CaseCellText(const TestCase& testCase, std::size_t column);
+// Puts the text of a cell into the case as the reader takes it. Returns why
+// the cell cannot take it, changing nothing, or an empty text when it was
+// taken.
+std::string SetCaseCell(TestCase& testCase, std::size_t column, std::string_view text);
+// True when every cell of the line names a column: a header line.
+bool IsHeaderLine(std::string_view line);
+
+} // namespace corvendel::files

@@ -1,0 +1,208 @@
+// A case's verdict for every outcome and every expected Track, fresh
+// machines for each case, and many cases on many machines over threads.
+#include "batch/CaseRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <thread>
+
+namespace corvendel::batch {
+namespace {
+
+using files::TestCase;
+
+// What Track 1's first cell selects: h halts writing "a" on Track 2, d halts
+// writing "z" on the Data track, l loops for ever, e moves left off column
+// 0 (an error), and n matches no Rule.
+RuleTable Selector()
+{
+    RuleTable rules;
+    AddRuleTexts(rules, {
+        {"0", "h##", "#a#", "S", "0"},
+        {"0", "d##", "##z", "S", "0"},
+        {"0", "l##", "###", "N", "0"},
+        {"0", "e##", "###", "L", "0"},
+    });
+    return rules;
+}
+
+TestCase Case(const char* track1, Outcome expected, std::array<std::optional<std::string>, 3> expect = {},
+              std::uint64_t maxSteps = files::kDefaultMaxSteps)
+{
+    TestCase c;
+    c.Input[Track1] = track1;
+    c.Expected = expected;
+    c.Expect = std::move(expect);
+    c.MaxSteps = maxSteps;
+    return c;
+}
+
+struct Verdict {
+    TestCase testCase;
+    bool pass;
+    Outcome ended;
+    std::uint64_t steps;
+    std::string message;
+};
+
+const std::string kNoMatch = "Failed to find matching state for state=[0], input=[n  ], grid_pos=[0]!\n"
+                             "Check the states list or edit the band contents before continuing";
+
+TEST(CaseRun, VerdictsForEveryOutcomeAndEveryTrack)
+{
+    const RuleTable rules = Selector();
+    const std::optional<std::string> any;
+    const Verdict table[] = {
+        {Case("h", Outcome::Halted), true, Outcome::Halted, 1, ""},
+        {Case("h", Outcome::Limit), false, Outcome::Halted, 1, "outcome is halted, not limit"},
+        {Case("l", Outcome::Limit, {}, 50), true, Outcome::Limit, 50, ""},
+        {Case("l", Outcome::Halted, {}, 0), false, Outcome::Limit, 0, "outcome is limit, not halted"},
+        {Case("n", Outcome::NoMatch), true, Outcome::NoMatch, 0, ""},
+        {Case("n", Outcome::Halted), false, Outcome::NoMatch, 0, "outcome is no-match, not halted: " + kNoMatch},
+        {Case("e", Outcome::Error), true, Outcome::Error, 0, ""},
+        {Case("e", Outcome::NoMatch), false, Outcome::Error, 0,
+         "outcome is error, not no-match: Grid index out of range."},
+        {Case("h", Outcome::Halted, {"h", "a", ""}), true, Outcome::Halted, 1, ""},
+        {Case("h", Outcome::Halted, {"x", any, any}), false, Outcome::Halted, 1, "track1 is 'h', not 'x'"},
+        {Case("h", Outcome::Halted, {any, "", any}), false, Outcome::Halted, 1, "track2 is 'a', not ''"},
+        {Case("h", Outcome::Halted, {any, any, "z"}), false, Outcome::Halted, 1, "data is '', not 'z'"},
+        {Case("d", Outcome::Halted, {any, any, "z"}), true, Outcome::Halted, 1, ""},
+        {Case("d", Outcome::Limit, {"dd", "", "zz"}), false, Outcome::Halted, 1,
+         "outcome is halted, not limit; track1 is 'd', not 'dd'; data is 'z', not 'zz'"},
+    };
+    for (const Verdict& v : table) {
+        const std::optional<CaseResult> r = RunCase(rules, v.testCase);
+        ASSERT_TRUE(r);
+        SCOPED_TRACE(v.testCase.Input[Track1] + " expecting " + OutcomeName(v.testCase.Expected));
+        EXPECT_EQ(r->Pass, v.pass);
+        EXPECT_EQ(r->Ended, v.ended);
+        EXPECT_EQ(r->Steps, v.steps);
+        EXPECT_EQ(r->Message, v.message);
+    }
+}
+
+TEST(CaseRun, TheTracksAreReadAfterTheRunAndTheInputGoesPastTheBand)
+{
+    RuleTable rules;
+    // Goes right over the 1s of Track 1, copying each to the Data track.
+    AddRuleTexts(rules, {{"0", "1##", "##1", "R", "0"}, {"0", " ##", "###", "S", "0"}});
+    TestCase c = Case("", Outcome::Halted, {std::nullopt, "a b", std::string(150, '1')});
+    c.Input[Track1] = std::string(150, '1');
+    c.Input[Track2] = "a b";
+    const std::optional<CaseResult> r = RunCase(rules, c);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->Pass) << r->Message;
+    EXPECT_EQ(r->Steps, 151u);
+    EXPECT_EQ(r->Tracks[Track1], std::string(150, '1'));
+    EXPECT_EQ(r->Tracks[Track2], "a b");
+}
+
+TEST(CaseRun, ManyCasesOnManyMachinesOverThreadsGiveEachResultOnce)
+{
+    // Two machines that tell the cases apart differently: the Selector, and
+    // one where "h" loops instead.
+    const RuleTable first = Selector();
+    RuleTable second;
+    AddRuleTexts(second, {{"0", "h##", "###", "N", "0"}, {"0", "d##", "##z", "S", "0"}});
+    const RuleTable* machines[] = {&first, &second};
+    files::TestCases cases;
+    for (int i = 0; i < 50; ++i)
+        for (const char* input : {"h", "d", "l", "n", "e"})
+            cases.push_back(Case(input, Outcome::Halted, {}, 1000));
+    // Long enough that more threads join before the first is through.
+    for (int i = 0; i < 20; ++i)
+        cases.push_back(Case("l", Outcome::Limit, {}, 200000));
+
+    // What one thread gives, case by case, is what four give together.
+    std::map<std::pair<std::size_t, std::size_t>, CaseResult> alone;
+    for (std::size_t m = 0; m < 2; ++m)
+        for (std::size_t c = 0; c < cases.size(); ++c)
+            alone[{m, c}] = *RunCase(*machines[m], cases[c]);
+    std::map<std::pair<std::size_t, std::size_t>, CaseResult> together;
+    std::set<std::thread::id> threads;
+    RunCases(machines, cases, 4, [&](std::size_t m, std::size_t c, const CaseResult& r) {
+        EXPECT_TRUE(together.emplace(std::make_pair(m, c), r).second) << m << " " << c;
+        threads.insert(std::this_thread::get_id());
+    });
+    EXPECT_GT(threads.size(), 1u);
+    EXPECT_LE(threads.size(), 4u);
+    ASSERT_EQ(together.size(), alone.size());
+    for (const auto& [key, r] : alone) {
+        const CaseResult& t = together.at(key);
+        EXPECT_EQ(t.Pass, r.Pass);
+        EXPECT_EQ(t.Ended, r.Ended);
+        EXPECT_EQ(t.Steps, r.Steps);
+        EXPECT_EQ(t.Tracks, r.Tracks);
+        EXPECT_EQ(t.Message, r.Message);
+    }
+    EXPECT_EQ(together.at({1, 0}).Ended, Outcome::Limit);
+    EXPECT_EQ(together.at({0, 0}).Ended, Outcome::Halted);
+}
+
+TEST(CaseRun, ACaseLeavesNothingBehindForTheNextOnTheSameThread)
+{
+    // Copies the 1s of Track 1 to the Data track going right; a blank halts,
+    // an "n" matches no Rule.
+    RuleTable rules;
+    AddRuleTexts(rules, {{"0", "1##", "##1", "R", "0"}, {"0", " ##", "###", "S", "0"}});
+    const RuleTable* machines[] = {&rules};
+    files::TestCases cases = {Case("", Outcome::Halted), Case("n", Outcome::NoMatch), Case("", Outcome::Halted),
+                              Case("11n", Outcome::NoMatch), Case("1", Outcome::Halted)};
+    cases[0].Input[Track1] = std::string(250, '1');
+    cases[0].Input[Track2] = "abc";
+    std::vector<CaseResult> results;
+    RunCases(machines, cases, 1, [&](std::size_t, std::size_t, const CaseResult& r) { results.push_back(r); });
+    ASSERT_EQ(results.size(), cases.size());
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const CaseResult fresh = *RunCase(rules, cases[c]);
+        EXPECT_EQ(results[c].Steps, fresh.Steps) << c;
+        EXPECT_EQ(results[c].Ended, fresh.Ended) << c;
+        EXPECT_EQ(results[c].Tracks, fresh.Tracks) << c;
+        EXPECT_EQ(results[c].RunMessage, fresh.RunMessage) << c;
+        EXPECT_TRUE(results[c].Pass) << c << ": " << results[c].Message;
+    }
+    EXPECT_EQ(results[0].Tracks[DataTrack], std::string(250, '1'));
+    EXPECT_EQ(results[2].Steps, 1u);
+    EXPECT_EQ(results[2].Tracks, (std::array<std::string, 3>{"", "", ""}));
+    EXPECT_EQ(results[3].RunMessage, "Failed to find matching state for state=[0], input=[n  ], grid_pos=[2]!\n"
+                                     "Check the states list or edit the band contents before continuing");
+    EXPECT_EQ(results[4].Steps, 2u);
+}
+
+TEST(CaseRun, AStopEndsACaseThatWouldRunForAges)
+{
+    const RuleTable rules = Selector();
+    const RuleTable* machines[] = {&rules};
+    const files::TestCases cases = {Case("h", Outcome::Halted), Case("l", Outcome::Limit, {}, UINT64_MAX)};
+    std::stop_source stop;
+    std::vector<std::size_t> done;
+    std::jthread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop.request_stop();
+    });
+    RunCases(machines, cases, 1, [&](std::size_t, std::size_t c, const CaseResult&) { done.push_back(c); },
+             stop.get_token());
+    EXPECT_EQ(done, std::vector<std::size_t>{0});
+    EXPECT_FALSE(RunCase(rules, cases[1], stop.get_token()));
+}
+
+TEST(CaseRun, AnErrorOfTheSinkIsRaisedOnceTheWorkersHaveEnded)
+{
+    const RuleTable rules = Selector();
+    const RuleTable* machines[] = {&rules};
+    const files::TestCases cases(40, Case("h", Outcome::Halted));
+    int calls = 0;
+    EXPECT_THROW(RunCases(machines, cases, 4,
+                          [&](std::size_t, std::size_t, const CaseResult&) {
+                              ++calls;
+                              throw std::runtime_error("full");
+                          }),
+                 std::runtime_error);
+    EXPECT_LE(calls, 4);
+}
+
+} // namespace
+} // namespace corvendel::batch

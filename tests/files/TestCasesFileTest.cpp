@@ -1,0 +1,161 @@
+// The cases file: its header and rows, what is refused, the exact bytes the
+// writer puts down, and a round trip through the disk.
+#include "FilesTestSupport.h"
+
+#include "core/Error.h"
+#include "files/TestCases.h"
+
+namespace corvendel::files::test {
+namespace {
+
+std::string ParseError(std::string_view text)
+{
+    try {
+        ParseTestCases(text);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "read";
+}
+
+TestCase Case(std::string name, std::array<std::string, 3> input, Outcome expected,
+              std::array<std::optional<std::string>, 3> expect, std::uint64_t maxSteps = kDefaultMaxSteps)
+{
+    return TestCase{std::move(name), std::move(input), expected, std::move(expect), maxSteps};
+}
+
+TEST(TestCasesFile, ColumnsInAnyOrderAndMissingOnesCheckNothing)
+{
+    const TestCases cases = ParseTestCases("expect-data\tdata\tname\r\n"
+                                           "10001\tab\tfirst\r\n"
+                                           "\t\tsecond\n"
+                                           "*\tx y\tthird");
+    ASSERT_EQ(cases.size(), 3u);
+    EXPECT_EQ(cases[0], Case("first", {"", "", "ab"}, Outcome::Halted, {std::nullopt, std::nullopt, "10001"}));
+    // An empty expected cell asks for a blank Track; "*" checks nothing.
+    EXPECT_EQ(cases[1], Case("second", {"", "", ""}, Outcome::Halted, {std::nullopt, std::nullopt, ""}));
+    EXPECT_EQ(cases[2], Case("third", {"", "", "x y"}, Outcome::Halted, {}));
+}
+
+TEST(TestCasesFile, EveryOutcomeAndTheStepLimit)
+{
+    const TestCases cases = ParseTestCases("outcome\tmax-steps\ttrack1\ttrack2\texpect1\texpect2\n"
+                                           "\t\t1\t \t*\t*\n"
+                                           "halted\t0\t\t\t\t\n"
+                                           "limit\t18446744073709551615\t\t\t\t\n"
+                                           "no-match\t5\t\t\t\t\n"
+                                           "error\t007\t\t\t\t\n");
+    ASSERT_EQ(cases.size(), 5u);
+    EXPECT_EQ(cases[0], Case("", {"1", " ", ""}, Outcome::Halted, {}));
+    EXPECT_EQ(cases[1], Case("", {}, Outcome::Halted, {"", "", std::nullopt}, 0));
+    EXPECT_EQ(cases[2].Expected, Outcome::Limit);
+    EXPECT_EQ(cases[2].MaxSteps, 18446744073709551615u);
+    EXPECT_EQ(cases[3].Expected, Outcome::NoMatch);
+    EXPECT_EQ(cases[4].Expected, Outcome::Error);
+    EXPECT_EQ(cases[4].MaxSteps, 7u);
+}
+
+TEST(TestCasesFile, AHeaderAloneHoldsNoCase)
+{
+    EXPECT_TRUE(ParseTestCases("name\ttrack1\n").empty());
+    // With one column an empty line is a case with an empty cell.
+    EXPECT_EQ(ParseTestCases("track1\n\n").size(), 1u);
+}
+
+struct Refused {
+    std::string text;
+    const char* message;
+};
+
+TEST(TestCasesFile, RefusedContentNamesTheLine)
+{
+    const Refused table[] = {
+        {"", "line 1: the header line naming the columns is missing"},
+        {"name\ttrack\n", "line 1: unknown column 'track'"},
+        {"Name\ttrack1\tinput\texpect3\n", "line 1: unknown columns 'Name', 'input', 'expect3'"},
+        {"name\ttrack1\t\n", "line 1: unknown column ''"},
+        {"track1\tname\ttrack1\n", "line 1: the column 'track1' appears twice"},
+        {"name\ttrack1\na\t1\nb\n", "line 3: 1 cell, the header has 2"},
+        {"name\ttrack1\na\t1\t\n", "line 2: 3 cells, the header has 2"},
+        {"name\toutcome\na\thalt\n", "line 2: the outcome 'halt' is not halted, limit, no-match or error"},
+        {"name\toutcome\na\tHalted\n", "line 2: the outcome 'Halted' is not halted, limit, no-match or error"},
+        {"max-steps\n10\n-1\n", "line 3: max-steps '-1' is not a whole number of 0 or more"},
+        {"max-steps\n1e6\n", "line 2: max-steps '1e6' is not a whole number of 0 or more"},
+        {"max-steps\n18446744073709551616\n",
+         "line 2: max-steps '18446744073709551616' is not a whole number of 0 or more"},
+        {"name\ttrack1\na\t1\rb\n", "line 2: cell 2 holds a CR or a NUL byte"},
+        {"name\ttrack1\na\t1\r\r\n", "line 2: cell 2 holds a CR or a NUL byte"},
+        {std::string("track1\n\0\n", 9), "line 2: cell 1 holds a CR or a NUL byte"},
+    };
+    for (const Refused& r : table)
+        EXPECT_EQ(ParseError(r.text), r.message) << r.text;
+}
+
+TEST(TestCasesFile, TheWriterPutsEveryColumnInItsOrder)
+{
+    const TestCases cases = {
+        Case("adds", {"1011", "0110", ""}, Outcome::Halted, {std::nullopt, std::nullopt, "10001"}),
+        Case("", {"", "", ""}, Outcome::Limit, {"", "*x", std::nullopt}, 50),
+    };
+    TempDir dir;
+    const std::string path = dir / "m.tm.cases";
+    SaveTestCasesFile(path, cases);
+    EXPECT_EQ(Bytes(path), "name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"
+                           "adds\t1011\t0110\t\thalted\t*\t*\t10001\t1000000\r\n"
+                           "\t\t\t\tlimit\t\t*x\t*\t50\r\n");
+    EXPECT_EQ(ReadTestCasesFile(path), cases);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"m.tm.cases"});
+}
+
+TEST(TestCasesFile, RowsWithoutAHeaderFillTheColumnsInOrder)
+{
+    const TestCases rows = ParseTestCaseRows("a\t1\t2\r\nb\t\t\t\tno-match\t1\n");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], Case("a", {"1", "2", ""}, Outcome::Halted, {}));
+    EXPECT_EQ(rows[1], Case("b", {}, Outcome::NoMatch, {"1", std::nullopt, std::nullopt}));
+    try {
+        ParseTestCaseRows("a\n1\t2\t3\t4\t5\t6\t7\t8\t9\t10\n");
+        ADD_FAILURE() << "ten cells were read";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "line 2: 10 cells, a case has 9");
+    }
+}
+
+TEST(TestCasesFile, ACellThatCannotBeWrittenIsRefusedAndTheOldFileStays)
+{
+    TempDir dir;
+    const std::string path = dir / "m.tm.cases";
+    WriteBytes(path, "name\nold\n");
+    for (const char* bad : {"a\tb", "a\nb", "a\rb"}) {
+        try {
+            SaveTestCasesFile(path, {Case(bad, {}, Outcome::Halted, {})});
+            ADD_FAILURE() << "saved " << bad;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "A test case cell may not hold a tab, a line break or a NUL byte");
+        }
+    }
+    EXPECT_EQ(Bytes(path), "name\nold\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"m.tm.cases"});
+}
+
+TEST(TestCasesFile, ReadErrorsNameTheFile)
+{
+    TempDir dir;
+    const std::string path = dir / "m.tm.cases";
+    try {
+        ReadTestCasesFile(path);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+    }
+    WriteBytes(path, "name\ttrack1\nx\n");
+    try {
+        ReadTestCasesFile(path);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), path + ", line 2: 1 cell, the header has 2");
+    }
+}
+
+} // namespace
+} // namespace corvendel::files::test

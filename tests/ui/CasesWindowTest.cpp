@@ -1,0 +1,417 @@
+// The test cases window: the Machine menu item, editing the table in place,
+// Add, Delete and Paste, Run all in its worker thread with Cancel, loading a
+// case onto the band; and the cases file beside the Machine file through
+// Save, Save As and Open.
+
+#include "FrameTestSupport.h"
+
+#include "batch/TrackText.h"
+#include "files/MachineFiles.h"
+#include "files/TestCases.h"
+#include "platform/MessageBox.h"
+#include "platform/StringGrid.h"
+#include "ui/cases/CaseTableModel.h"
+#include "ui/cases/TCases.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+using corvendel::Outcome;
+using corvendel::files::TestCase;
+using corvendel::files::TestCases;
+using corvendel::platform::Responder;
+namespace files = corvendel::files;
+
+namespace {
+
+TestCase Case(const char* name, const char* track1, Outcome expected, std::optional<std::string> expect1 = {},
+              std::uint64_t maxSteps = files::kDefaultMaxSteps)
+{
+    TestCase c;
+    c.Name = name;
+    c.Input[0] = track1;
+    c.Expected = expected;
+    c.Expect[0] = std::move(expect1);
+    c.MaxSteps = maxSteps;
+    return c;
+}
+
+// On a blank cell: writes x and halts; on a 1: stays there for ever.
+void AddBlankOrLoop(corvendel::Machine& m)
+{
+    m.Rules().Add("0", {" ##", "x##", "S", "0"});
+    m.Rules().Add("0", {"1##", "###", "N", "0"});
+}
+
+QString Cell(CaseTableModel& model, int row, int column)
+{
+    return model.data(model.index(row, column), Qt::DisplayRole).toString();
+}
+
+} // namespace
+
+class CasesWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Responder> responder;
+    std::unique_ptr<TMain> frame;
+    TChild* initial = nullptr;
+
+    QString PathOf(const QString& name) const { return dir->filePath(name); }
+    static std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+    static QByteArray Contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    TCases* OpenCases()
+    {
+        emit frame->MachineMenu->aboutToShow();
+        if (!frame->MachineTestCases->isEnabled())
+            return nullptr;
+        frame->MachineTestCases->trigger();
+        TCases* window = frame->ActiveChild ? frame->ActiveChild->findChild<TCases*>() : nullptr;
+        // A window that does not show up counts as none.
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window) ? window : nullptr;
+    }
+    TChild* Open(const QString& path)
+    {
+        responder->FileAnswers.push_back(path);
+        frame->OpenAction->trigger();
+        IdlePass();
+        return frame->ActiveChild;
+    }
+    static void Click(QPushButton* button)
+    {
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Types the text into the cell through the cell editor, then Enter.
+    static void TypeCell(TCases& window, int row, int column, const QString& text)
+    {
+        QTableView* grid = window.CaseGrid;
+        grid->setFocus();
+        grid->setCurrentIndex(window.Model().index(row, column));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        // Each character as the platform delivers a typed one, any letter
+        // included.
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(editor, &press);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over once the key event has been handled.
+        QTRY_VERIFY(QApplication::focusWidget() == grid);
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        responder = std::make_unique<Responder>();
+        frame = std::make_unique<TMain>();
+        initial = frame->CreateChild();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        IdlePass();
+    }
+    void cleanup()
+    {
+        frame.reset();
+        responder.reset();
+        dir.reset();
+    }
+
+    void theMenuItemOpensOneWindowPerDocument()
+    {
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Test cases - Turing Machine1"));
+        QCOMPARE(OpenCases(), window);
+        QCOMPARE(initial->findChildren<TCases*>().size(), 1);
+        // Nothing to run yet, nothing to delete.
+        QVERIFY(!window->RunAllButton->isEnabled());
+        QVERIFY(!window->DeleteButton->isEnabled());
+        QVERIFY(!window->CancelButton->isEnabled());
+
+        initial->close();
+        IdlePass();
+        QVERIFY(!OpenCases());
+        QVERIFY(!frame->MachineTestCases->isEnabled());
+    }
+
+    void runAllShowsAVerdictPerCase()
+    {
+        AddBlankOrLoop(initial->Machine());
+        initial->Cases = {
+            Case("blank", "", Outcome::Halted, "x"),
+            Case("ends by its limit", "1", Outcome::Halted, std::nullopt, 1000),
+            Case("expects its limit", "1", Outcome::Limit, std::nullopt, 500),
+            Case("wrong track", "", Outcome::Halted, "y"),
+        };
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->RunAllButton);
+        QTRY_VERIFY(!window->Running());
+        CaseTableModel& model = window->Model();
+        QStringList results;
+        for (int row = 0; row < 4; ++row)
+            results.append(Cell(model, row, CaseTableModel::ResultCol));
+        QCOMPARE(results, QStringList({"\u2713", "\u2717", "\u2713", "\u2717"}));
+        QCOMPARE(Cell(model, 1, CaseTableModel::EndedCol), QStringLiteral("limit"));
+        QCOMPARE(Cell(model, 1, CaseTableModel::StepsCol), QStringLiteral("1000"));
+        QCOMPARE(Cell(model, 1, CaseTableModel::MessageCol), QStringLiteral("outcome is limit, not halted"));
+        QCOMPARE(Cell(model, 2, CaseTableModel::StepsCol), QStringLiteral("500"));
+        QCOMPARE(Cell(model, 3, CaseTableModel::Read1Col), QStringLiteral("x"));
+        QCOMPARE(Cell(model, 3, CaseTableModel::MessageCol), QStringLiteral("track1 is 'x', not 'y'"));
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 passed, 2 failed"));
+        QCOMPARE(window->ProgressBar->value(), 4);
+        QCOMPARE(window->ProgressBar->maximum(), 4);
+        // The document itself took no step.
+        QCOMPARE(initial->Machine().History.Size(), std::size_t{0});
+        QCOMPARE(initial->Machine().ReadCell(0, 0), std::string_view(" "));
+        QVERIFY(!initial->Machine().Modified);
+        QVERIFY(window->RunAllButton->isEnabled());
+        QVERIFY(!window->CancelButton->isEnabled());
+    }
+
+    void cancelEndsACaseThatWouldNeverEnd()
+    {
+        AddBlankOrLoop(initial->Machine());
+        initial->Cases = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->RunAllButton);
+        QVERIFY(window->Running());
+        QVERIFY(!window->RunAllButton->isEnabled());
+        QVERIFY(!window->AddButton->isEnabled());
+        // The table cannot be edited meanwhile.
+        QVERIFY(!(window->Model().flags(window->Model().index(0, 0)) & Qt::ItemIsEditable));
+        // The window answers while the case runs.
+        QTest::qWait(50);
+        QVERIFY(window->Running());
+        Click(window->CancelButton);
+        QTRY_VERIFY(!window->Running());
+        QVERIFY(!window->Model().Result(0));
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("0 passed, 0 failed, 1 not run"));
+        QVERIFY(window->RunAllButton->isEnabled());
+        QVERIFY(window->Model().flags(window->Model().index(0, 0)) & Qt::ItemIsEditable);
+    }
+
+    void closingTheDocumentEndsItsRun()
+    {
+        AddBlankOrLoop(initial->Machine());
+        initial->Cases = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        const QPointer<TCases> window = OpenCases();
+        QVERIFY(window);
+        Click(window->RunAllButton);
+        QVERIFY(window->Running());
+        initial->close();
+        // The window goes with its document, once its worker has ended.
+        QTRY_VERIFY(!window);
+        QVERIFY(OpenDocuments(*frame).isEmpty());
+    }
+
+    void cellsAreEditedInPlace()
+    {
+        initial->Cases = {Case("one", "1", Outcome::Halted)};
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        TypeCell(*window, 0, 4, QStringLiteral("limit"));
+        QCOMPARE(initial->Cases[0].Expected, Outcome::Limit);
+        QVERIFY(initial->Machine().Modified);
+        TypeCell(*window, 0, 5, QStringLiteral("10"));
+        QCOMPARE(initial->Cases[0].Expect[0], std::optional<std::string>("10"));
+        TypeCell(*window, 0, 5, QStringLiteral("*"));
+        QCOMPARE(initial->Cases[0].Expect[0], std::nullopt);
+        TypeCell(*window, 0, 8, QStringLiteral("25"));
+        QCOMPARE(initial->Cases[0].MaxSteps, 25u);
+        TypeCell(*window, 0, 1, QStringLiteral("\u00e90"));
+        QCOMPARE(initial->Cases[0].Input[0], std::string("\xe9" "0"));
+
+        // What the file could not read back is refused with a beep.
+        const TestCase before = initial->Cases[0];
+        TypeCell(*window, 0, 4, QStringLiteral("halt"));
+        TypeCell(*window, 0, 8, QStringLiteral("-1"));
+        TypeCell(*window, 0, 2, QStringLiteral("\u0416"));
+        QCOMPARE(responder->Beeps, 3);
+        QVERIFY(initial->Cases[0] == before);
+    }
+
+    void addDeleteAndPaste()
+    {
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->AddButton);
+        QCOMPARE(initial->Cases.size(), std::size_t{1});
+        QVERIFY(initial->Cases[0] == TestCase{});
+        QVERIFY(initial->Machine().Modified);
+
+        // Rows from a spreadsheet fill the columns in their order; rows that
+        // start with a header line are read by it.
+        QApplication::clipboard()->setText(QStringLiteral("a\t10\t01\r\nb\t\t\t\tno-match\n"));
+        Click(window->PasteButton);
+        QApplication::clipboard()->setText(QStringLiteral("expect-data\tname\n1\tc\n"));
+        Click(window->PasteButton);
+        QCOMPARE(initial->Cases.size(), std::size_t{4});
+        QCOMPARE(initial->Cases[1].Name, std::string("a"));
+        QCOMPARE(initial->Cases[1].Input[1], std::string("01"));
+        QCOMPARE(initial->Cases[2].Expected, Outcome::NoMatch);
+        QCOMPARE(initial->Cases[3].Name, std::string("c"));
+        QCOMPARE(initial->Cases[3].Expect[2], std::optional<std::string>("1"));
+
+        // A row that cannot be read adds nothing and names its line.
+        QApplication::clipboard()->setText(QStringLiteral("d\t1\ne\t\t\t\thalt\n"));
+        Click(window->PasteButton);
+        QCOMPARE(initial->Cases.size(), std::size_t{4});
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].text,
+                 QStringLiteral("line 2: the outcome 'halt' is not halted, limit, no-match or error."));
+
+        window->CaseGrid->selectRow(1);
+        window->CaseGrid->selectionModel()->select(window->Model().index(3, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Click(window->DeleteButton);
+        QCOMPARE(initial->Cases.size(), std::size_t{2});
+        QCOMPARE(initial->Cases[0].Name, std::string(""));
+        QCOMPARE(initial->Cases[1].Name, std::string("b"));
+    }
+
+    void doubleClickPutsTheCaseOnTheBand()
+    {
+        corvendel::Machine& m = initial->Machine();
+        AddBlankOrLoop(m);
+        corvendel::batch::WriteTrackText(m, 1, "junk");
+        m.WriteCell(2, 150 % m.Width(), "z");
+        m.StepForward();
+        m.HeadPos = 3;
+        m.State = 7;
+        m.Modified = false;
+        TestCase c = Case("long", "", Outcome::Halted);
+        c.Input[0] = std::string(130, '1');
+        c.Input[2] = "d";
+        initial->Cases = {Case("first", "1", Outcome::Halted), c};
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        const QRect row = window->CaseGrid->visualRect(window->Model().index(1, 0));
+        // A double click as the platform delivers it: press, release, then
+        // the second press as a double click.
+        QTest::mouseClick(window->CaseGrid->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(window->CaseGrid->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(m.Width(), 200);
+        QCOMPARE(m.GetBand()[0].Joined(), std::string(130, '1'));
+        QCOMPARE(m.GetBand()[1].Joined(), std::string());
+        QCOMPARE(m.GetBand()[2].Joined(), std::string("d"));
+        QCOMPARE(m.HeadPos, 0);
+        QCOMPARE(m.State, 0);
+        QVERIFY(m.History.Empty());
+        QVERIFY(m.Modified);
+        QCOMPARE(initial->StringGrid1->Col(), 0);
+        QCOMPARE(initial->StringGrid1->ColCount(), 200);
+    }
+
+    void savedBesideTheMachineAndReadByOpen()
+    {
+        AddBlankOrLoop(initial->Machine());
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        window->Model().Append({Case("blank", "", Outcome::Halted, "x"), Case("", "1\xe9", Outcome::Limit, "", 9)});
+        const QString path = PathOf(QStringLiteral("m.tm"));
+        responder->FileAnswers.push_back(path);
+        frame->FileSaveAs->trigger();
+        QVERIFY(!initial->Machine().Modified);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Test cases - m.tm"));
+        QCOMPARE(Contents(path + ".cases"),
+                 QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"
+                            "blank\t\t\t\thalted\tx\t*\t*\t1000000\r\n"
+                            "\t1\xe9\t\t\tlimit\t\t*\t*\t9\r\n"));
+        const TestCases saved = initial->Cases;
+
+        TChild* opened = Open(path);
+        QVERIFY(opened && opened != initial);
+        QVERIFY(opened->Cases == saved);
+        QVERIFY(opened->KeepCasesFile);
+        QVERIFY(responder->Boxes.empty());
+
+        // Deleting every case is saved too: the file keeps its header only.
+        TCases* second = OpenCases();
+        QVERIFY(second);
+        second->Model().Remove({0, 1});
+        frame->SaveAction->trigger();
+        QCOMPARE(Contents(path + ".cases"),
+                 QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"));
+    }
+
+    void aMachineWithoutCasesWritesNoCasesFile()
+    {
+        AddBlankOrLoop(initial->Machine());
+        const QString path = PathOf(QStringLiteral("plain.tm"));
+        responder->FileAnswers.push_back(path);
+        frame->FileSaveAs->trigger();
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files),
+                 QStringList({"plain.tm", "plain.tm.1", "plain.tm.2", "plain.tm.data"}));
+        // The Machine file has the bytes it always had.
+        corvendel::Machine same;
+        AddBlankOrLoop(same);
+        files::SaveMachineFiles(Bytes(PathOf(QStringLiteral("same.tm"))), same);
+        QCOMPARE(Contents(path), Contents(PathOf(QStringLiteral("same.tm"))));
+    }
+
+    void aCasesFileThatCannotBeReadWarnsAndTheMachineStillOpens()
+    {
+        corvendel::Machine m;
+        AddBlankOrLoop(m);
+        const QString path = PathOf(QStringLiteral("bad.tm"));
+        files::SaveMachineFiles(Bytes(path), m);
+        const QByteArray bad = "name\ttrack1\nfirst\t1\nsecond\n";
+        Write(path + ".cases", bad);
+        TChild* opened = Open(path);
+        QVERIFY(opened && opened != initial);
+        QCOMPARE(opened->windowTitle(), QStringLiteral("bad.tm"));
+        QCOMPARE(opened->Machine().Rules().Count(), std::size_t{2});
+        QVERIFY(opened->Cases.empty());
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
+        QCOMPARE(responder->Boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(responder->Boxes[0].text, QStringLiteral("The test cases were not read: %1.cases, line 3: 1 cell, "
+                                                          "the header has 2. The machine opens without them.")
+                                               .arg(path));
+        // Saving the machine leaves the file for the user to mend.
+        opened->Machine().Modified = true;
+        frame->SaveAction->trigger();
+        QVERIFY(!opened->Machine().Modified);
+        QCOMPARE(Contents(path + ".cases"), bad);
+    }
+};
+
+QTEST_MAIN(CasesWindowTest)
+#include "CasesWindowTest.moc"

@@ -1,0 +1,259 @@
+#include "ui/cases/TCases.h"
+
+#include "batch/TrackText.h"
+#include "core/Error.h"
+#include "files/TestCases.h"
+#include "platform/Application.h"
+#include "platform/Hints.h"
+#include "platform/MessageBox.h"
+#include "platform/Text1252.h"
+#include "ui/cases/CaseTableModel.h"
+#include "ui/child/TChild.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using corvendel::platform::Guard;
+
+namespace {
+
+QPushButton* Button(QWidget* parent, QBoxLayout* row, const char* name, const QString& caption, const QString& hint)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    corvendel::platform::SetHint(button, hint);
+    row->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(document)
+{
+    setObjectName(QStringLiteral("Cases"));
+    resize(900, 380);
+
+    model_ = new CaseTableModel(document.Cases, this);
+    model_->Edited = [this] {
+        document_.Machine().Modified = true;
+        document_.KeepCasesFile = true;
+        UpdateSummary();
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    CaseGrid = new QTableView(this);
+    CaseGrid->setObjectName(QStringLiteral("CaseGrid"));
+    CaseGrid->setModel(model_);
+    // A double click loads the case; a click on the selected cell, F2 or
+    // typing edits it.
+    CaseGrid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                              | QAbstractItemView::AnyKeyPressed);
+    CaseGrid->horizontalHeader()->setDefaultSectionSize(64);
+    CaseGrid->horizontalHeader()->setStretchLastSection(true);
+    CaseGrid->verticalHeader()->setDefaultSectionSize(20);
+    corvendel::platform::SetHint(CaseGrid, QStringLiteral(
+        "Test cases | Edit a cell in place; double-click a row to put its input on the band"));
+    layout->addWidget(CaseGrid, 1);
+
+    auto* row = new QHBoxLayout;
+    AddButton = Button(this, row, "AddButton", QStringLiteral("&Add"), QStringLiteral("Add | Add an empty case"));
+    DeleteButton = Button(this, row, "DeleteButton", QStringLiteral("&Delete"),
+                          QStringLiteral("Delete | Delete the selected cases"));
+    PasteButton = Button(this, row, "PasteButton", QStringLiteral("&Paste"),
+                         QStringLiteral("Paste | Add the rows of tab-separated text on the Clipboard as cases"));
+    RunAllButton = Button(this, row, "RunAllButton", QStringLiteral("&Run all"),
+                          QStringLiteral("Run all | Run every case on the machine's rules"));
+    CancelButton = Button(this, row, "CancelButton", QStringLiteral("&Cancel"),
+                          QStringLiteral("Cancel | Stop running the cases"));
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(0);
+    row->addWidget(ProgressBar, 1);
+    SummaryLabel = new QLabel(this);
+    SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
+    row->addWidget(SummaryLabel);
+    layout->addLayout(row);
+
+    connect(AddButton, &QPushButton::clicked, this, [this] { Guard([this] { AddButtonClick(); }); });
+    connect(DeleteButton, &QPushButton::clicked, this, [this] { Guard([this] { DeleteButtonClick(); }); });
+    connect(PasteButton, &QPushButton::clicked, this, [this] { Guard([this] { PasteButtonClick(); }); });
+    connect(RunAllButton, &QPushButton::clicked, this, [this] { Guard([this] { RunAllButtonClick(); }); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { Guard([this] { CancelButtonClick(); }); });
+    // Captioned after the document, also once Save As has renamed it.
+    const auto caption = [this] { setWindowTitle(QStringLiteral("Test cases - %1").arg(document_.windowTitle())); };
+    caption();
+    connect(&document, &QWidget::windowTitleChanged, this, caption);
+    connect(CaseGrid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { Guard([this, index] { CaseGridDblClick(index.row()); }); });
+    UpdateControls();
+}
+
+TCases::~TCases()
+{
+    // The worker posts to this window: it ends before the window goes.
+    worker_.request_stop();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void TCases::Present()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TCases::AddButtonClick()
+{
+    model_->Append({corvendel::files::TestCase{}});
+    const QModelIndex name = model_->index(model_->rowCount() - 1, 0);
+    CaseGrid->setCurrentIndex(name);
+    CaseGrid->scrollTo(name);
+    UpdateControls();
+}
+
+void TCases::DeleteButtonClick()
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : CaseGrid->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    if (rows.empty() && CaseGrid->currentIndex().isValid())
+        rows.push_back(CaseGrid->currentIndex().row());
+    if (rows.empty()) {
+        corvendel::platform::Beep();
+        return;
+    }
+    model_->Remove(std::move(rows));
+    UpdateControls();
+}
+
+void TCases::PasteButtonClick()
+{
+    const std::optional<std::string> text = corvendel::platform::ToBytes(QApplication::clipboard()->text());
+    if (!text || text->empty()) {
+        corvendel::platform::Beep();
+        return;
+    }
+    // Rows that start with a header line are read by it.
+    const std::string_view first = std::string_view(*text).substr(0, text->find_first_of("\r\n"));
+    model_->Append(corvendel::files::IsHeaderLine(first) ? corvendel::files::ParseTestCases(*text)
+                                                         : corvendel::files::ParseTestCaseRows(*text));
+    UpdateControls();
+}
+
+void TCases::RunAllButtonClick()
+{
+    if (running_ || document_.Cases.empty()) {
+        corvendel::platform::Beep();
+        return;
+    }
+    // The worker has copies: the document's Rules and cases may change
+    // while it runs.
+    auto rules = std::make_shared<const corvendel::RuleTable>(document_.Machine().Rules());
+    auto cases = std::make_shared<const corvendel::files::TestCases>(document_.Cases);
+    model_->ClearResults();
+    ProgressBar->setRange(0, static_cast<int>(cases->size()));
+    ProgressBar->setValue(0);
+    running_ = true;
+    haveRun_ = true;
+    model_->SetLocked(true);
+    UpdateControls();
+    UpdateSummary();
+    worker_ = std::jthread([this, rules, cases](std::stop_token stop) {
+        std::string failure;
+        try {
+            const corvendel::RuleTable* machines[] = {rules.get()};
+            corvendel::batch::RunCases(
+                machines, *cases, corvendel::batch::DefaultJobs(),
+                [this](std::size_t, std::size_t row, const corvendel::batch::CaseResult& result) {
+                    QMetaObject::invokeMethod(
+                        this, [this, row, result] { Guard([&] { CaseDone(row, result); }); }, Qt::QueuedConnection);
+                },
+                stop);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, failure] { Guard([&] { RunEnded(failure); }); }, Qt::QueuedConnection);
+    });
+}
+
+void TCases::CancelButtonClick()
+{
+    worker_.request_stop();
+}
+
+void TCases::CaseDone(std::size_t row, const corvendel::batch::CaseResult& result)
+{
+    model_->SetResult(row, result);
+    ProgressBar->setValue(model_->Run());
+    UpdateSummary();
+}
+
+void TCases::RunEnded(const std::string& failure)
+{
+    running_ = false;
+    model_->SetLocked(false);
+    CaseGrid->resizeColumnsToContents();
+    UpdateControls();
+    UpdateSummary();
+    if (!failure.empty())
+        throw corvendel::Error(failure);
+}
+
+void TCases::CaseGridDblClick(int row)
+{
+    corvendel::Machine& m = document_.Machine();
+    if (m.Running() || row < 0 || row >= model_->rowCount()) {
+        corvendel::platform::Beep();
+        return;
+    }
+    // As a case starts: the input on a blank band, head 0, state 0, no History.
+    const corvendel::files::TestCase& c = document_.Cases[static_cast<std::size_t>(row)];
+    for (int k = 0; k < corvendel::kTrackCount; ++k) {
+        m.GetBand()[k].Fill(" ");
+        corvendel::batch::WriteTrackText(m, k, c.Input[static_cast<std::size_t>(k)]);
+    }
+    m.HeadPos = 0;
+    m.State = 0;
+    m.History.Clear();
+    m.Modified = true;
+    document_.Refresh();
+    m.ShowHead(0);
+}
+
+void TCases::UpdateControls()
+{
+    const bool any = model_->rowCount() > 0;
+    AddButton->setEnabled(!running_);
+    DeleteButton->setEnabled(!running_ && any);
+    PasteButton->setEnabled(!running_);
+    RunAllButton->setEnabled(!running_ && any);
+    CancelButton->setEnabled(running_);
+}
+
+void TCases::UpdateSummary()
+{
+    const int run = model_->Run();
+    const int passed = model_->Passed();
+    if (!haveRun_) {
+        SummaryLabel->clear();
+        return;
+    }
+    QString text = QStringLiteral("%1 passed, %2 failed").arg(passed).arg(run - passed);
+    if (!running_ && run < model_->rowCount())
+        text += QStringLiteral(", %1 not run").arg(model_->rowCount() - run);
+    SummaryLabel->setText(text);
+}
