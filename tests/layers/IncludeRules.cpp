@@ -53,7 +53,8 @@ FolderRule RuleFor(const std::string& topFolder, const std::vector<std::string>&
         for (const std::string& folder : projectFolders)
             if (folder != "platform")
                 rule.forbiddenFolders.push_back(folder);
-        rule.allowedFiles = {"core/Error.h"};
+        // The error type, and the single-byte code page every layer shows text in.
+        rule.allowedFiles = {"core/Error.h", "core/CodePage.h"};
     } else if (!Contains(kNonEngineFolders, topFolder)) {
         rule.forbiddenFolders = {"platform", "ui"};
         rule.noQt = true;

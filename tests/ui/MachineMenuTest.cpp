@@ -181,6 +181,9 @@ private slots:
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(),
+                 QStringLiteral(" Run the machine on a table of inputs and check each result"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QCOMPARE(frame->StatusPanel->text(),
                  QStringLiteral(" Stop a run when a step enters one of the given states"));
         frame->MachineMenu->close();
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral("Ready"));
