@@ -192,7 +192,15 @@ std::string WriteYamlTable(const Program& program, std::vector<std::string>& not
     for (const std::string& state : StatesInOrder(program)) {
         // Symbols that share an action share one key, in order of first use.
         std::vector<std::pair<std::string, std::string>> keys;
-        for (char symbol : alphabet) {
+        // The symbols the state names, in its order, then those it takes as any symbol.
+        std::vector<char> symbols;
+        for (const Transition& t : program.transitions)
+            if (t.state == state && t.read && std::find(symbols.begin(), symbols.end(), *t.read) == symbols.end())
+                symbols.push_back(*t.read);
+        for (char symbol : alphabet)
+            if (std::find(symbols.begin(), symbols.end(), symbol) == symbols.end())
+                symbols.push_back(symbol);
+        for (char symbol : symbols) {
             const Transition* t = FindTransition(program, state, [&](char read) { return read == symbol; });
             if (!t)
                 continue;
