@@ -114,11 +114,21 @@ std::string WriteProgram(Format format, const Program& program, std::vector<std:
     throw Error("a Machine file is saved, not exported");
 }
 
-ImportReport ImportFile(const std::string& path, Format format, const ImportOptions& options, Machine& machine)
+Program ReadProgramFile(const std::string& path, Format format)
 {
     const std::string text = ReadTextFile(path);
     try {
-        return ImportProgram(ReadProgram(format, text), options, machine);
+        return ReadProgram(format, text);
+    } catch (const Error& e) {
+        throw Error(path + ": " + e.what());
+    }
+}
+
+ImportReport ImportFile(const std::string& path, Format format, const ImportOptions& options, Machine& machine)
+{
+    const Program program = ReadProgramFile(path, format);
+    try {
+        return ImportProgram(program, options, machine);
     } catch (const Error& e) {
         throw Error(path + ": " + e.what());
     }

@@ -24,6 +24,10 @@ const char* NameOf(Format format);
 Program ReadProgram(Format format, std::string_view text);
 std::string WriteProgram(Format format, const Program& program, std::vector<std::string>& notes);
 
+// Reads a file of another format. Errors carry the path before the line
+// and the reason: "in.yaml: line 3: ...".
+Program ReadProgramFile(const std::string& path, Format format);
+
 // Reads a file of another format into a fresh machine. Errors carry the
 // path before the line and the reason: "in.yaml: line 3: ...".
 ImportReport ImportFile(const std::string& path, Format format, const ImportOptions& options, Machine& machine);

@@ -52,8 +52,9 @@ TEST_P(RoundTrip, ReadWriteReadKeepsTheMachine)
     Machine second;
     formats::ImportProgram(formats::ReadProgram(c.format, written), {}, second);
     EXPECT_EQ(RulesText(second), RulesText(first)) << written;
-    if (c.format == Format::Yaml)
+    if (c.format == Format::Yaml) {
         EXPECT_EQ(Track1Text(second, 50, false, -5, 10), Track1Text(first, 50, false, -5, 10));
+    }
     EXPECT_EQ(Export(second, c.format, false, notes), written);
 }
 

@@ -39,8 +39,9 @@ TEST_P(ImportRun, EndsWithTheSourceTapeStepsAndHalt)
     formats::ImportProgram(program, formats::ImportOptions{c.start, c.mirror}, machine);
     const ReferenceRun reference = RunReference(program, 1'000'000);
     ASSERT_TRUE(reference.halted) << "the source machine halts on this input";
-    if (c.knownSteps >= 0)
+    if (c.knownSteps >= 0) {
         EXPECT_EQ(reference.steps, c.knownSteps);
+    }
 
     EXPECT_EQ(machine.HeadPos, c.start);
     machine.StepMany(1'000'000);
@@ -57,8 +58,9 @@ TEST_P(ImportRun, EndsWithTheSourceTapeStepsAndHalt)
     EXPECT_EQ(Track1Text(machine, c.start, c.mirror, lo - 2, hi + 2), TapeText(reference, program.blank, lo - 2, hi + 2));
     EXPECT_EQ(machine.ReadCell(DataTrack, machine.HeadPos), c.mark ? std::string(1, c.mark) : " ");
     for (std::int32_t column = 0; column < machine.Width(); ++column) {
-        if (column != machine.HeadPos)
+        if (column != machine.HeadPos) {
             ASSERT_EQ(machine.ReadCell(DataTrack, column), " ") << column;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ui/Copyright.h"
 #include "ui/child/TChild.h"
 #include "ui/main/MainPictures.h"
+#include "ui/main/PathText.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -43,19 +44,6 @@ namespace {
 const QString kFilter = QStringLiteral("Turing Machine|*.tm|All Files (*.*)|*.*");
 const QString kDefaultExt = QStringLiteral("tm");
 const QString kReady = QStringLiteral("Ready");
-
-// The name of a path, without its folders: what follows the last "/". On
-// this system a backslash or a colon is an ordinary character of a file
-// name, and the dialogs give paths with "/" only, so neither ends a folder.
-QString FileNameOf(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
-
-std::string PathBytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint)
 {
@@ -106,6 +94,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    CreateImportExport();
 
     OpenDialog.Filter = kFilter;
     OpenDialog.DefaultExt = kDefaultExt;
@@ -195,6 +184,10 @@ void TMain::CreateMenus()
     FileMenu->addAction(SaveAction);
     FileSaveAs = MenuItem(FileMenu, "FileSaveAs", QStringLiteral("Save &As..."),
                           QStringLiteral("Save As | Save the active document with a new name"));
+    FileImport = MenuItem(FileMenu, "FileImport", QStringLiteral("&Import..."),
+                          QStringLiteral("Import | Bring in a machine from a file of another tool"));
+    FileExport = MenuItem(FileMenu, "FileExport", QStringLiteral("&Export..."),
+                          QStringLiteral("Export | Write the active document in the format of another tool"));
     Separator(FileMenu, "N2");
     FileExit = MenuItem(FileMenu, "FileExit", QStringLiteral("E&xit"),
                         QStringLiteral("Exit | Quit the application; prompts to save the active documents"));
@@ -205,6 +198,8 @@ void TMain::CreateMenus()
             }); });
     platform::OnClick(*FileClose, [this] { FileCloseClick(); });
     platform::OnClick(*FileSaveAs, [this] { FileSaveAsClick(); });
+    platform::OnClick(*FileImport, [this] { FileImportClick(); });
+    platform::OnClick(*FileExport, [this] { FileExportClick(); });
     platform::OnClick(*FileExit, [this] { FileExitClick(); });
 
     EditMenu = MainMenu->addMenu(QStringLiteral("&Edit"));
@@ -403,6 +398,7 @@ void TMain::ApplicationEventsIdle()
     if (AnyRunning())
         return;
     ActiveChild = qobject_cast<TChild*>(platform::ActiveOpenWindow(*MdiArea));
+    FileExport->setEnabled(ActiveChild != nullptr);
     if (!ActiveChild) {
         SaveAction->setEnabled(false);
     } else {
@@ -516,6 +512,7 @@ void TMain::FileMenuClick()
     const bool active = ActiveDocument() != nullptr;
     FileSaveAs->setEnabled(active);
     FileClose->setEnabled(active);
+    FileExport->setEnabled(active);
 }
 
 void TMain::WindowMenuClick()
