@@ -43,6 +43,7 @@ public:
 
     ImportReport Run(Machine& machine)
     {
+        ChooseHashStandIn();
         NumberStates();
         GroupTransitions();
         FindMissingHalts();
@@ -68,6 +69,8 @@ private:
     std::map<std::string, int> markState_;    // marked halting state -> its marking state
     std::vector<std::string> added_;
     std::vector<std::string> leftOut_;
+    std::vector<std::string> changed_;
+    char hashStandIn_ = '#';
 
     char Symbol(char c, int line) const
     {
@@ -75,10 +78,30 @@ private:
             return ' ';
         if (c == ' ')
             throw Error(AtLine(line, "the symbol \" \" would be taken for the blank"));
-        if (c == '#')
-            throw Error(AtLine(line, "the symbol \"#\" cannot be kept: a Rule reads \"#\" as any symbol and "
-                                     "writes it as no change"));
-        return c;
+        return c == '#' ? hashStandIn_ : c;
+    }
+
+    // A Rule reads "#" as any symbol and writes it as no change, so a
+    // source symbol "#" becomes a character the machine does not use.
+    void ChooseHashStandIn()
+    {
+        std::set<char> used(p_.input.begin(), p_.input.end());
+        used.insert(p_.blank);
+        for (const Transition& t : p_.transitions)
+            for (const std::optional<char>& s : {t.read, t.write})
+                if (s)
+                    used.insert(*s);
+        if (!used.count('#') || p_.blank == '#')
+            return;
+        for (char c : std::string("$%&=~^|@!+")) {
+            if (!used.count(c)) {
+                hashStandIn_ = c;
+                changed_.push_back("\"#\" is written \"" + std::string(1, c) +
+                                   "\": a Rule reads \"#\" as any symbol and writes it as no change");
+                return;
+            }
+        }
+        throw Error("the symbol \"#\" has no stand-in: the machine uses every character offered for it");
     }
 
     std::string Move(formats::Move move) const
@@ -298,6 +321,11 @@ private:
         if (!added_.empty()) {
             lines.push_back("Rules added:");
             for (const std::string& line : added_)
+                lines.push_back("  " + line);
+        }
+        if (!changed_.empty()) {
+            lines.push_back("Symbols changed:");
+            for (const std::string& line : changed_)
                 lines.push_back("  " + line);
         }
         if (!leftOut_.empty()) {

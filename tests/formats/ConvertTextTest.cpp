@@ -208,9 +208,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "line 2: a state \"*\" for every state is not supported; give each state its own line"},
         MalformedCase{"lines_twice", Format::Lines, "0 _ 1 r 1\n0 _ 0 l 1\n",
                       "line 2: a second transition for the state \"0\" and the symbol \"_\""},
-        MalformedCase{"lines_hash", Format::Lines, "0 _ # r 1\n",
-                      "line 1: the symbol \"#\" cannot be kept: a Rule reads \"#\" as any symbol and writes it as no "
-                      "change"},
         MalformedCase{"yaml_syntax", Format::Yaml, "blank: ' '\nstart state: a\ntable:\n  a: {\n",
                       "line 5: end of map flow not found"},
         MalformedCase{"yaml_no_table", Format::Yaml, "blank: ' '\nstart state: a\n",

@@ -145,6 +145,25 @@ TEST(ImportReport, LeavesOutTransitionsOfHaltingStates)
     EXPECT_EQ(machine.Rules().Count(), 1u);
 }
 
+TEST(ImportSymbols, AHashBecomesAStandInTheMachineDoesNotUse)
+{
+    // "#" separates two words; "$" is taken, so "%" stands in for it.
+    const char* lines = "0 a $ r 0\n0 # # r 1\n0 _ # * halt\n1 * * r 1\n1 _ _ * halt\n";
+    formats::Program program = formats::ReadProgram(Format::Lines, lines);
+    program.input = "aa#b";
+    Machine machine;
+    const auto report = formats::ImportProgram(program, {}, machine);
+    EXPECT_NE(report.Text().find("Symbols changed:\n  \"#\" is written \"%\": a Rule reads \"#\" as any symbol "
+                                 "and writes it as no change\n"),
+              std::string::npos)
+        << report.Text();
+    EXPECT_EQ(Track1Text(machine, 50, false, 0, 3), "aa%b");
+    machine.StepMany(100);
+    EXPECT_EQ(machine.State, kHalted);
+    EXPECT_EQ(Track1Text(machine, 50, false, 0, 4), "$$%b ");
+    EXPECT_EQ(machine.History.Size(), 5u);
+}
+
 TEST(ImportBand, StartColumnAndRoom)
 {
     formats::Program program = formats::ReadProgram(Format::Yaml, Fixture("binary-increment.yaml"));
