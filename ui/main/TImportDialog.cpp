@@ -43,6 +43,7 @@ TImportDialog::TImportDialog(QWidget* parent, const QString& fileName,
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(form);
     layout->addLayout(buttons);
 
