@@ -283,8 +283,9 @@ private:
             throw Error("the start column " + std::to_string(start_) + " leaves no room for the " +
                         std::to_string(length) + " symbols of the input written leftwards");
         const std::int64_t last = options_.mirror ? start_ : std::int64_t{start_} + std::max(length, 1) - 1;
-        if (last >= 1'000'000'000)
-            throw Error("the start column " + std::to_string(start_) + " is too far right");
+        if (last >= kMaxImportWidth)
+            throw Error("the start column " + std::to_string(start_) + " is too far right: the Band may have " +
+                        std::to_string(kMaxImportWidth) + " columns");
         const std::int64_t width = (last / kGrowth + 1) * kGrowth;
         if (width > machine.Width())
             machine.Widen(static_cast<std::int32_t>(width - machine.Width()));

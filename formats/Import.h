@@ -23,6 +23,9 @@ struct ImportReport {
     std::string Text() const;
 };
 
+// The Band an import may make: ten million columns, 30 MB of cells.
+inline constexpr std::int32_t kMaxImportWidth = 10'000'000;
+
 // The start column that leaves room on the left: 50 columns, and the whole
 // input beside them when it is written leftwards.
 std::int32_t DefaultStart(const Program& program, bool mirror);

@@ -176,6 +176,9 @@ TEST(ImportBand, StartColumnAndRoom)
     Machine tight;
     EXPECT_EQ(ErrorOf([&] { formats::ImportProgram(program, formats::ImportOptions{2, true}, tight); }),
               "the start column 2 leaves no room for the 4 symbols of the input written leftwards");
+    Machine huge;
+    EXPECT_EQ(ErrorOf([&] { formats::ImportProgram(program, formats::ImportOptions{9'999'998, false}, huge); }),
+              "the start column 9999998 is too far right: the Band may have 10000000 columns");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/main/TImportDialog.h"
 
+#include "formats/Import.h"
 #include "platform/Application.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ TImportDialog::TImportDialog(QWidget* parent, const QString& fileName,
     FileLabel->setObjectName(QStringLiteral("FileLabel"));
     StartEdit = new QLineEdit(QString::number(defaultStart_(false)), this);
     StartEdit->setObjectName(QStringLiteral("StartEdit"));
-    StartEdit->setValidator(new QIntValidator(0, 999'999'999, StartEdit));
+    StartEdit->setValidator(new QIntValidator(0, corvendel::formats::kMaxImportWidth - 1, StartEdit));
     MirrorCheck = new QCheckBox(QStringLiteral("&Mirror: left and right swapped"), this);
     MirrorCheck->setObjectName(QStringLiteral("MirrorCheck"));
     OkButton = new QPushButton(QStringLiteral("OK"), this);
