@@ -5,6 +5,7 @@
 #include "formats/BusyBeaverText.h"
 #include "formats/Export.h"
 #include "formats/LineFormat.h"
+#include "formats/Utf8Text.h"
 #include "formats/YamlTable.h"
 
 #include <cctype>
@@ -88,9 +89,9 @@ Program ReadProgram(Format format, std::string_view text)
 {
     switch (format) {
     case Format::BusyBeaver:
-        return ReadBusyBeaverText(text);
+        return ReadBusyBeaverText(FromUtf8(text));
     case Format::Lines:
-        return ReadLineFormat(text);
+        return ReadLineFormat(FromUtf8(text));
     case Format::Yaml:
         return ReadYamlTable(text);
     case Format::Machine:
@@ -103,11 +104,11 @@ std::string WriteProgram(Format format, const Program& program, std::vector<std:
 {
     switch (format) {
     case Format::BusyBeaver:
-        return WriteBusyBeaverText(program, notes);
+        return ToUtf8(WriteBusyBeaverText(program, notes));
     case Format::Lines:
-        return WriteLineFormat(program, notes);
+        return ToUtf8(WriteLineFormat(program, notes));
     case Format::Yaml:
-        return WriteYamlTable(program, notes);
+        return ToUtf8(WriteYamlTable(program, notes));
     case Format::Machine:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "formats/ProgramOrder.h"
+#include "formats/Utf8Text.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -30,7 +31,7 @@ std::string ScalarText(const YAML::Node& node, const std::string& what)
 {
     if (!node.IsScalar())
         Fail(node, what + " must be a single value");
-    return node.Scalar();
+    return FromUtf8(node.Scalar());
 }
 
 char OneSymbol(const YAML::Node& node)
@@ -45,7 +46,7 @@ Action ReadAction(const YAML::Node& node, const std::map<std::string, YAML::Node
 {
     Action action;
     if (node.IsScalar()) {
-        const std::string& text = node.Scalar();
+        const std::string text = FromUtf8(node.Scalar());
         if (text == "L" || text == "R") {
             action.move = text == "L" ? Move::Left : Move::Right;
             return action;

@@ -228,6 +228,31 @@ INSTANTIATE_TEST_SUITE_P(
                       "line 5: the symbol \" \" would be taken for the blank"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Utf8Text, SymbolsOfTheCodePageBecomeOneByteAndComeBackAsUtf8)
+{
+    // "é" and "€" are one byte each in a cell; "λ" has none and is no symbol.
+    Machine machine;
+    formats::ImportProgram(formats::ReadProgram(Format::Lines, "\xEF\xBB\xBF" "0 \xC3\xA9 \xE2\x82\xAC r 0\n"), {},
+                           machine);
+    EXPECT_EQ(RulesText(machine), "0|\xE9##|\x80##|R|0\n");
+    std::vector<std::string> notes;
+    EXPECT_EQ(Export(machine, Format::Lines, false, notes), "0 \xC3\xA9 \xE2\x82\xAC r 0\n");
+    EXPECT_EQ(ErrorOf([] { formats::ReadProgram(Format::Lines, "0 \xCE\xBB _ r 0\n"); }),
+              "line 1: the symbol \"\xCE\xBB\" is not one character");
+
+    Machine yaml;
+    formats::ImportProgram(
+        formats::ReadProgram(Format::Yaml, "input: \xC3\xA9\xC3\xA9\nblank: ' '\nstart state: s\ntable:\n  s:\n"
+                                           "    \xC3\xA9: {write: \xE2\x82\xAC, R}\n"),
+        {}, yaml);
+    EXPECT_EQ(RulesText(yaml), "0|\xE9##|\x80##|R|0\n0|###|###|S|-1\n");
+    EXPECT_EQ(yaml.ReadCell(Track1, 51), "\xE9");
+    // Bytes that are no UTF-8 are taken as they stand.
+    Machine raw;
+    formats::ImportProgram(formats::ReadProgram(Format::Lines, "0 \xE9 x r 0\n"), {}, raw);
+    EXPECT_EQ(RulesText(raw), "0|\xE9##|x##|R|0\n");
+}
+
 TEST(YamlTable, ReadsTheEditorsDocumentAndPassesOverOtherKeys)
 {
     const char* document = "name: increment\n"
