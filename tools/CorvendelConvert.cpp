@@ -4,6 +4,7 @@
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
 #include "formats/Formats.h"
+#include "formats/Utf8Text.h"
 #include "tools/ConvertOptions.h"
 
 #include <cstdio>
@@ -42,6 +43,8 @@ int Main(int argc, char* argv[])
         }
         from = Choose(options.from, options.in, "IN");
         to = Choose(options.to, options.out, "OUT");
+        if (options.start && from == Format::Machine)
+            throw UsageError("--start places the input of an import; IN is a Machine file");
     } catch (const UsageError& e) {
         std::fprintf(stderr, "corvendel-convert: %s\n\n%s", e.what(), kConvertUsage);
         return kFailure;
@@ -58,14 +61,16 @@ int Main(int argc, char* argv[])
         } else {
             const ImportReport report =
                 ImportFile(options.in, from, ImportOptions{options.start, options.mirror}, machine);
-            std::fputs(report.Text().c_str(), stderr);
+            // The report and the notes hold symbols and state names, which
+            // are single bytes here and UTF-8 in the other tools' texts.
+            std::fputs(ToUtf8(report.Text()).c_str(), stderr);
         }
         if (to == Format::Machine) {
             files::SaveMachineFiles(options.out, machine);
         } else {
             const bool mirror = options.mirror && from == Format::Machine;
             for (const std::string& note : ExportFile(machine, to, mirror, options.out))
-                std::fprintf(stderr, "%s\n", note.c_str());
+                std::fprintf(stderr, "%s\n", ToUtf8(note).c_str());
         }
     } catch (const Error& e) {
         std::fprintf(stderr, "corvendel-convert: %s\n", e.what());

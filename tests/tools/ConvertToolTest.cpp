@@ -92,7 +92,8 @@ TEST(ConvertTool, HelpAndUsageErrors)
              {{"--start", "-3", "in.bb", "out.tm"}, "--start needs a column of 0 or more, not '-3'"},
              {{"--from", "xml", "in", "out.tm"}, "unknown format 'xml'; the formats are tm, bb, lines and yaml"},
              {{"in.dat", "out.tm"}, "cannot tell the format of IN 'in.dat' by its extension; give --from"},
-             {{"--wide", "in.bb", "out.tm"}, "unknown option '--wide'"}}) {
+             {{"--wide", "in.bb", "out.tm"}, "unknown option '--wide'"},
+             {{"--start", "3", "in.tm", "out.bb"}, "--start places the input of an import; IN is a Machine file"}}) {
         const ProgramResult r = Convert(c.args, scratch);
         EXPECT_EQ(r.exitStatus, 2);
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "corvendel-convert: " + c.message);
