@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -180,6 +181,24 @@ private slots:
         QCOMPARE(responder->Boxes[0].text, PathOf("increment.yaml") +
                                                ": the start column 1 leaves no room for the 4 symbols of the input "
                                                "written leftwards.");
+    }
+
+    void itemsFollowSaveAsWithTheirHints()
+    {
+        const QList<QAction*> items = frame->FileMenu->actions();
+        const qsizetype at = items.indexOf(frame->FileSaveAs);
+        QCOMPARE(items.value(at + 1), frame->FileImport);
+        QCOMPARE(items.value(at + 2), frame->FileExport);
+        const std::pair<QAction*, QString> hints[] = {
+            {frame->FileImport, " Bring in a machine from a file of another tool"},
+            {frame->FileExport, " Write the active document in the format of another tool"}};
+        for (const auto& [item, hint] : hints) {
+            frame->FileMenu->popup(frame->mapToGlobal(QPoint(40, 40)));
+            QVERIFY(QTest::qWaitForWindowExposed(frame->FileMenu));
+            frame->FileMenu->setActiveAction(item);
+            QCOMPARE(frame->StatusPanel->text(), hint);
+            frame->FileMenu->close();
+        }
     }
 
     void exportNeedsADocumentAndWritesTheFile()
