@@ -186,11 +186,23 @@ private:
 
     // Where the result is told by the state the machine halts in, each such
     // state gets its mark; a single way to halt tells nothing and needs none.
+    // A halting state the machine can end in: the start, or entered by a
+    // transition that is kept.
+    bool Reached(const std::string& state) const
+    {
+        if (!p_.IsHalting(state))
+            return false;
+        if (state == p_.start)
+            return true;
+        return std::any_of(p_.transitions.begin(), p_.transitions.end(),
+                           [&](const Transition& t) { return t.next == state && !p_.IsHalting(t.state); });
+    }
+
     void ChooseMarks()
     {
         std::vector<std::string> outcomes;
         for (const std::string& state : order_)
-            if (p_.IsHalting(state))
+            if (Reached(state))
                 outcomes.push_back(state);
         outcomes.insert(outcomes.end(), missingHalts_.begin(), missingHalts_.end());
         if (outcomes.size() < 2)
@@ -304,7 +316,7 @@ private:
                             (p_.IsHalting(numbered_[n]) ? " (halting)" : ""));
         std::vector<std::string> halting;
         for (const std::string& state : order_)
-            if (p_.IsHalting(state) || marks_.count(state))
+            if (Reached(state) || marks_.count(state))
                 halting.push_back(state);
         for (const std::string& state : missingHalts_)
             if (!marks_.count(state))

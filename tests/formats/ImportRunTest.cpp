@@ -134,6 +134,19 @@ TEST(ImportReport, HaltsOnSymbolsAStateLacksAndAtOnceInAHaltingStart)
     EXPECT_EQ(halting.History.Size(), 1u);
 }
 
+TEST(ImportReport, MarksOnlyWhereTheMachineCanHaltInMoreThanOneState)
+{
+    // "spare" halts but is never entered: one way to halt, no marks.
+    Machine machine;
+    const auto report = formats::ImportProgram(
+        formats::ReadProgram(Format::Yaml, "blank: ' '\nstart state: s\ntable:\n  s:\n    [' ', 1]: {write: 1, R: done}\n"
+                                           "  done:\n  spare:\n"),
+        {}, machine);
+    EXPECT_EQ(report.Text(), "State numbers:\n  0 \"s\"\nHalting states:\n  \"done\": halts unmarked\n");
+    ASSERT_EQ(machine.Rules().Count(), 2u);
+    EXPECT_EQ(machine.Rules().At(0).Fields, (std::vector<std::string>{" ##", "1##", "R", "-1"}));
+}
+
 TEST(ImportReport, LeavesOutTransitionsOfHaltingStates)
 {
     Machine machine;
