@@ -61,6 +61,8 @@ private:
     const ImportOptions& options_;
     std::int32_t start_ = 0;
     std::vector<std::string> order_;          // every state, in order of first appearance
+    std::set<std::string> seen_;              // the states of order_
+    std::set<std::string> entered_;           // states some kept transition enters
     std::vector<std::string> numbered_;       // by number
     std::map<std::string, int> number_;
     std::map<std::string, std::vector<const Transition*>> from_;
@@ -113,7 +115,7 @@ private:
 
     void See(const std::string& state)
     {
-        if (std::find(order_.begin(), order_.end(), state) == order_.end())
+        if (seen_.insert(state).second)
             order_.push_back(state);
     }
 
@@ -153,6 +155,7 @@ private:
                                                (t.read ? "the symbol " + Quoted(std::string(1, *t.read))
                                                        : std::string("any symbol"))));
             from_[t.state].push_back(&t);
+            entered_.insert(t.next);
         }
     }
 
@@ -192,10 +195,7 @@ private:
     {
         if (!p_.IsHalting(state))
             return false;
-        if (state == p_.start)
-            return true;
-        return std::any_of(p_.transitions.begin(), p_.transitions.end(),
-                           [&](const Transition& t) { return t.next == state && !p_.IsHalting(t.state); });
+        return state == p_.start || entered_.count(state) != 0;
     }
 
     void ChooseMarks()
