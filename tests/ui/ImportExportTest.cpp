@@ -151,11 +151,29 @@ private slots:
         QCOMPARE(OpenDocuments(*frame).size(), 1);
         QVERIFY(responder->Boxes.empty());
 
+        // An empty start column is refused with a beep; the dialog stays until Cancel.
+        responder->FileAnswers.push_back(PathOf("increment.yaml"));
+        bool stayed = false;
+        responder->OnDialog = [&](QDialog& dialog) {
+            auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
+            start->setFocus();
+            start->selectAll();
+            QTest::keyClick(start, Qt::Key_Backspace);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
+            stayed = dialog.isVisible() && dialog.result() == QDialog::Rejected;
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+        };
+        Choose(Qt::Key_I);
+        QVERIFY(stayed);
+        QCOMPARE(responder->Beeps, 1);
+        QCOMPARE(OpenDocuments(*frame).size(), 1);
+        responder->Dialogs.clear();
+
         // A malformed file: the error box names the file, the line and the reason.
         Write(PathOf("bad.lines"), "0 _ 1 r 1\n1 _ 1 sideways 0\n");
         responder->FileAnswers.push_back(PathOf("bad.lines"));
         Choose(Qt::Key_I);
-        QCOMPARE(responder->Dialogs.size(), std::size_t{1});
+        QVERIFY(responder->Dialogs.empty());
         QCOMPARE(OpenDocuments(*frame).size(), 1);
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));

@@ -2,6 +2,7 @@
 
 #include "formats/Import.h"
 #include "platform/Application.h"
+#include "platform/MessageBox.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -57,10 +58,12 @@ TImportDialog::TImportDialog(QWidget* parent, const QString& fileName,
     });
     connect(OkButton, &QPushButton::clicked, this, [this] {
         platform::Guard([this] {
-            if (StartEdit->hasAcceptableInput())
+            if (StartEdit->hasAcceptableInput()) {
                 accept();
-            else
+            } else {
+                platform::Beep();
                 StartEdit->setFocus();
+            }
         });
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
