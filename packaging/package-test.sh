@@ -32,7 +32,7 @@ fi
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 usr="$root/usr"
-expected=(bin/corvendel-run share/man/man1/corvendel-run.1)
+expected=(bin/corvendel-run share/man/man1/corvendel-run.1 bin/corvendel-convert share/man/man1/corvendel-convert.1)
 if ((desktop)); then
     expected+=(bin/corvendel share/applications/corvendel.desktop share/icons/hicolor/scalable/apps/corvendel.svg)
     for size in 16 22 24 32 48 64 128 256; do
@@ -61,6 +61,14 @@ help="$("$usr/bin/corvendel-run" --help)" || fail "installed corvendel-run --hel
 report="$("$usr/bin/corvendel-run" --quiet "$usr/share/corvendel/examples/binary-increment.tm")" ||
     fail "the installed binary-increment example did not halt"
 [[ "$report" == "outcome: halted"* ]] || fail "unexpected report: $report"
+
+help="$("$usr/bin/corvendel-convert" --help)" || fail "installed corvendel-convert --help failed"
+[[ "$help" == "Usage: corvendel-convert"* ]] || fail "unexpected corvendel-convert --help output: $help"
+echo 1RB1RZ_1LB0RC_1LC1LA >"$scratch/bb3.bb"
+"$usr/bin/corvendel-convert" "$scratch/bb3.bb" "$scratch/bb3.tm" 2>/dev/null ||
+    fail "the installed corvendel-convert did not import a busy beaver text"
+report="$("$usr/bin/corvendel-run" --quiet "$scratch/bb3.tm")" || fail "the converted busy beaver did not halt"
+[[ "$report" == "outcome: halted"$'\n'"steps: 21"* ]] || fail "unexpected report of the converted busy beaver: $report"
 
 if ((desktop)); then
     # Still running when the timeout ends it counts as started.

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 
 #include <QApplication>
+#include <QDialog>
 
 namespace corvendel::platform {
 
@@ -59,6 +60,22 @@ QMessageBox::StandardButton MessageBox(const QString& caption, const QString& te
 void ShowWarningBox(const QString& text)
 {
     MessageBox(Application::Title(), text, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+int ExecuteDialog(QDialog& dialog)
+{
+    if (current) {
+        current->Dialogs.push_back(dialog.windowTitle());
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        if (current->OnDialog)
+            current->OnDialog(dialog);
+        else
+            dialog.accept();
+        dialog.hide();
+        return dialog.result();
+    }
+    return dialog.exec();
 }
 
 void Beep()

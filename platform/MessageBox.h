@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMessageBox>
+
+class QDialog;
 #include <QString>
 
 #include <deque>
@@ -17,6 +19,11 @@ QMessageBox::StandardButton MessageBox(const QString& caption, const QString& te
 
 // The warning box: caption the application title, warning icon, OK.
 void ShowWarningBox(const QString& text);
+
+// Runs a dialog of the program's own modally; returns its result
+// (QDialog::Accepted or Rejected). Under a responder the dialog is shown
+// without a loop of its own, and OnDialog works it as a user would.
+int ExecuteDialog(QDialog& dialog);
 
 // The system's default beep for a refused command.
 void Beep();
@@ -35,7 +42,9 @@ struct BoxRecord {
 // with the next queued answer, or else its default button, or else its first
 // button. OnBox, when set, runs while the box is "open", before it answers.
 // File dialogs record their captions in FileDialogs and take their answers
-// from FileAnswers (an empty text answers as a cancelled dialog).
+// from FileAnswers (an empty text answers as a cancelled dialog). The
+// program's own dialogs record their titles in Dialogs and are worked by
+// OnDialog, which accepts or rejects them; without it they are accepted.
 class Responder {
 public:
     Responder();
@@ -52,6 +61,9 @@ public:
 
     std::vector<QString> FileDialogs;
     std::deque<QString> FileAnswers;
+
+    std::vector<QString> Dialogs;
+    std::function<void(QDialog&)> OnDialog;
 
     QMessageBox::StandardButton Answer(const BoxRecord& box);
 

@@ -6,7 +6,7 @@ namespace corvendel::platform {
 
 QChar CharOf(char byte)
 {
-    return QChar(CharOfByte(byte));
+    return QChar(static_cast<char16_t>(corvendel::CodePointOf(byte)));
 }
 
 QString FromBytes(std::string_view bytes)
@@ -20,13 +20,7 @@ QString FromBytes(std::string_view bytes)
 
 std::optional<char> ByteOf(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<char>(u);
-    for (int b = 0x80; b <= 0x9F; ++b)
-        if (CharOfByte(static_cast<char>(b)) == u)
-            return static_cast<char>(b);
-    return std::nullopt;
+    return corvendel::ByteOf(c.unicode());
 }
 
 std::optional<std::string> ToBytes(const QString& text)

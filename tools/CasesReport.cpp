@@ -39,7 +39,7 @@ std::string Json(const std::string& bytes)
 {
     std::string s = "\"";
     for (char byte : bytes) {
-        const char16_t c = CharOfByte(byte);
+        const char32_t c = CodePointOf(byte);
         if (c == '"' || c == '\\') {
             s += '\\';
             s += static_cast<char>(c);
@@ -53,16 +53,8 @@ std::string Json(const std::string& bytes)
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
             s += escape;
-        } else if (c < 0x80)
-            s += static_cast<char>(c);
-        else if (c < 0x800) {
-            s += static_cast<char>(0xC0 | (c >> 6));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (c >> 12));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        } else
+            AppendUtf8(s, c);
     }
     return s + "\"";
 }

@@ -159,7 +159,8 @@ private slots:
         };
         QCOMPARE(texts(frame->MainMenu), QStringList({"&File", "&Edit", "&View", "&Machine", "&Window", "&Help"}));
         QCOMPARE(texts(frame->FileMenu),
-                 QStringList({"&New", "&Open", "&Close", "-", "&Save", "Save &As...", "-", "E&xit"}));
+                 QStringList({"&New", "&Open", "&Close", "-", "&Save", "Save &As...", "&Import...", "&Export...", "-",
+                              "E&xit"}));
         QCOMPARE(texts(frame->EditMenu), QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste"}));
         QCOMPARE(texts(frame->ViewMenu), QStringList({"&Toolbar", "&Status Bar"}));
         QCOMPARE(texts(frame->MachineMenu),

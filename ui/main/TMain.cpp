@@ -17,6 +17,7 @@
 #include "ui/cases/TCases.h"
 #include "ui/child/TChild.h"
 #include "ui/main/MainPictures.h"
+#include "ui/main/PathText.h"
 #include "ui/main/StopStatesDialog.h"
 
 #include <QActionGroup>
@@ -50,19 +51,6 @@ namespace {
 const QString kFilter = QStringLiteral("Turing Machine|*.tm|All Files (*.*)|*.*");
 const QString kDefaultExt = QStringLiteral("tm");
 const QString kReady = QStringLiteral("Ready");
-
-// The name of a path, without its folders: what follows the last "/". On
-// this system a backslash or a colon is an ordinary character of a file
-// name, and the dialogs give paths with "/" only, so neither ends a folder.
-QString FileNameOf(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
-
-std::string PathBytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint)
 {
@@ -114,6 +102,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    CreateImportExport();
 
     OpenDialog.Filter = kFilter;
     OpenDialog.DefaultExt = kDefaultExt;
@@ -217,6 +206,10 @@ void TMain::CreateMenus()
     FileMenu->addAction(SaveAction);
     FileSaveAs = MenuItem(FileMenu, "FileSaveAs", QStringLiteral("Save &As..."),
                           QStringLiteral("Save As | Save the active document with a new name"));
+    FileImport = MenuItem(FileMenu, "FileImport", QStringLiteral("&Import..."),
+                          QStringLiteral("Import | Bring in a machine from a file of another tool"));
+    FileExport = MenuItem(FileMenu, "FileExport", QStringLiteral("&Export..."),
+                          QStringLiteral("Export | Write the active document in the format of another tool"));
     Separator(FileMenu, "N2");
     FileExit = MenuItem(FileMenu, "FileExit", QStringLiteral("E&xit"),
                         QStringLiteral("Exit | Quit the application; prompts to save the active documents"));
@@ -227,6 +220,8 @@ void TMain::CreateMenus()
             }); });
     platform::OnClick(*FileClose, [this] { FileCloseClick(); });
     platform::OnClick(*FileSaveAs, [this] { FileSaveAsClick(); });
+    platform::OnClick(*FileImport, [this] { FileImportClick(); });
+    platform::OnClick(*FileExport, [this] { FileExportClick(); });
     platform::OnClick(*FileExit, [this] { FileExitClick(); });
 
     EditMenu = MainMenu->addMenu(QStringLiteral("&Edit"));
@@ -499,6 +494,7 @@ void TMain::ApplicationEventsIdle()
     if (AnyRunning())
         return;
     ActiveChild = qobject_cast<TChild*>(platform::ActiveOpenWindow(*MdiArea));
+    FileExport->setEnabled(ActiveChild != nullptr);
     if (!ActiveChild) {
         SaveAction->setEnabled(false);
     } else {
@@ -630,6 +626,7 @@ void TMain::FileMenuClick()
     const bool active = ActiveDocument() != nullptr;
     FileSaveAs->setEnabled(active);
     FileClose->setEnabled(active);
+    FileExport->setEnabled(active);
 }
 
 void TMain::WindowMenuClick()

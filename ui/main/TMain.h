@@ -78,6 +78,8 @@ public:
     QMenu* FileMenu;
     QAction* FileClose;
     QAction* FileSaveAs;
+    QAction* FileImport;
+    QAction* FileExport;
     QAction* FileExit;
     QMenu* EditMenu;
     QMenu* ViewMenu;
@@ -105,6 +107,9 @@ public:
 
     corvendel::platform::FileDialog OpenDialog{corvendel::platform::FileDialog::Kind::Open};
     corvendel::platform::FileDialog SaveDialog{corvendel::platform::FileDialog::Kind::Save};
+    // Import and Export: files of the formats other tools share machines in.
+    corvendel::platform::FileDialog ImportFileDialog{corvendel::platform::FileDialog::Kind::Open};
+    corvendel::platform::FileDialog ExportFileDialog{corvendel::platform::FileDialog::Kind::Save};
     corvendel::platform::HintRouter* ApplicationEvents;
 
     // A new document window in the frame, maximised and active.
@@ -131,6 +136,8 @@ public:
     void FileMenuClick();
     void FileCloseClick();
     void FileSaveAsClick();
+    void FileImportClick();
+    void FileExportClick();
     void FileExitClick();
     void ViewToolbarClick();
     void ViewStatusBarClick();
@@ -169,6 +176,7 @@ private:
     void CreateMachineMenu();
     void CreateToolBar();
     void CreateStatusBar();
+    void CreateImportExport();
     // ActiveChild while it names a window that is still open.
     TChild* ActiveDocument() const;
     // The open documents, the most recently focused first.

@@ -1,0 +1,374 @@
+#include "formats/Import.h"
+
+#include "core/Error.h"
+#include "formats/RuleName.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+namespace corvendel::formats {
+
+namespace {
+
+constexpr std::int32_t kLeftRoom = 50;
+
+std::string AtLine(int line, const std::string& text)
+{
+    return line > 0 ? "line " + std::to_string(line) + ": " + text : text;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// One character per halting state for the Data track: a letter of its name
+// (after a leading "halt", which names every halting state of some tools),
+// else the first free letter or digit; never a blank or "#".
+char PickMark(const std::string& name, std::set<char>& used)
+{
+    std::string candidates = name.rfind("halt", 0) == 0 && name.size() > 4 ? name.substr(4) + name : name;
+    candidates += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (char c : candidates) {
+        if (std::isalnum(static_cast<unsigned char>(c)) && !used.count(c)) {
+            used.insert(c);
+            return c;
+        }
+    }
+    throw Error("too many halting states to mark each with its own character");
+}
+
+class Importer {
+public:
+    Importer(const Program& program, const ImportOptions& options) : p_(program), options_(options) {}
+
+    ImportReport Run(Machine& machine)
+    {
+        ChooseHashStandIn();
+        NumberStates();
+        GroupTransitions();
+        FindMissingHalts();
+        ChooseMarks();
+        std::vector<Rule> rules = MakeRules();
+        WriteBand(machine);
+        machine.Rules().AddAll(std::move(rules));
+        machine.HeadPos = start_;
+        machine.State = 0;
+        return MakeReport();
+    }
+
+private:
+    const Program& p_;
+    const ImportOptions& options_;
+    std::int32_t start_ = 0;
+    std::vector<std::string> order_;          // every state, in order of first appearance
+    std::set<std::string> seen_;              // the states of order_
+    std::set<std::string> entered_;           // states some kept transition enters
+    std::vector<std::string> numbered_;       // by number
+    std::map<std::string, int> number_;
+    std::map<std::string, std::vector<const Transition*>> from_;
+    std::vector<std::string> missingHalts_;   // table states halting on symbols they lack
+    std::map<std::string, char> marks_;
+    std::map<std::string, int> markState_;    // marked halting state -> its marking state
+    std::vector<std::string> added_;
+    std::vector<std::string> leftOut_;
+    std::vector<std::string> changed_;
+    char hashStandIn_ = '#';
+
+    char Symbol(char c, int line) const
+    {
+        if (c == p_.blank)
+            return ' ';
+        if (c == ' ')
+            throw Error(AtLine(line, "the symbol \" \" would be taken for the blank"));
+        return c == '#' ? hashStandIn_ : c;
+    }
+
+    // A Rule reads "#" as any symbol and writes it as no change, so a
+    // source symbol "#" becomes a character the machine does not use.
+    void ChooseHashStandIn()
+    {
+        std::set<char> used(p_.input.begin(), p_.input.end());
+        used.insert(p_.blank);
+        for (const Transition& t : p_.transitions)
+            for (const std::optional<char>& s : {t.read, t.write})
+                if (s)
+                    used.insert(*s);
+        if (!used.count('#') || p_.blank == '#')
+            return;
+        for (char c : std::string("$%&=~^|@!+")) {
+            if (!used.count(c)) {
+                hashStandIn_ = c;
+                changed_.push_back("\"#\" is written \"" + std::string(1, c) +
+                                   "\": a Rule reads \"#\" as any symbol and writes it as no change");
+                return;
+            }
+        }
+        throw Error("the symbol \"#\" has no stand-in: the machine uses every character offered for it");
+    }
+
+    std::string Move(formats::Move move) const
+    {
+        if (move == Move::Stay)
+            return "N";
+        return (move == Move::Left) != options_.mirror ? "L" : "R";
+    }
+
+    void See(const std::string& state)
+    {
+        if (seen_.insert(state).second)
+            order_.push_back(state);
+    }
+
+    int Number(const std::string& state)
+    {
+        auto [it, added] = number_.emplace(state, static_cast<int>(numbered_.size()));
+        if (added)
+            numbered_.push_back(state);
+        return it->second;
+    }
+
+    void NumberStates()
+    {
+        See(p_.start);
+        for (const std::string& state : p_.states)
+            See(state);
+        for (const Transition& t : p_.transitions) {
+            See(t.state);
+            See(t.next);
+        }
+        Number(p_.start);
+        for (const std::string& state : order_)
+            if (!p_.IsHalting(state))
+                Number(state);
+    }
+
+    void GroupTransitions()
+    {
+        std::map<std::string, std::set<std::optional<char>>> seen;
+        for (const Transition& t : p_.transitions) {
+            if (p_.IsHalting(t.state)) {
+                leftOut_.push_back(AtLine(t.line, "a transition of the halting state " + Quoted(t.state)));
+                continue;
+            }
+            if (!seen[t.state].insert(t.read).second)
+                throw Error(AtLine(t.line, "a second transition for the state " + Quoted(t.state) + " and " +
+                                               (t.read ? "the symbol " + Quoted(std::string(1, *t.read))
+                                                       : std::string("any symbol"))));
+            from_[t.state].push_back(&t);
+            entered_.insert(t.next);
+        }
+    }
+
+    void FindMissingHalts()
+    {
+        if (!p_.haltsOnMissing)
+            return;
+        std::set<char> alphabet{' '};
+        for (char c : p_.input)
+            alphabet.insert(Symbol(c, 0));
+        for (const Transition& t : p_.transitions) {
+            if (t.read)
+                alphabet.insert(Symbol(*t.read, t.line));
+            if (t.write)
+                alphabet.insert(Symbol(*t.write, t.line));
+        }
+        for (const std::string& state : numbered_) {
+            if (p_.IsHalting(state))
+                continue;
+            std::set<char> covered;
+            bool any = false;
+            for (const Transition* t : from_[state]) {
+                any = any || !t->read;
+                if (t->read)
+                    covered.insert(Symbol(*t->read, t->line));
+            }
+            if (!any && !std::includes(covered.begin(), covered.end(), alphabet.begin(), alphabet.end()))
+                missingHalts_.push_back(state);
+        }
+    }
+
+    // Where the result is told by the state the machine halts in, each such
+    // state gets its mark; a single way to halt tells nothing and needs none.
+    // A halting state the machine can end in: the start, or entered by a
+    // transition that is kept.
+    bool Reached(const std::string& state) const
+    {
+        if (!p_.IsHalting(state))
+            return false;
+        return state == p_.start || entered_.count(state) != 0;
+    }
+
+    void ChooseMarks()
+    {
+        std::vector<std::string> outcomes;
+        for (const std::string& state : order_)
+            if (Reached(state))
+                outcomes.push_back(state);
+        outcomes.insert(outcomes.end(), missingHalts_.begin(), missingHalts_.end());
+        if (outcomes.size() < 2)
+            return;
+        std::set<char> used;
+        for (const std::string& state : outcomes)
+            marks_[state] = PickMark(state, used);
+        if (p_.IsHalting(p_.start))
+            markState_[p_.start] = 0;
+        for (const Transition& t : p_.transitions)
+            if (p_.IsHalting(t.next) && t.move != Move::Stay && !p_.IsHalting(t.state) &&
+                !markState_.count(t.next))
+                markState_[t.next] = -1; // numbered below, after every state of the source
+        int next = static_cast<int>(numbered_.size());
+        for (const std::string& state : order_)
+            if (auto it = markState_.find(state); it != markState_.end() && it->second < 0)
+                it->second = next++;
+    }
+
+    std::string MarkOutput(const std::string& state) const
+    {
+        auto it = marks_.find(state);
+        return it == marks_.end() ? "###" : std::string("##") + it->second;
+    }
+
+    Rule Added(int state, std::string output, const std::string& why)
+    {
+        Rule rule{kNoRule, std::to_string(state), {"###", std::move(output), "S", "-1"}};
+        added_.push_back(RuleName(rule) + ": " + why);
+        return rule;
+    }
+
+    Rule Translate(const Transition& t)
+    {
+        Rule rule{kNoRule, std::to_string(number_.at(t.state)), {}};
+        const std::string input = std::string(1, t.read ? Symbol(*t.read, t.line) : '#') + "##";
+        std::string output = std::string(1, t.write ? Symbol(*t.write, t.line) : '#') + "##";
+        std::string movement = Move(t.move);
+        std::string next;
+        if (!p_.IsHalting(t.next)) {
+            next = std::to_string(number_.at(t.next));
+        } else if (!marks_.count(t.next)) {
+            next = "-1";
+            if (t.move == Move::Stay)
+                movement = "S";
+        } else if (t.move == Move::Stay) {
+            output[2] = marks_.at(t.next);
+            movement = "S";
+            next = "-1";
+        } else {
+            next = std::to_string(markState_.at(t.next));
+        }
+        rule.Fields = {input, output, movement, next};
+        return rule;
+    }
+
+    std::vector<Rule> MakeRules()
+    {
+        std::vector<Rule> rules;
+        if (p_.IsHalting(p_.start))
+            rules.push_back(Added(0, MarkOutput(p_.start), "the start state halts at once (one step)"));
+        for (const std::string& state : numbered_) {
+            const auto& from = from_[state];
+            for (bool wildcard : {false, true})
+                for (const Transition* t : from)
+                    if (!t->read == wildcard)
+                        rules.push_back(Translate(*t));
+            if (std::find(missingHalts_.begin(), missingHalts_.end(), state) != missingHalts_.end())
+                rules.push_back(Added(number_.at(state), MarkOutput(state),
+                                      Quoted(state) + " halts on a symbol it has no transition for (one more step)"));
+        }
+        std::vector<std::pair<int, std::string>> marking;
+        for (const auto& [state, n] : markState_)
+            if (n > 0)
+                marking.emplace_back(n, state);
+        std::sort(marking.begin(), marking.end());
+        for (const auto& [n, state] : marking)
+            rules.push_back(Added(n, MarkOutput(state),
+                                  "marks " + Quoted(state) + " at the head as the machine halts (one more step)"));
+        return rules;
+    }
+
+    void WriteBand(Machine& machine)
+    {
+        const auto length = static_cast<std::int32_t>(p_.input.size());
+        start_ = options_.start ? *options_.start : DefaultStart(p_, options_.mirror);
+        if (start_ < 0)
+            throw Error("the start column " + std::to_string(start_) + " is left of column 0");
+        if (options_.mirror && length > start_ + 1)
+            throw Error("the start column " + std::to_string(start_) + " leaves no room for the " +
+                        std::to_string(length) + " symbols of the input written leftwards");
+        const std::int64_t last = options_.mirror ? start_ : std::int64_t{start_} + std::max(length, 1) - 1;
+        if (last >= kMaxImportWidth)
+            throw Error("the start column " + std::to_string(start_) + " is too far right: the Band may have " +
+                        std::to_string(kMaxImportWidth) + " columns");
+        const std::int64_t width = (last / kGrowth + 1) * kGrowth;
+        if (width > machine.Width())
+            machine.Widen(static_cast<std::int32_t>(width - machine.Width()));
+        for (std::int32_t i = 0; i < length; ++i)
+            machine.WriteCell(Track1, options_.mirror ? start_ - i : start_ + i,
+                              std::string(1, Symbol(p_.input[static_cast<std::size_t>(i)], 0)));
+    }
+
+    ImportReport MakeReport() const
+    {
+        ImportReport report;
+        auto& lines = report.lines;
+        lines.push_back("State numbers:");
+        for (std::size_t n = 0; n < numbered_.size(); ++n)
+            lines.push_back("  " + std::to_string(n) + " " + Quoted(numbered_[n]) +
+                            (p_.IsHalting(numbered_[n]) ? " (halting)" : ""));
+        std::vector<std::string> halting;
+        for (const std::string& state : order_)
+            if (Reached(state) || marks_.count(state))
+                halting.push_back(state);
+        for (const std::string& state : missingHalts_)
+            if (!marks_.count(state))
+                halting.push_back(state);
+        if (!halting.empty()) {
+            lines.push_back("Halting states:");
+            for (const std::string& state : halting) {
+                auto mark = marks_.find(state);
+                lines.push_back("  " + Quoted(state) + ": " +
+                                (mark != marks_.end() ? "marks \"" + std::string(1, mark->second) +
+                                                            "\" on the Data track"
+                                                      : std::string("halts unmarked")));
+            }
+        }
+        if (!added_.empty()) {
+            lines.push_back("Rules added:");
+            for (const std::string& line : added_)
+                lines.push_back("  " + line);
+        }
+        if (!changed_.empty()) {
+            lines.push_back("Symbols changed:");
+            for (const std::string& line : changed_)
+                lines.push_back("  " + line);
+        }
+        if (!leftOut_.empty()) {
+            lines.push_back("Left out:");
+            for (const std::string& line : leftOut_)
+                lines.push_back("  " + line);
+        }
+        return report;
+    }
+};
+
+} // namespace
+
+std::string ImportReport::Text() const
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+std::int32_t DefaultStart(const Program& program, bool mirror)
+{
+    const auto length = static_cast<std::int32_t>(program.input.size());
+    return kLeftRoom + (mirror && length > 1 ? length - 1 : 0);
+}
+
+ImportReport ImportProgram(const Program& program, const ImportOptions& options, Machine& machine)
+{
+    return Importer(program, options).Run(machine);
+}
+
+} // namespace corvendel::formats

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/RuleTable.h"
+
+#include <string>
+
+namespace corvendel::formats {
+
+// A Rule as messages name it: its State, then its fields, Input and Output
+// in double quotes because they often hold blanks, e.g. 0 " ##" "1##" L 1.
+std::string RuleName(const Rule& rule);
+
+} // namespace corvendel::formats

@@ -1,0 +1,241 @@
+#include "formats/YamlTable.h"
+
+#include "core/Error.h"
+#include "formats/ProgramOrder.h"
+#include "formats/Utf8Text.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace corvendel::formats {
+
+namespace {
+
+struct Action {
+    std::optional<char> write;
+    Move move = Move::Stay;
+    std::optional<std::string> next;
+};
+
+int LineOf(const YAML::Node& node) { return node.Mark().line + 1; }
+
+[[noreturn]] void Fail(const YAML::Node& node, const std::string& reason)
+{
+    throw Error("line " + std::to_string(LineOf(node)) + ": " + reason);
+}
+
+std::string ScalarText(const YAML::Node& node, const std::string& what)
+{
+    if (!node.IsScalar())
+        Fail(node, what + " must be a single value");
+    return FromUtf8(node.Scalar());
+}
+
+char OneSymbol(const YAML::Node& node)
+{
+    const std::string symbol = ScalarText(node, "a symbol");
+    if (symbol.size() != 1)
+        Fail(node, "the symbol \"" + symbol + "\" is not one character");
+    return symbol[0];
+}
+
+Action ReadAction(const YAML::Node& node, const std::map<std::string, YAML::Node>* synonyms)
+{
+    Action action;
+    if (node.IsScalar()) {
+        const std::string text = FromUtf8(node.Scalar());
+        if (text == "L" || text == "R") {
+            action.move = text == "L" ? Move::Left : Move::Right;
+            return action;
+        }
+        if (synonyms) {
+            if (auto it = synonyms->find(text); it != synonyms->end())
+                return ReadAction(it->second, nullptr);
+        }
+        Fail(node, "the action \"" + text + "\" is neither L, R nor a synonym");
+    }
+    if (!node.IsMap())
+        Fail(node, "an action is L, R, a synonym or a map such as {write: 1, L: next}");
+    bool moves = false;
+    for (const auto& entry : node) {
+        const std::string key = ScalarText(entry.first, "a key of an action");
+        if (key == "write") {
+            action.write = OneSymbol(entry.second);
+        } else if (key == "L" || key == "R") {
+            if (moves)
+                Fail(entry.first, "the action moves twice");
+            moves = true;
+            action.move = key == "L" ? Move::Left : Move::Right;
+            if (!entry.second.IsNull())
+                action.next = ScalarText(entry.second, "the next state");
+        } else {
+            Fail(entry.first, "the action has an unknown key \"" + key + "\"");
+        }
+    }
+    if (!moves)
+        Fail(node, "the action has no move L or R");
+    return action;
+}
+
+Program ReadDocument(const YAML::Node& root)
+{
+    if (!root.IsMap())
+        Fail(root, "the machine is a map with the keys blank, start state and table");
+    if (root["source code"] && root["source code"].IsScalar() && !root["table"])
+        return ReadYamlTable(root["source code"].Scalar());
+
+    Program program;
+    program.haltsOnMissing = true;
+    if (const YAML::Node blank = root["blank"])
+        program.blank = OneSymbol(blank);
+    if (const YAML::Node input = root["input"]; input && !input.IsNull())
+        program.input = ScalarText(input, "the input");
+    const YAML::Node start = root["start state"];
+    if (!start)
+        Fail(root, "the key \"start state\" is missing");
+    program.start = ScalarText(start, "the start state");
+
+    std::map<std::string, YAML::Node> synonyms;
+    if (const YAML::Node given = root["synonyms"]; given && !given.IsNull()) {
+        if (!given.IsMap())
+            Fail(given, "the synonyms are a map from names to actions");
+        for (const auto& entry : given)
+            synonyms[ScalarText(entry.first, "a synonym")] = entry.second;
+    }
+
+    const YAML::Node table = root["table"];
+    if (!table)
+        Fail(root, "the key \"table\" is missing");
+    if (!table.IsMap())
+        Fail(table, "the table is a map from states to their symbols");
+    std::set<std::string> defined;
+    for (const auto& entry : table) {
+        const std::string state = ScalarText(entry.first, "a state");
+        if (!defined.insert(state).second)
+            Fail(entry.first, "the state \"" + state + "\" is in the table twice");
+        program.states.push_back(state);
+        const YAML::Node& symbols = entry.second;
+        if (symbols.IsNull() || (symbols.IsMap() && symbols.size() == 0)) {
+            program.halting.push_back(state);
+            continue;
+        }
+        if (!symbols.IsMap())
+            Fail(symbols, "the state \"" + state + "\" maps its symbols to actions");
+        for (const auto& rule : symbols) {
+            std::vector<char> reads;
+            if (rule.first.IsSequence()) {
+                for (const auto& symbol : rule.first)
+                    reads.push_back(OneSymbol(symbol));
+            } else {
+                reads.push_back(OneSymbol(rule.first));
+            }
+            const Action action = ReadAction(rule.second, &synonyms);
+            for (char read : reads)
+                program.transitions.push_back(Transition{state, read, action.write, action.move,
+                                                         action.next.value_or(state), LineOf(rule.first), {}});
+        }
+    }
+    if (!defined.count(program.start))
+        Fail(start, "the start state \"" + program.start + "\" is not in the table");
+    for (const Transition& t : program.transitions)
+        if (!defined.count(t.next))
+            throw Error("line " + std::to_string(t.line) + ": the state \"" + t.next + "\" is not in the table");
+    return program;
+}
+
+// A scalar in single quotes, which keeps every character as it is.
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'')
+            quoted += '\'';
+    }
+    return quoted + "'";
+}
+
+} // namespace
+
+Program ReadYamlTable(std::string_view text)
+{
+    YAML::Node root;
+    try {
+        root = YAML::Load(std::string(text));
+    } catch (const YAML::ParserException& e) {
+        throw Error("line " + std::to_string(e.mark.line + 1) + ": " + e.msg);
+    }
+    try {
+        return ReadDocument(root);
+    } catch (const YAML::Exception& e) {
+        throw Error("line " + std::to_string(e.mark.line + 1) + ": " + e.msg);
+    }
+}
+
+std::string WriteYamlTable(const Program& program, std::vector<std::string>& notes)
+{
+    std::set<char> alphabet{program.blank};
+    alphabet.insert(program.input.begin(), program.input.end());
+    for (const Transition& t : program.transitions)
+        for (const std::optional<char>& s : {t.read, t.write})
+            if (s)
+                alphabet.insert(*s);
+
+    std::string text;
+    if (!program.input.empty())
+        text += "input: " + Quote(program.input) + "\n";
+    text += "blank: " + Quote(std::string(1, program.blank)) + "\n";
+    text += "start state: " + Quote(program.start) + "\n";
+    text += "table:\n";
+    for (const std::string& state : StatesInOrder(program)) {
+        // Symbols that share an action share one key, in order of first use.
+        std::vector<std::pair<std::string, std::string>> keys;
+        // The symbols the state names, in its order, then those it takes as any symbol.
+        std::vector<char> symbols;
+        for (const Transition& t : program.transitions)
+            if (t.state == state && t.read && std::find(symbols.begin(), symbols.end(), *t.read) == symbols.end())
+                symbols.push_back(*t.read);
+        for (char symbol : alphabet)
+            if (std::find(symbols.begin(), symbols.end(), symbol) == symbols.end())
+                symbols.push_back(symbol);
+        for (char symbol : symbols) {
+            const Transition* t = FindTransition(program, state, [&](char read) { return read == symbol; });
+            if (!t)
+                continue;
+            const bool halts = program.IsHalting(t->next);
+            if (t->move == Move::Stay) {
+                if (!halts)
+                    throw Error(Where(*t) + "the YAML table format has no move that stays in place");
+                notes.push_back(Where(*t) + "halts without moving; written with a move right, which changes only "
+                                            "where the head stands at the halt");
+            }
+            const std::string move = t->move == Move::Left ? "L" : "R";
+            const bool sameState = t->next == state;
+            std::string action;
+            if (!t->write && sameState)
+                action = move;
+            else if (!t->write)
+                action = "{" + move + ": " + Quote(t->next) + "}";
+            else
+                action = "{write: " + Quote(std::string(1, *t->write)) + ", " + move +
+                         (sameState ? std::string() : ": " + Quote(t->next)) + "}";
+            auto it = std::find_if(keys.begin(), keys.end(), [&](auto& k) { return k.second == action; });
+            if (it == keys.end())
+                keys.emplace_back(Quote(std::string(1, symbol)), action);
+            else
+                it->first += ", " + Quote(std::string(1, symbol));
+        }
+        text += "  " + Quote(state) + ":\n";
+        for (const auto& [symbols, action] : keys)
+            text += "    " + (symbols.find(',') != std::string::npos ? "[" + symbols + "]" : symbols) + ": " + action +
+                    "\n";
+    }
+    for (const std::string& state : program.halting)
+        text += "  " + Quote(state) + ":\n";
+    return text;
+}
+
+} // namespace corvendel::formats

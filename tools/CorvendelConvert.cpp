@@ -1,0 +1,92 @@
+// corvendel-convert: converts a machine between Corvendel's Machine files
+// and the formats other tools share machines in.
+#include "core/Error.h"
+#include "core/Machine.h"
+#include "files/MachineFiles.h"
+#include "formats/Formats.h"
+#include "formats/Utf8Text.h"
+#include "tools/ConvertOptions.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace corvendel;
+using namespace corvendel::formats;
+using namespace corvendel::tools;
+
+namespace {
+
+constexpr int kFailure = 2;
+
+Format Choose(const std::optional<std::string>& named, const std::string& path, const char* which)
+{
+    if (named) {
+        if (auto format = FormatNamed(*named))
+            return *format;
+        throw UsageError("unknown format '" + *named + "'; the formats are tm, bb, lines and yaml");
+    }
+    if (auto format = FormatOfPath(path))
+        return *format;
+    throw UsageError(std::string("cannot tell the format of ") + which + " '" + path + "' by its extension; give " +
+                     (which[0] == 'I' ? "--from" : "--to"));
+}
+
+int Main(int argc, char* argv[])
+{
+    ConvertOptions options;
+    Format from{}, to{};
+    try {
+        options = ParseConvertOptions(argc - 1, argv + 1);
+        if (options.help) {
+            std::fputs(kConvertUsage, stdout);
+            return 0;
+        }
+        from = Choose(options.from, options.in, "IN");
+        to = Choose(options.to, options.out, "OUT");
+        if (options.start && from == Format::Machine)
+            throw UsageError("--start places the input of an import; IN is a Machine file");
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "corvendel-convert: %s\n\n%s", e.what(), kConvertUsage);
+        return kFailure;
+    }
+
+    Machine machine;
+    try {
+        if (from == Format::Machine) {
+            try {
+                files::ReadMachineFile(files::OpenMachineFiles(options.in, machine), machine);
+            } catch (const Error&) {
+                throw Error(files::kOpenWarning);
+            }
+        } else {
+            const ImportReport report =
+                ImportFile(options.in, from, ImportOptions{options.start, options.mirror}, machine);
+            // The report and the notes hold symbols and state names, which
+            // are single bytes here and UTF-8 in the other tools' texts.
+            std::fputs(ToUtf8(report.Text()).c_str(), stderr);
+        }
+        if (to == Format::Machine) {
+            files::SaveMachineFiles(options.out, machine);
+        } else {
+            const bool mirror = options.mirror && from == Format::Machine;
+            for (const std::string& note : ExportFile(machine, to, mirror, options.out))
+                std::fprintf(stderr, "%s\n", ToUtf8(note).c_str());
+        }
+    } catch (const Error& e) {
+        std::fprintf(stderr, "corvendel-convert: %s\n", e.what());
+        return kFailure;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "corvendel-convert: %s\n", e.what());
+        return kFailure;
+    }
+}

@@ -1,0 +1,80 @@
+#include "ui/main/TImportDialog.h"
+
+#include "formats/Import.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform = corvendel::platform;
+
+TImportDialog::TImportDialog(QWidget* parent, const QString& fileName,
+                             std::function<std::int32_t(bool mirror)> defaultStart)
+    : QDialog(parent), defaultStart_(std::move(defaultStart))
+{
+    setObjectName(QStringLiteral("ImportDialog"));
+    setWindowTitle(QStringLiteral("Import"));
+    FileLabel = new QLabel(fileName, this);
+    FileLabel->setObjectName(QStringLiteral("FileLabel"));
+    StartEdit = new QLineEdit(QString::number(defaultStart_(false)), this);
+    StartEdit->setObjectName(QStringLiteral("StartEdit"));
+    StartEdit->setValidator(new QIntValidator(0, corvendel::formats::kMaxImportWidth - 1, StartEdit));
+    MirrorCheck = new QCheckBox(QStringLiteral("&Mirror: left and right swapped"), this);
+    MirrorCheck->setObjectName(QStringLiteral("MirrorCheck"));
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("File:"), FileLabel);
+    auto* startLabel = new QLabel(QStringLiteral("&Start column:"), this);
+    startLabel->setBuddy(StartEdit);
+    form->addRow(startLabel, StartEdit);
+    form->addRow(QString(), MirrorCheck);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(StartEdit, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    connect(MirrorCheck, &QCheckBox::toggled, this, [this](bool mirror) {
+        platform::Guard([this, mirror] {
+            if (!typed_)
+                StartEdit->setText(QString::number(defaultStart_(mirror)));
+        });
+    });
+    connect(OkButton, &QPushButton::clicked, this, [this] {
+        platform::Guard([this] {
+            if (StartEdit->hasAcceptableInput()) {
+                accept();
+            } else {
+                platform::Beep();
+                StartEdit->setFocus();
+            }
+        });
+    });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::int32_t TImportDialog::Start() const
+{
+    return StartEdit->text().toInt();
+}
+
+bool TImportDialog::Mirror() const
+{
+    return MirrorCheck->isChecked();
+}
