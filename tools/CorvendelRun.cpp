@@ -2,6 +2,7 @@
 // window and prints the outcome and the machine as the run left it.
 #include "core/Error.h"
 #include "core/Machine.h"
+#include "diagrams/SpaceTimePng.h"
 #include "files/MachineFiles.h"
 #include "tools/HeadlessHost.h"
 #include "tools/Options.h"
@@ -65,6 +66,8 @@ int Main(int argc, char* argv[])
             machine.Reset();
         if (options.savePath)
             files::SaveMachineFiles(*options.savePath, machine);
+        if (options.diagramPath)
+            diagrams::WriteSpaceTimePng(*options.diagramPath, machine, options.diagramWidth, options.diagramHeight);
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return kUsageOrFileError;
