@@ -86,7 +86,7 @@ std::vector<std::string> SymbolCodes::Assign()
 {
     std::vector<std::string> sorted;
     for (int b = 0; b < 256; ++b)
-        if (bytes_.test(static_cast<std::size_t>(b)) && b != ' ')
+        if (bytes_[static_cast<std::size_t>(b)] && b != ' ')
             sorted.emplace_back(1, static_cast<char>(b));
     for (const auto& [text, code] : texts_)
         sorted.push_back(text);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -101,7 +100,7 @@ struct Abandoned {};
 // The symbol codes of one Track, sorted by text with the blank first.
 class SymbolCodes {
 public:
-    void SeeByte(unsigned char byte) { bytes_.set(byte); }
+    void SeeByte(unsigned char byte) { bytes_[byte] = true; }
     void SeeText(std::string_view text)
     {
         if (text.size() == 1)
@@ -121,7 +120,7 @@ public:
     }
 
 private:
-    std::bitset<256> bytes_;
+    std::array<bool, 256> bytes_{};
     std::map<std::string, std::uint8_t> texts_;
     std::array<std::uint8_t, 256> byteCodes_{};
 };
@@ -192,8 +191,9 @@ bool DrawSpaceTime(const History& history, const Band& band, std::int32_t headPo
         picture.codes.assign(static_cast<std::size_t>(W) * H, kBlankCode);
         picture.rows.assign(static_cast<std::size_t>(H), SpaceTimeRow{});
 
-        // The Track as codes, stepped back in place.
-        std::vector<std::uint8_t> cells(static_cast<std::size_t>(bandWidth));
+        // The Track as codes, stepped back in place. Wider than a byte, so
+        // that a store into it cannot alias the replay's counters.
+        std::vector<std::uint16_t> cells(static_cast<std::size_t>(bandWidth));
         for (std::int32_t c = 0; c < bandWidth; ++c)
             cells[static_cast<std::size_t>(c)] = symbolCodes.OfText(band[track].Cell(c));
 
@@ -220,14 +220,14 @@ bool DrawSpaceTime(const History& history, const Band& band, std::int32_t headPo
         };
 
         std::vector<std::uint8_t> row(static_cast<std::size_t>(W));
-        std::vector<std::uint8_t> marks(static_cast<std::size_t>(W));
+        std::vector<std::uint16_t> marks(static_cast<std::size_t>(W));
         std::int64_t columns = 0;
         std::optional<Spread> columnSpread;
         // The band's colours at pixel columns, from the codes: with more
         // cells than pixels, the first cell not blank among a pixel's cells.
         const auto takeBand = [&] {
             for (int x = 0; x < W; ++x) {
-                std::uint8_t code = kBlankCode;
+                std::uint16_t code = kBlankCode;
                 if (columns >= W) {
                     const std::int64_t end = columnsFrom + columnSpread->First(x + 1);
                     for (std::int64_t c = columnsFrom + columnSpread->First(x); c < end && code == kBlankCode; ++c)
@@ -235,17 +235,27 @@ bool DrawSpaceTime(const History& history, const Band& band, std::int32_t headPo
                 } else {
                     code = cells[static_cast<std::size_t>(columnsFrom + x * columns / W)];
                 }
-                row[static_cast<std::size_t>(x)] = code;
+                row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(code);
             }
         };
         // The head at a column marks its pixel; a cell wider than two pixels
         // keeps its colour at both sides, so the symbol under the head shows.
+        // With more cells than pixels the head's pixel and its cells are
+        // kept, so that a step to a neighbour cell costs no division.
+        std::int64_t markPixel = 0;
+        std::int64_t markFrom = 0;
+        std::int64_t markTo = 0; // the cells [markFrom, markTo) of markPixel
         const auto mark = [&](std::int64_t column) {
-            const std::int64_t k = column - columnsFrom;
             if (columns >= W) {
-                marks[static_cast<std::size_t>(k * W / columns)] = 1;
+                if (column < markFrom || column >= markTo) [[unlikely]] {
+                    markPixel = (column - columnsFrom) * W / columns;
+                    markFrom = columnsFrom + columnSpread->First(markPixel);
+                    markTo = columnsFrom + columnSpread->First(markPixel + 1);
+                }
+                marks[static_cast<std::size_t>(markPixel)] = 1;
                 return;
             }
+            const std::int64_t k = column - columnsFrom;
             std::int64_t from = columnSpread->First(k);
             std::int64_t to = columnSpread->First(k + 1);
             if (to - from >= 3) {
@@ -264,36 +274,30 @@ bool DrawSpaceTime(const History& history, const Band& band, std::int32_t headPo
                                                    (marks[static_cast<std::size_t>(x)] ? kHeadFlag : 0));
                 picture.rows[static_cast<std::size_t>(y)] = info;
             }
-            std::fill(marks.begin(), marks.end(), std::uint8_t{0});
+            std::fill(marks.begin(), marks.end(), std::uint16_t{0});
         };
 
         const std::int64_t times = t1 - t0 + 1;
         const Spread timeSpread = times >= H ? Spread(H, times) : Spread(times, H);
-        std::int64_t currentRow = -1; // the row being gathered, with more times than rows
+        // With more times than rows: the row being gathered, its first time
+        // and what hovering over it tells (the row's last time).
+        std::int64_t currentRow = H;
+        std::int64_t rowFirstTime = t1 + 1;
         SpaceTimeRow currentInfo;
-        // Second pass: step back from the last time to the first shown.
+        const auto startRow = [&](std::int64_t time, std::int32_t stateNow) {
+            if (currentRow < H)
+                writeRows(currentRow, currentRow + 1, currentInfo);
+            while (rowFirstTime > time)
+                rowFirstTime = t0 + timeSpread.First(--currentRow);
+            // A row shows the band at its last time.
+            takeBand();
+            currentInfo = SpaceTimeRow{time, stateNow, static_cast<std::int32_t>(head)};
+        };
+        // The machine at a time shown, from the last to the first.
         const auto atTime = [&](std::int64_t time, std::int32_t stateNow) {
-            if (time > t1 || time < t0)
-                return;
-            if (time == t1) {
-                fixColumns();
-                columns = columnsTo - columnsFrom + 1;
-                columnSpread.emplace(columns >= W ? Spread(W, columns) : Spread(columns, W));
-            }
-            const SpaceTimeRow info{time, stateNow, static_cast<std::int32_t>(head)};
             if (times >= H) {
-                // The row of a time: the one whose first time is at or before it.
-                std::int64_t y = currentRow < 0 ? H - 1 : currentRow;
-                while (t0 + timeSpread.First(y) > time)
-                    --y;
-                if (y != currentRow) {
-                    if (currentRow >= 0)
-                        writeRows(currentRow, currentRow + 1, currentInfo);
-                    currentRow = y;
-                    // A row shows the band at its last time.
-                    takeBand();
-                    currentInfo = info;
-                }
+                if (time < rowFirstTime) [[unlikely]]
+                    startRow(time, stateNow);
                 mark(head);
                 if (time == t0)
                     writeRows(currentRow, currentRow + 1, currentInfo);
@@ -301,25 +305,39 @@ bool DrawSpaceTime(const History& history, const Band& band, std::int32_t headPo
                 takeBand();
                 mark(head);
                 const std::int64_t k = time - t0;
-                writeRows(timeSpread.First(k), timeSpread.First(k + 1), info);
+                writeRows(timeSpread.First(k), timeSpread.First(k + 1),
+                          SpaceTimeRow{time, stateNow, static_cast<std::int32_t>(head)});
             }
         };
 
+        // Second pass: step back from the machine as it stands to the first
+        // time shown, the columns fixed on reaching the last.
         head = headPos;
         t = steps;
         std::int32_t stateNow = state;
-        atTime(t, stateNow);
+        const auto reachLast = [&] {
+            fixColumns();
+            columns = columnsTo - columnsFrom + 1;
+            columnSpread.emplace(columns >= W ? Spread(W, columns) : Spread(columns, W));
+            atTime(t, stateNow);
+        };
+        if (t == t1)
+            reachLast();
+        const std::size_t symbolAt = static_cast<std::size_t>(track);
         history.ForEachNewestFirst([&](const auto& entry) {
             if (t <= t0)
                 return;
             tick();
             head -= entry.Move;
             --t;
-            if (entry.Symbols.size() > static_cast<std::size_t>(track))
+            if (entry.Symbols.size() > symbolAt)
                 cells[static_cast<std::size_t>(head)] =
-                    symbolCodes.OfByte(static_cast<unsigned char>(entry.Symbols[static_cast<std::size_t>(track)]));
+                    symbolCodes.OfByte(static_cast<unsigned char>(entry.Symbols[symbolAt]));
             stateNow = entry.StateBefore;
-            atTime(t, stateNow);
+            if (t < t1)
+                atTime(t, stateNow);
+            else if (t == t1)
+                reachLast();
         });
     } catch (const detail::Abandoned&) {
         return false;

@@ -7,6 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     googletest libgtest-dev libgmock-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    libgraphviz-dev graphviz libpng-dev
     fonts-dejavu-core
     dpkg-dev file desktop-file-utils
 )
