@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(texts(frame->FileMenu),
                  QStringList({"&New", "&Open", "&Close", "-", "&Save", "Save &As...", "-", "E&xit"}));
         QCOMPARE(texts(frame->EditMenu), QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste"}));
-        QCOMPARE(texts(frame->ViewMenu), QStringList({"&Toolbar", "&Status Bar"}));
+        QCOMPARE(texts(frame->ViewMenu),
+                 QStringList({"&Toolbar", "&Status Bar", "-", "State &diagram", "S&pace-time diagram"}));
         QCOMPARE(texts(frame->WindowMenu), QStringList({"&Cascade", "&Tile", "&Arrange Icons"}));
         QCOMPARE(texts(frame->HelpMenu), QStringList({"&Help Topics", "-", "&About"}));
         QCOMPARE(texts(frame->MainPopupMenu), QStringList({"&New", "&Open", "-", "E&xit"}));

@@ -12,6 +12,7 @@
 #include "platform/Text1252.h"
 #include "ui/Copyright.h"
 #include "ui/child/TChild.h"
+#include "ui/diagrams/DiagramWindows.h"
 #include "ui/main/MainPictures.h"
 
 #include <QCloseEvent>
@@ -222,6 +223,7 @@ void TMain::CreateMenus()
                            QStringLiteral("Toolbar | Show or hide the toolbar"));
     ViewStatusBar = MenuItem(ViewMenu, "ViewStatusBar", QStringLiteral("&Status Bar"),
                              QStringLiteral("Status Bar | Show or hide the status bar"));
+    Diagrams = new DiagramWindows(*this, *ViewMenu, [this] { return ActiveDocument(); });
 
     WindowMenu = MainMenu->addMenu(QStringLiteral("&Window"));
     WindowMenu->setObjectName(QStringLiteral("WindowMenu"));

@@ -22,6 +22,7 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class TChild;
+class DiagramWindows;
 
 namespace corvendel::platform {
 class Action;
@@ -72,6 +73,8 @@ public:
     QMenu* ViewMenu;
     QAction* ViewToolbar;
     QAction* ViewStatusBar;
+    // The diagram windows with their View menu items.
+    DiagramWindows* Diagrams;
     QMenu* WindowMenu;
     QMenu* HelpMenu;
 
