@@ -3,8 +3,10 @@
 // same History back over a byte copy of Track 1 and does nothing else. Both
 // run on the calling thread; rounds alternate so that both see the same
 // machine load. Prints the best and the median of each, their ratio, and
-// the most memory the drawing held beyond the machine.
+// the most memory the drawing held beyond the machine, and what the window's
+// copy of the run for its worker thread costs.
 #include "BusyBeaver.h"
+#include "diagrams/RunCopy.h"
 #include "diagrams/SpaceTime.h"
 
 #include <algorithm>
@@ -114,11 +116,20 @@ int main()
         draw.push_back(Seconds(t0, t1));
         drawPeak = std::max(drawPeak, peakBytes.load() - before);
     }
+    // What the window does on the user-interface thread before its worker
+    // draws: a copy of the run.
+    const auto c0 = Clock::now();
+    const auto copy = diagrams::RunCopy::Of(m);
+    const auto c1 = Clock::now();
+    const std::size_t copyBytes = copy->history.BytesHeld();
+    check += static_cast<std::int64_t>(copy->history.Size());
+
     std::printf("bare replay: best %.3f s, median %.3f s\n", *std::min_element(bare.begin(), bare.end()),
                 Median(bare));
     std::printf("draw 1000x1000: best %.3f s, median %.3f s (%.2fx the bare replay)\n",
                 *std::min_element(draw.begin(), draw.end()), Median(draw), Median(draw) / Median(bare));
     std::printf("draw memory: %.2f MB at most beyond the machine (History %.1f MB)\n",
                 static_cast<double>(drawPeak) / 1e6, static_cast<double>(m.History.BytesHeld()) / 1e6);
+    std::printf("window's copy of the run: %.3f s, %.1f MB\n", Seconds(c0, c1), static_cast<double>(copyBytes) / 1e6);
     return check == 0 ? 1 : 0;
 }
