@@ -30,6 +30,11 @@ namespace {
 constexpr qint64 kRunRedrawMilliseconds = 500;
 // A resize settles before the picture is drawn at the new size.
 constexpr int kSettleMilliseconds = 60;
+// A History whose copy takes longer than this is copied once the machine
+// has been left alone for the quiet time, so that clicking through steps
+// does not wait for a copy after each click.
+constexpr qint64 kQuickCopyMilliseconds = 30;
+constexpr int kQuietMilliseconds = 300;
 
 QString Colour(std::uint32_t rgb)
 {
@@ -135,6 +140,10 @@ void SpaceTimeWindow::MachineChanged()
 {
     copy_.reset();
     TChild* document = watch_.Document();
+    if (document && !document->Running() && copyMilliseconds_ > kQuickCopyMilliseconds) {
+        later_.start(kQuietMilliseconds);
+        return;
+    }
     if (document && document->Running() && sinceCopy_.isValid()) {
         const qint64 wait = std::max(kRunRedrawMilliseconds, 10 * copyMilliseconds_) - sinceCopy_.elapsed();
         if (wait > 0) {
