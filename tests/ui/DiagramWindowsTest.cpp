@@ -200,7 +200,12 @@ private slots:
         QVERIFY(window->View->Zoom() < start);
         window->resize(900, 900);
         QTest::mouseClick(window->FitButton, Qt::LeftButton);
-        QVERIFY(window->View->Zoom() > 1);
+        const double fitted = window->View->Zoom();
+        QVERIFY(fitted > 1);
+        // An edit of the Rules lays the graph out again and keeps the zoom.
+        M().Rules().Add("0", {"x##", "x##", "R", "0"});
+        QTRY_COMPARE(window->Graph().edges[1].lines.size(), 2u);
+        QCOMPARE(window->View->Zoom(), fitted);
 
         const QString svg = dir->filePath(QStringLiteral("states.svg"));
         responder->FileAnswers.push_back(svg);

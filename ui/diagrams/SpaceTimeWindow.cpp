@@ -4,6 +4,7 @@
 #include "diagrams/SpaceTimePng.h"
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
+#include "platform/Hints.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DocumentWatch.h"
@@ -41,10 +42,18 @@ QString Colour(std::uint32_t rgb)
     return QStringLiteral("#%1").arg(rgb & 0xffffff, 6, 16, QLatin1Char('0'));
 }
 
-QToolButton* Button(QWidget* parent, const char* name, const QString& caption)
+// A control whose hint shows in the frame's status bar, as the frame's own do.
+template <class Control>
+Control* Hinted(Control* control, const char* name, const QString& hint)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
+    control->setObjectName(QLatin1String(name));
+    corvendel::platform::SetHint(control, hint);
+    return control;
+}
+
+QToolButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
+{
+    auto* button = Hinted(new QToolButton(parent), name, hint);
     button->setText(caption);
     return button;
 }
@@ -61,11 +70,13 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* bar = new QHBoxLayout;
-    TrackBox = new QComboBox(this);
-    TrackBox->setObjectName(QStringLiteral("TrackBox"));
+    TrackBox = Hinted(new QComboBox(this), "TrackBox",
+                      QStringLiteral("Track | The track whose symbols give the colours"));
     TrackBox->addItems({QStringLiteral("Track 1"), QStringLiteral("Track 2"), QStringLiteral("Data track")});
-    WholeRunButton = Button(this, "WholeRunButton", QStringLiteral("&Whole run"));
-    ExportButton = Button(this, "ExportButton", QStringLiteral("&Export PNG..."));
+    WholeRunButton = Button(this, "WholeRunButton", QStringLiteral("&Whole run"),
+                            QStringLiteral("Whole run | Show every step of the run"));
+    ExportButton = Button(this, "ExportButton", QStringLiteral("&Export PNG..."),
+                          QStringLiteral("Export | Save the picture as a PNG file"));
     RangeLabel = new QLabel(this);
     RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
     bar->addWidget(TrackBox);
@@ -74,9 +85,9 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
     bar->addSpacing(8);
     bar->addWidget(RangeLabel, 1);
     layout->addLayout(bar);
-    View = new SpaceTimeView(this);
-    View->setObjectName(QStringLiteral("View"));
-    View->setToolTip(QStringLiteral("Drag over rows to zoom into their steps; the wheel zooms in and out"));
+    View = Hinted(new SpaceTimeView(this), "View",
+                  QStringLiteral("Space-time diagram | Drag over rows to see only their steps; the wheel "
+                                 "zooms in and out"));
     layout->addWidget(View, 1);
     Legend = new QLabel(this);
     Legend->setObjectName(QStringLiteral("Legend"));

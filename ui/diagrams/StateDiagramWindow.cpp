@@ -4,6 +4,7 @@
 #include "diagrams/GraphLayout.h"
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
+#include "platform/Hints.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DocumentWatch.h"
@@ -47,12 +48,13 @@ QPointF At(diagrams::Point p)
     return {p.x, p.y};
 }
 
-QToolButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
+// A button whose hint shows in the frame's status bar, as the frame's own do.
+QToolButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
-    button->setToolTip(tip);
+    corvendel::platform::SetHint(button, hint);
     return button;
 }
 
@@ -76,10 +78,14 @@ StateDiagramWindow::StateDiagramWindow(DocumentWatch& watch, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* bar = new QHBoxLayout;
-    ZoomInButton = Button(this, "ZoomInButton", QStringLiteral("Zoom &in"), QStringLiteral("Ctrl++ or the wheel"));
-    ZoomOutButton = Button(this, "ZoomOutButton", QStringLiteral("Zoom &out"), QStringLiteral("Ctrl+- or the wheel"));
-    FitButton = Button(this, "FitButton", QStringLiteral("&Fit"), QStringLiteral("The whole diagram in the window"));
-    ExportButton = Button(this, "ExportButton", QStringLiteral("&Export..."), QStringLiteral("Save as SVG or PNG"));
+    ZoomInButton = Button(this, "ZoomInButton", QStringLiteral("Zoom &in"),
+                          QStringLiteral("Zoom in | Enlarge the diagram (Ctrl++ or the wheel)"));
+    ZoomOutButton = Button(this, "ZoomOutButton", QStringLiteral("Zoom &out"),
+                           QStringLiteral("Zoom out | Shrink the diagram (Ctrl+- or the wheel)"));
+    FitButton = Button(this, "FitButton", QStringLiteral("&Fit"),
+                       QStringLiteral("Fit | Show the whole diagram in the window"));
+    ExportButton = Button(this, "ExportButton", QStringLiteral("&Export..."),
+                          QStringLiteral("Export | Save the diagram as an SVG or PNG picture"));
     Caption = new QLabel(this);
     Caption->setObjectName(QStringLiteral("Caption"));
     for (QWidget* w : {static_cast<QWidget*>(ZoomInButton), static_cast<QWidget*>(ZoomOutButton),
@@ -98,7 +104,8 @@ StateDiagramWindow::StateDiagramWindow(DocumentWatch& watch, QWidget* parent)
     connect(FitButton, &QToolButton::clicked, this, [this] { Guard([this] { View->Fit(); }); });
     connect(ExportButton, &QToolButton::clicked, this, [this] { Guard([this] { ExportButtonClick(); }); });
     connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] { Guard([this] { Rebuild(); }); });
-    connect(&watch_, &DocumentWatch::RulesChanged, this, [this] { Guard([this] { Rebuild(); }); });
+    // An edit of the Rules keeps the zoom and the scroll position.
+    connect(&watch_, &DocumentWatch::RulesChanged, this, [this] { Guard([this] { Rebuild(false); }); });
     connect(&watch_, &DocumentWatch::MachineChanged, this, [this] { Guard([this] { UpdateHighlight(); }); });
 }
 
@@ -108,7 +115,7 @@ void StateDiagramWindow::showEvent(QShowEvent* event)
     Guard([this] { Rebuild(); });
 }
 
-void StateDiagramWindow::Rebuild()
+void StateDiagramWindow::Rebuild(bool newView)
 {
     scene_->clear();
     nodes_.clear();
@@ -165,9 +172,11 @@ void StateDiagramWindow::Rebuild()
         edges_.push_back(items);
     }
     scene_->setSceneRect(scene_->itemsBoundingRect().adjusted(-8, -8, 8, 8));
-    View->resetTransform();
-    if (layout.width > View->viewport()->width() || layout.height > View->viewport()->height())
-        View->Fit();
+    if (newView) {
+        View->resetTransform();
+        if (layout.width > View->viewport()->width() || layout.height > View->viewport()->height())
+            View->Fit();
+    }
     UpdateHighlight();
 }
 

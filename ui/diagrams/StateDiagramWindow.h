@@ -37,8 +37,9 @@ public:
     const corvendel::diagrams::StateGraph& Graph() const { return graph_; }
     const corvendel::diagrams::StateHighlight& Highlight() const { return highlight_; }
 
-    // Lays the graph out again from the followed document's Rules.
-    void Rebuild();
+    // Lays the graph out again from the followed document's Rules; a new
+    // view starts unzoomed, or fitted when the diagram is larger.
+    void Rebuild(bool newView = true);
     // Highlights the current state and the last step's edge.
     void UpdateHighlight();
     // Writes the diagram to the file: SVG drawn by Graphviz for a name
