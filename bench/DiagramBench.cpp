@@ -119,10 +119,19 @@ int main()
     // What the window does on the user-interface thread before its worker
     // draws: a copy of the run.
     const auto c0 = Clock::now();
-    const auto copy = diagrams::RunCopy::Of(m);
+    const auto copy = diagrams::RunCopy::Of(m, Track1);
     const auto c1 = Clock::now();
-    const std::size_t copyBytes = copy->history.BytesHeld();
-    check += static_cast<std::int64_t>(copy->history.Size());
+    const std::size_t copyBytes = copy->Size() * sizeof(std::uint16_t);
+    check += static_cast<std::int64_t>(copy->Size());
+
+    // And the worker's drawing from that copy.
+    const auto d0 = Clock::now();
+    {
+        diagrams::SpaceTimePicture picture;
+        diagrams::DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, picture);
+        check += picture.codes[0];
+    }
+    const auto d1 = Clock::now();
 
     std::printf("bare replay: best %.3f s, median %.3f s\n", *std::min_element(bare.begin(), bare.end()),
                 Median(bare));
@@ -130,6 +139,7 @@ int main()
                 *std::min_element(draw.begin(), draw.end()), Median(draw), Median(draw) / Median(bare));
     std::printf("draw memory: %.2f MB at most beyond the machine (History %.1f MB)\n",
                 static_cast<double>(drawPeak) / 1e6, static_cast<double>(m.History.BytesHeld()) / 1e6);
-    std::printf("window's copy of the run: %.3f s, %.1f MB\n", Seconds(c0, c1), static_cast<double>(copyBytes) / 1e6);
+    std::printf("window's copy of the run: %.3f s, %.1f MB; drawn from the copy: %.3f s\n", Seconds(c0, c1),
+                static_cast<double>(copyBytes) / 1e6, Seconds(d0, d1));
     return check == 0 ? 1 : 0;
 }

@@ -1,4 +1,5 @@
 #include "core/Machine.h"
+#include "diagrams/RunCopy.h"
 #include "diagrams/SpaceTime.h"
 #include "diagrams/SpaceTimePng.h"
 #include "files/MachineFiles.h"
@@ -197,6 +198,46 @@ TEST(SpaceTime, AMachineJustOpenedShowsItsBandAndTheWholeHistory)
     EXPECT_EQ(run.rows.front().time, 0);
     EXPECT_EQ(run.rows.back().time, run.lastTime);
     EXPECT_EQ(run.rows.back().head, ran.HeadPos);
+}
+
+TEST(SpaceTime, ACopyOfTheRunDrawsThePictureOfTheMachineOnEveryTrack)
+{
+    Machine m;
+    LoadChampion(m, 5000);
+    // Entries only a file brings in: large and negative states, a move of
+    // two, symbols of one byte and of none.
+    m.History.Push(1000, "a", 2);
+    m.History.Push(-7, "", 0);
+    m.History.Push(31, "xyz", -1);
+    m.HeadPos += 1;
+    for (int track = Track1; track <= DataTrack; ++track) {
+        SCOPED_TRACE(track);
+        const auto copy = RunCopy::Of(m, track);
+        EXPECT_EQ(copy->Size(), m.History.Size());
+        // The whole run, and its last four times a time to two rows.
+        const std::int64_t steps = static_cast<std::int64_t>(m.History.Size());
+        for (SpaceTimeRequest request : {Request(70, 40), Request(20, 8, steps - 3)}) {
+            request.track = track;
+            SpaceTimePicture fromCopy;
+            ASSERT_TRUE(DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, fromCopy));
+            const SpaceTimePicture fromMachine = Draw(m, request);
+            EXPECT_EQ(fromCopy.codes, fromMachine.codes);
+            EXPECT_EQ(fromCopy.symbols, fromMachine.symbols);
+            ASSERT_EQ(fromCopy.rows.size(), fromMachine.rows.size());
+            for (std::size_t y = 0; y < fromCopy.rows.size(); ++y) {
+                EXPECT_EQ(fromCopy.rows[y].time, fromMachine.rows[y].time);
+                EXPECT_EQ(fromCopy.rows[y].state, fromMachine.rows[y].state);
+                EXPECT_EQ(fromCopy.rows[y].head, fromMachine.rows[y].head);
+            }
+            if (request.firstTime > 0) {
+                // The states before the odd entries' steps, two rows each.
+                EXPECT_EQ(fromCopy.rows[0].state, 1000);
+                EXPECT_EQ(fromCopy.rows[2].state, -7);
+                EXPECT_EQ(fromCopy.rows[4].state, 31);
+                EXPECT_EQ(fromCopy.rows[6].state, m.State);
+            }
+        }
+    }
 }
 
 TEST(SpaceTime, ProgressCanAbandonALongDrawing)

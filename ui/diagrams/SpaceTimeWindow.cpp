@@ -190,17 +190,17 @@ void SpaceTimeWindow::Redraw()
         ShowLegend();
         return;
     }
-    if (!copy_) {
+    if (!copy_ || copy_->Track() != TrackBox->currentIndex()) {
         QElapsedTimer took;
         took.start();
-        copy_ = diagrams::RunCopy::Of(document->Machine());
+        copy_ = diagrams::RunCopy::Of(document->Machine(), TrackBox->currentIndex());
         copyMilliseconds_ = took.elapsed();
         sinceCopy_.start();
     }
     diagrams::SpaceTimeRequest request;
     request.width = std::max(1, View->width());
     request.height = std::max(1, View->height());
-    request.track = TrackBox->currentIndex();
+    request.track = copy_->Track();
     request.firstTime = first_;
     request.lastTime = last_;
 
@@ -216,7 +216,7 @@ void SpaceTimeWindow::Redraw()
         QString error;
         bool done = false;
         try {
-            done = diagrams::DrawSpaceTime(copy->history, copy->band, copy->headPos, copy->state, request, *picture,
+            done = diagrams::DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, *picture,
                                            [&](double share) {
                                                const int percent = static_cast<int>(share * 100);
                                                if (percent != shown) {
@@ -330,7 +330,7 @@ void SpaceTimeWindow::ZoomAround(int row, bool in)
 {
     if (!picture_)
         return;
-    const std::int64_t steps = copy_ ? static_cast<std::int64_t>(copy_->history.Size()) : picture_->lastTime;
+    const std::int64_t steps = copy_ ? static_cast<std::int64_t>(copy_->Size()) : picture_->lastTime;
     const std::int64_t centre = picture_->rows[static_cast<std::size_t>(row)].time;
     const std::int64_t span = picture_->lastTime - picture_->firstTime + 1;
     const std::int64_t next = in ? std::max<std::int64_t>(2, span / 2) : span * 2;
