@@ -4,10 +4,10 @@
 #include "diagrams/SpaceTimePng.h"
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
-#include "platform/Hints.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DocumentWatch.h"
+#include "ui/diagrams/HintedControls.h"
 #include "ui/diagrams/SpaceTimeView.h"
 
 #include <QComboBox>
@@ -42,22 +42,6 @@ QString Colour(std::uint32_t rgb)
     return QStringLiteral("#%1").arg(rgb & 0xffffff, 6, 16, QLatin1Char('0'));
 }
 
-// A control whose hint shows in the frame's status bar, as the frame's own do.
-template <class Control>
-Control* Hinted(Control* control, const char* name, const QString& hint)
-{
-    control->setObjectName(QLatin1String(name));
-    corvendel::platform::SetHint(control, hint);
-    return control;
-}
-
-QToolButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
-{
-    auto* button = Hinted(new QToolButton(parent), name, hint);
-    button->setText(caption);
-    return button;
-}
-
 } // namespace
 
 SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
@@ -73,9 +57,9 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
     TrackBox = Hinted(new QComboBox(this), "TrackBox",
                       QStringLiteral("Track | The track whose symbols give the colours"));
     TrackBox->addItems({QStringLiteral("Track 1"), QStringLiteral("Track 2"), QStringLiteral("Data track")});
-    WholeRunButton = Button(this, "WholeRunButton", QStringLiteral("&Whole run"),
+    WholeRunButton = HintedButton(this, "WholeRunButton", QStringLiteral("&Whole run"),
                             QStringLiteral("Whole run | Show every step of the run"));
-    ExportButton = Button(this, "ExportButton", QStringLiteral("&Export PNG..."),
+    ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export PNG..."),
                           QStringLiteral("Export | Save the picture as a PNG file"));
     RangeLabel = new QLabel(this);
     RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
@@ -183,6 +167,7 @@ void SpaceTimeWindow::Redraw()
     TChild* document = watch_.Document();
     ExportButton->setEnabled(false);
     if (!document) {
+        pending_ = false;
         copy_.reset();
         picture_.reset();
         View->SetImage(QImage());

@@ -4,10 +4,10 @@
 #include "diagrams/GraphLayout.h"
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
-#include "platform/Hints.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DocumentWatch.h"
+#include "ui/diagrams/HintedControls.h"
 #include "ui/diagrams/StateDiagramView.h"
 
 #include <QFile>
@@ -48,16 +48,6 @@ QPointF At(diagrams::Point p)
     return {p.x, p.y};
 }
 
-// A button whose hint shows in the frame's status bar, as the frame's own do.
-QToolButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    corvendel::platform::SetHint(button, hint);
-    return button;
-}
-
 // The arrowhead from the curve's end to its tip.
 QPolygonF Arrowhead(QPointF end, QPointF tip)
 {
@@ -78,13 +68,13 @@ StateDiagramWindow::StateDiagramWindow(DocumentWatch& watch, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* bar = new QHBoxLayout;
-    ZoomInButton = Button(this, "ZoomInButton", QStringLiteral("Zoom &in"),
+    ZoomInButton = HintedButton(this, "ZoomInButton", QStringLiteral("Zoom &in"),
                           QStringLiteral("Zoom in | Enlarge the diagram (Ctrl++ or the wheel)"));
-    ZoomOutButton = Button(this, "ZoomOutButton", QStringLiteral("Zoom &out"),
+    ZoomOutButton = HintedButton(this, "ZoomOutButton", QStringLiteral("Zoom &out"),
                            QStringLiteral("Zoom out | Shrink the diagram (Ctrl+- or the wheel)"));
-    FitButton = Button(this, "FitButton", QStringLiteral("&Fit"),
+    FitButton = HintedButton(this, "FitButton", QStringLiteral("&Fit"),
                        QStringLiteral("Fit | Show the whole diagram in the window"));
-    ExportButton = Button(this, "ExportButton", QStringLiteral("&Export..."),
+    ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export..."),
                           QStringLiteral("Export | Save the diagram as an SVG or PNG picture"));
     Caption = new QLabel(this);
     Caption->setObjectName(QStringLiteral("Caption"));
