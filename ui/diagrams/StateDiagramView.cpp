@@ -24,10 +24,12 @@ StateDiagramView::StateDiagramView(QWidget* parent) : QGraphicsView(parent)
         auto* action = new QAction(this);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, [this, zoom] { corvendel::platform::Guard([&] { (this->*zoom)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, zoom] { corvendel::platform::Guard([&] { (this->*zoom)(); }); });
         addAction(action);
     };
-    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &StateDiagramView::ZoomIn);
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+             &StateDiagramView::ZoomIn);
     shortcut({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &StateDiagramView::ZoomOut);
 }
 
