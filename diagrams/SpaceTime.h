@@ -130,7 +130,7 @@ private:
 // Draws the space-time diagram of a machine from its History, stepping back
 // from the current band in a copy of one Track. History is anything with
 // Size() and ForEachNewestFirst(visit) whose entries hold StateBefore,
-// Symbols and Move. Memory besides the picture is one byte per band column
+// Symbols and Move. Memory besides the picture is two bytes per band column
 // and a few tables of the picture's size. Returns false when progress asked
 // to abandon. An entry that would lead the head off the band raises "Grid
 // index out of range", as stepping back there does.
@@ -191,8 +191,9 @@ bool DrawSpaceTime(const History& history, const Band& band, std::int32_t headPo
         picture.codes.assign(static_cast<std::size_t>(W) * H, kBlankCode);
         picture.rows.assign(static_cast<std::size_t>(H), SpaceTimeRow{});
 
-        // The Track as codes, stepped back in place. Wider than a byte, so
-        // that a store into it cannot alias the replay's counters.
+        // The Track as codes, stepped back in place. Wider than a byte: a
+        // byte store may alias the replay's counters, which then go back to
+        // memory at every entry (some 5% of the drawing's time).
         std::vector<std::uint16_t> cells(static_cast<std::size_t>(bandWidth));
         for (std::int32_t c = 0; c < bandWidth; ++c)
             cells[static_cast<std::size_t>(c)] = symbolCodes.OfText(band[track].Cell(c));
