@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -282,8 +283,24 @@ private slots:
         const std::int64_t last = window->Picture()->lastTime;
         QCOMPARE(window->Picture()->firstTime, 0);
         QCOMPARE(window->Picture()->codes, DrawnNow(*window, 0, last).codes);
+        QCOMPARE(window->FromEdit->text(), QStringLiteral("0"));
+        QCOMPARE(window->ToEdit->text(), QString::number(last));
         QTest::mouseClick(window->WholeRunButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == steps && !window->Drawing(), 10000);
+        QCOMPARE(window->ToEdit->text(), QString());
+
+        // Typed steps, Enter in either box; the boxes take digits only.
+        window->FromEdit->setFocus();
+        window->FromEdit->selectAll();
+        QTest::keyClicks(window->FromEdit, QStringLiteral("2x"));
+        window->ToEdit->setFocus();
+        QTest::keyClicks(window->ToEdit, QStringLiteral("4"));
+        QTest::keyClick(window->ToEdit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->firstTime == 2 && !window->Drawing(), 10000);
+        QCOMPARE(window->Picture()->lastTime, 4);
+        QCOMPARE(window->Picture()->codes, DrawnNow(*window, 2, 4).codes);
+        QTest::mouseClick(window->WholeRunButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->firstTime == 0 && !window->Drawing(), 10000);
 
         // Another Track: the Data track holds blanks only.
         window->TrackBox->setCurrentIndex(2);

@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpressionValidator>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,9 +60,9 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
                       QStringLiteral("Track | The track whose symbols give the colours"));
     TrackBox->addItems({QStringLiteral("Track 1"), QStringLiteral("Track 2"), QStringLiteral("Data track")});
     WholeRunButton = HintedButton(this, "WholeRunButton", QStringLiteral("&Whole run"),
-                            QStringLiteral("Whole run | Show every step of the run"));
+                                  QStringLiteral("Whole run | Show every step of the run"));
     ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export PNG..."),
-                          QStringLiteral("Export | Save the picture as a PNG file"));
+                                QStringLiteral("Export | Save the picture as a PNG file"));
     RangeLabel = new QLabel(this);
     RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
     bar->addWidget(TrackBox);
@@ -69,6 +71,30 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
     bar->addSpacing(8);
     bar->addWidget(RangeLabel, 1);
     layout->addLayout(bar);
+
+    // The steps shown, typed: Enter in either box shows them.
+    auto* range = new QHBoxLayout;
+    const auto stepBox = [this](const char* name, const QString& hint) {
+        auto* box = Hinted(new QLineEdit(this), name, hint);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,18}")), box));
+        box->setMaximumWidth(110);
+        connect(box, &QLineEdit::returnPressed, this, [this] { Guard([this] { ShowTypedRange(); }); });
+        return box;
+    };
+    FromEdit = stepBox("FromEdit", QStringLiteral("From | The first step shown; Enter shows the steps typed"));
+    ToEdit = stepBox("ToEdit", QStringLiteral("To | The last step shown, empty for the newest; Enter shows the "
+                                              "steps typed"));
+    auto* fromLabel = new QLabel(QStringLiteral("Steps &from"), this);
+    fromLabel->setBuddy(FromEdit);
+    auto* toLabel = new QLabel(QStringLiteral("t&o"), this);
+    toLabel->setBuddy(ToEdit);
+    range->addWidget(fromLabel);
+    range->addWidget(FromEdit);
+    range->addWidget(toLabel);
+    range->addWidget(ToEdit);
+    range->addStretch(1);
+    layout->addLayout(range);
+
     View = Hinted(new SpaceTimeView(this), "View",
                   QStringLiteral("Space-time diagram | Drag over rows to see only their steps; the wheel "
                                  "zooms in and out"));
@@ -148,6 +174,13 @@ void SpaceTimeWindow::MachineChanged()
         }
     }
     Redraw();
+}
+
+void SpaceTimeWindow::ShowTypedRange()
+{
+    const std::int64_t first = FromEdit->text().toLongLong();
+    const std::int64_t last = ToEdit->text().isEmpty() ? -1 : ToEdit->text().toLongLong();
+    ShowRange(last < 0 ? first : std::min(first, last), last < 0 ? -1 : std::max(first, last));
 }
 
 void SpaceTimeWindow::ShowRange(std::int64_t first, std::int64_t last)
@@ -258,6 +291,9 @@ void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagram
                             .arg(picture->firstColumn)
                             .arg(picture->lastColumn));
     ExportButton->setEnabled(true);
+    FromEdit->setText(QString::number(picture->firstTime));
+    // Empty while the picture follows the newest step.
+    ToEdit->setText(last_ < 0 ? QString() : QString::number(picture->lastTime));
     ShowLegend();
     emit PictureReady();
 }

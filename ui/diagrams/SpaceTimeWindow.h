@@ -14,6 +14,7 @@
 class DocumentWatch;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QThread;
 class QToolButton;
@@ -34,6 +35,8 @@ public:
     QToolButton* WholeRunButton;
     QToolButton* ExportButton;
     QLabel* RangeLabel;
+    QLineEdit* FromEdit; // the first step shown
+    QLineEdit* ToEdit;   // the last, empty for the newest
     SpaceTimeView* View;
     QLabel* Legend;
     QProgressBar* Progress;
@@ -46,6 +49,8 @@ public:
 
     // Shows the steps from first to last (last -1: to the newest).
     void ShowRange(std::int64_t first, std::int64_t last);
+    // The steps typed in FromEdit and ToEdit.
+    void ShowTypedRange();
     void ExportTo(const QString& path);
     void ExportButtonClick();
 
