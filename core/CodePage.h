@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvendel {
 
@@ -55,6 +56,16 @@ inline void AppendUtf8(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+// Bytes of the program's text as UTF-8.
+inline std::string Utf8Of(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char byte : bytes)
+        AppendUtf8(out, CodePointOf(byte));
+    return out;
 }
 
 } // namespace corvendel

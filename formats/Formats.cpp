@@ -1,5 +1,6 @@
 #include "formats/Formats.h"
 
+#include "core/CodePage.h"
 #include "core/Error.h"
 #include "files/ReplacingFile.h"
 #include "formats/BusyBeaverText.h"
@@ -104,11 +105,11 @@ std::string WriteProgram(Format format, const Program& program, std::vector<std:
 {
     switch (format) {
     case Format::BusyBeaver:
-        return ToUtf8(WriteBusyBeaverText(program, notes));
+        return Utf8Of(WriteBusyBeaverText(program, notes));
     case Format::Lines:
-        return ToUtf8(WriteLineFormat(program, notes));
+        return Utf8Of(WriteLineFormat(program, notes));
     case Format::Yaml:
-        return ToUtf8(WriteYamlTable(program, notes));
+        return Utf8Of(WriteYamlTable(program, notes));
     case Format::Machine:
         break;
     }

@@ -51,12 +51,4 @@ std::string FromUtf8(std::string_view text)
     return bytes;
 }
 
-std::string ToUtf8(std::string_view bytes)
-{
-    std::string text;
-    for (char byte : bytes)
-        AppendUtf8(text, CodePointOf(byte));
-    return text;
-}
-
 } // namespace corvendel::formats

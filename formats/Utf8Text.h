@@ -11,7 +11,4 @@ namespace corvendel::formats {
 // that is no valid UTF-8 is taken as bytes already, unchanged.
 std::string FromUtf8(std::string_view text);
 
-// Bytes as UTF-8.
-std::string ToUtf8(std::string_view bytes);
-
 } // namespace corvendel::formats

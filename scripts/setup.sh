@@ -8,6 +8,7 @@ packages=(
     googletest libgtest-dev libgmock-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libyaml-cpp-dev
+    libgraphviz-dev graphviz libpng-dev
     fonts-dejavu-core
     dpkg-dev file desktop-file-utils
 )

@@ -1,10 +1,10 @@
 // corvendel-convert: converts a machine between Corvendel's Machine files
 // and the formats other tools share machines in.
+#include "core/CodePage.h"
 #include "core/Error.h"
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
 #include "formats/Formats.h"
-#include "formats/Utf8Text.h"
 #include "tools/ConvertOptions.h"
 
 #include <cstdio>
@@ -63,14 +63,14 @@ int Main(int argc, char* argv[])
                 ImportFile(options.in, from, ImportOptions{options.start, options.mirror}, machine);
             // The report and the notes hold symbols and state names, which
             // are single bytes here and UTF-8 in the other tools' texts.
-            std::fputs(ToUtf8(report.Text()).c_str(), stderr);
+            std::fputs(Utf8Of(report.Text()).c_str(), stderr);
         }
         if (to == Format::Machine) {
             files::SaveMachineFiles(options.out, machine);
         } else {
             const bool mirror = options.mirror && from == Format::Machine;
             for (const std::string& note : ExportFile(machine, to, mirror, options.out))
-                std::fprintf(stderr, "%s\n", ToUtf8(note).c_str());
+                std::fprintf(stderr, "%s\n", Utf8Of(note).c_str());
         }
     } catch (const Error& e) {
         std::fprintf(stderr, "corvendel-convert: %s\n", e.what());

@@ -6,6 +6,7 @@
 #include "batch/TrackText.h"
 #include "core/Error.h"
 #include "core/Machine.h"
+#include "diagrams/SpaceTimePng.h"
 #include "files/MachineFiles.h"
 #include "tools/CasesCommand.h"
 #include "tools/Options.h"
@@ -74,6 +75,8 @@ int Main(int argc, char* argv[])
             machine.Reset();
         if (options.savePath)
             files::SaveMachineFiles(*options.savePath, machine);
+        if (options.diagramPath)
+            diagrams::WriteSpaceTimePng(*options.diagramPath, machine, options.diagramWidth, options.diagramHeight);
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return kUsageOrFileError;

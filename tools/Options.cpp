@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace corvendel::tools {
 
@@ -19,6 +21,11 @@ const char* const kUsage =
     "  --back N        afterwards step back up to N times\n"
     "  --reset         afterwards reset the machine\n"
     "  --save OUT.tm   finally save the machine with its band files as OUT.tm\n"
+    "  --diagram OUT.png\n"
+    "                  finally draw the space-time diagram of the whole run on\n"
+    "                  Track 1 into OUT.png\n"
+    "  --diagram-size WxH\n"
+    "                  the diagram's size in pixels (default 1000x1000)\n"
     "  --quiet         no progress line\n"
     "  --cases FILE    run the test cases of FILE (a .tm.cases file) on every machine given\n"
     "  --jobs N        with --cases: run N cases at a time (default: one per core)\n"
@@ -63,6 +70,27 @@ CasesFormat Format(std::string_view text)
 
 constexpr std::uint64_t kMaxJobs = 1024;
 
+// A picture size "WxH", each from 1 to 16384 pixels.
+std::pair<int, int> PictureSize(std::string_view option, std::string_view text)
+{
+    const auto fail = [&] {
+        return UsageError(std::string(option) + " needs a size WxH of 1 to 16384 pixels each, not '" +
+                          std::string(text) + "'");
+    };
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        throw fail();
+    int size[2] = {0, 0};
+    const std::string_view parts[2] = {text.substr(0, x), text.substr(x + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const char* end = parts[i].data() + parts[i].size();
+        const auto [last, error] = std::from_chars(parts[i].data(), end, size[i]);
+        if (parts[i].empty() || error != std::errc() || last != end || size[i] < 1 || size[i] > 16384)
+            throw fail();
+    }
+    return {size[0], size[1]};
+}
+
 } // namespace
 
 RunOptions ParseOptions(int argc, const char* const argv[])
@@ -96,6 +124,10 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             options.reset = true;
         else if (arg == "--save")
             options.savePath = value();
+        else if (arg == "--diagram")
+            options.diagramPath = value();
+        else if (arg == "--diagram-size")
+            std::tie(options.diagramWidth, options.diagramHeight) = PictureSize(arg, value());
         else if (arg == "--quiet")
             options.quiet = true;
         else if (arg == "--cases")

@@ -29,6 +29,9 @@ struct RunOptions {
     std::uint64_t back = 0;
     bool reset = false;
     std::optional<std::string> savePath;
+    std::optional<std::string> diagramPath;
+    int diagramWidth = 1000;
+    int diagramHeight = 1000;
     bool quiet = false;
     bool help = false;
 };

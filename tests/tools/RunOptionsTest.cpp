@@ -2,6 +2,8 @@
 #include "ToolsTestSupport.h"
 
 #include "core/Machine.h"
+#include "diagrams/PngFile.h"
+#include "diagrams/SpaceTimePng.h"
 #include "files/MachineFiles.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,36 @@ TEST(RunOptions, ASaveThatFailsGivesItsMessageAndStatus2)
     EXPECT_EQ(r.exitStatus, 2);
 }
 
+TEST(RunOptions, DiagramDrawsTheWholeRunAsTheWindowDoes)
+{
+    TempDir scratch;
+    const std::string out = scratch.File("run.png");
+    const ProgramResult r = RunTool({"--diagram", out, "--diagram-size", "64x48", Example("busy-beaver-4")}, scratch);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const diagrams::RgbImage written = diagrams::ReadPng(out);
+
+    Machine m;
+    files::ReadMachineFile(files::OpenMachineFiles(Example("busy-beaver-4"), m), m);
+    m.StepMany(1000);
+    diagrams::SpaceTimeRequest request;
+    request.width = 64;
+    request.height = 48;
+    diagrams::SpaceTimePicture picture;
+    ASSERT_TRUE(diagrams::DrawSpaceTime(m.History, m.GetBand(), m.HeadPos, m.State, request, picture));
+    const diagrams::RgbImage drawn = diagrams::ImageOf(picture);
+    EXPECT_EQ(written.width, 64);
+    EXPECT_EQ(written.height, 48);
+    EXPECT_EQ(written.pixels, drawn.pixels);
+
+    // Without a size, 1000 x 1000; a file that cannot be written is an error.
+    EXPECT_EQ(RunTool({"--diagram", out, Example("busy-beaver-4")}, scratch).exitStatus, 0);
+    EXPECT_EQ(diagrams::ReadPng(out).width, 1000);
+    const std::string missing = scratch.File("missing/run.png");
+    const ProgramResult failed = RunTool({"--diagram", missing, Example("busy-beaver-4")}, scratch);
+    EXPECT_EQ(failed.err, "Cannot create file " + missing + "\n");
+    EXPECT_EQ(failed.exitStatus, 2);
+}
+
 TEST(RunOptions, AMachineThatCannotBeOpenedGivesTheOpenWarningAndTheReason)
 {
     TempDir scratch;
@@ -208,6 +240,11 @@ TEST(RunOptions, UsageErrorsPrintTheUsageAndGiveStatus2)
         {tm, tm},
         {"--band1", "10\n1", tm}, // a cell cannot hold a line break: its Band file would split it
         {"--data", "a\rb", tm},
+        {"--diagram", "out.png", "--diagram-size", "100", tm},
+        {"--diagram", "out.png", "--diagram-size", "0x10", tm},
+        {"--diagram", "out.png", "--diagram-size", "10x99999", tm},
+        {"--diagram", "out.png", "--diagram-size", "10x-5", tm},
+        {"--diagram", "out.png", "--diagram-size", "10x", tm},
     };
     const ProgramResult help = RunTool({"--help"}, scratch);
     for (const auto& args : lines) {

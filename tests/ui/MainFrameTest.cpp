@@ -162,7 +162,8 @@ private slots:
                  QStringList({"&New", "&Open", "&Close", "-", "&Save", "Save &As...", "&Import...", "&Export...", "-",
                               "E&xit"}));
         QCOMPARE(texts(frame->EditMenu), QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste"}));
-        QCOMPARE(texts(frame->ViewMenu), QStringList({"&Toolbar", "&Status Bar"}));
+        QCOMPARE(texts(frame->ViewMenu),
+                 QStringList({"&Toolbar", "&Status Bar", "-", "State &diagram", "S&pace-time diagram"}));
         QCOMPARE(texts(frame->MachineMenu),
                  QStringList({"Full speed", "1000 steps per second", "100 steps per second", "10 steps per second",
                               "1 step per second", "-", "Stop at &states...", "-", "Test &cases..."}));

@@ -16,6 +16,7 @@
 #include "ui/Copyright.h"
 #include "ui/cases/TCases.h"
 #include "ui/child/TChild.h"
+#include "ui/diagrams/DiagramWindows.h"
 #include "ui/main/MainPictures.h"
 #include "ui/main/PathText.h"
 #include "ui/main/StopStatesDialog.h"
@@ -239,6 +240,7 @@ void TMain::CreateMenus()
                            QStringLiteral("Toolbar | Show or hide the toolbar"));
     ViewStatusBar = MenuItem(ViewMenu, "ViewStatusBar", QStringLiteral("&Status Bar"),
                              QStringLiteral("Status Bar | Show or hide the status bar"));
+    Diagrams = new DiagramWindows(*this, *ViewMenu, [this] { return ActiveDocument(); });
 
     CreateMachineMenu();
 

@@ -23,6 +23,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TChild;
+class DiagramWindows;
 
 namespace corvendel::platform {
 class Action;
@@ -85,6 +86,8 @@ public:
     QMenu* ViewMenu;
     QAction* ViewToolbar;
     QAction* ViewStatusBar;
+    // The diagram windows with their View menu items.
+    DiagramWindows* Diagrams;
     QMenu* MachineMenu;
     corvendel::platform::Action* MachineTestCases; // "Test &cases..."
     QMenu* WindowMenu;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "diagrams/PngFile.h"
+#include "diagrams/SpaceTime.h"
+
+#include <string>
+
+namespace corvendel {
+class Machine;
+}
+
+namespace corvendel::diagrams {
+
+// The picture's pixels in RGB.
+RgbImage ImageOf(const SpaceTimePicture& picture);
+
+// Writes the picture as a PNG file whose text chunks say what it shows:
+// the times, the columns, the Track and each symbol's colour.
+void WriteSpaceTimePng(const std::string& path, const SpaceTimePicture& picture);
+
+// Draws the machine's whole run at the size asked, on Track 1, and writes it.
+void WriteSpaceTimePng(const std::string& path, const Machine& machine, int width, int height);
+
+} // namespace corvendel::diagrams

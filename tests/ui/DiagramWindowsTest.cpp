@@ -1,0 +1,342 @@
+// The diagram windows of the View menu: they open and close from their
+// items, follow the active document's steps and step backs, zoom, tell
+// what the mouse points at, and export.
+
+#include "FrameTestSupport.h"
+
+#include "diagrams/PngFile.h"
+#include "diagrams/SpaceTime.h"
+#include "diagrams/SpaceTimePng.h"
+#include "platform/BitBtn.h"
+#include "platform/Hints.h"
+#include "platform/MessageBox.h"
+#include "platform/SpeedButton.h"
+#include "ui/diagrams/DiagramWindows.h"
+#include "ui/diagrams/DocumentWatch.h"
+#include "ui/diagrams/SpaceTimeView.h"
+#include "ui/diagrams/SpaceTimeWindow.h"
+#include "ui/diagrams/StateDiagramView.h"
+#include "ui/diagrams/StateDiagramWindow.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using corvendel::platform::Responder;
+namespace diagrams = corvendel::diagrams;
+
+class DiagramWindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Responder> responder;
+    std::unique_ptr<TMain> frame;
+    TChild* child = nullptr;
+
+    corvendel::Machine& M() { return child->Machine(); }
+
+    // The two-state busy beaver, its head with room to go left.
+    void LoadBusyBeaver2()
+    {
+        corvendel::AddRuleTexts(M().Rules(), {
+                                                 {"0", " ##", "1##", "R", "1"},
+                                                 {"0", "1##", "1##", "L", "0"},
+                                                 {"1", " ##", "1##", "L", "0"},
+                                                 {"1", "1##", "1##", "S", "0"},
+                                             });
+        M().HeadPos = 3;
+        child->Refresh();
+        IdlePass();
+    }
+
+    StateDiagramWindow* OpenStateDiagram()
+    {
+        frame->Diagrams->ViewStateDiagram->trigger();
+        StateDiagramWindow* window = frame->Diagrams->StateDiagram();
+        if (window)
+            [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(window);
+        return window;
+    }
+
+    // Opens the space-time diagram and waits for its first picture.
+    SpaceTimeWindow* OpenSpaceTime()
+    {
+        frame->Diagrams->ViewSpaceTimeDiagram->trigger();
+        SpaceTimeWindow* window = frame->Diagrams->SpaceTime();
+        if (window) {
+            [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(window);
+            WaitForPicture(*window);
+        }
+        return window;
+    }
+
+    // A mouse move over the widget, as the window system delivers it.
+    static void MoveMouse(QWidget* widget, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+
+    static void WaitForPicture(SpaceTimeWindow& window)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(window.Picture() && !window.Drawing(), 10000);
+    }
+
+    // The picture a drawing of the machine as it stands gives at that size.
+    diagrams::SpaceTimePicture DrawnNow(const SpaceTimeWindow& window, std::int64_t first = 0,
+                                        std::int64_t last = -1)
+    {
+        diagrams::SpaceTimeRequest request;
+        request.width = window.Picture()->width;
+        request.height = window.Picture()->height;
+        request.track = window.TrackBox->currentIndex();
+        request.firstTime = first;
+        request.lastTime = last;
+        diagrams::SpaceTimePicture picture;
+        diagrams::DrawSpaceTime(M().History, M().GetBand(), M().HeadPos, M().State, request, picture);
+        return picture;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        responder = std::make_unique<Responder>();
+        frame = std::make_unique<TMain>();
+        child = frame->CreateChild();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        IdlePass();
+    }
+    void cleanup()
+    {
+        frame.reset();
+        responder.reset();
+        dir.reset();
+    }
+
+    void viewItemsShowAndHideTheirWindowsWithCheckMarksAndHints()
+    {
+        QAction* state = frame->Diagrams->ViewStateDiagram;
+        QAction* spaceTime = frame->Diagrams->ViewSpaceTimeDiagram;
+        QVERIFY(frame->ViewMenu->actions().contains(state));
+        QCOMPARE(corvendel::platform::HintOf(state),
+                 QStringLiteral("State diagram | Show the states and Rules of the active machine as a graph"));
+        QCOMPARE(corvendel::platform::HintOf(spaceTime),
+                 QStringLiteral("Space-time diagram | Show the run of the active machine, one row per step"));
+        QVERIFY(!state->isChecked());
+        QVERIFY(state->isEnabled());
+
+        StateDiagramWindow* window = OpenStateDiagram();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(state->isChecked());
+        QCOMPARE(window->Caption->text(), QStringLiteral("Turing Machine1: no Rules"));
+        state->trigger();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!state->isChecked());
+
+        // With no document the items stay enabled only to hide a shown window.
+        SpaceTimeWindow* times = OpenSpaceTime();
+        QVERIFY(times);
+        child->close();
+        IdlePass();
+        QTRY_COMPARE(times->RangeLabel->text(), QStringLiteral("No document"));
+        QVERIFY(!state->isEnabled());
+        QVERIFY(spaceTime->isEnabled());
+        spaceTime->trigger();
+        IdlePass();
+        QVERIFY(!spaceTime->isEnabled());
+    }
+
+    void stateDiagramFollowsStepsStepBackAndRuleEdits()
+    {
+        LoadBusyBeaver2();
+        StateDiagramWindow* window = OpenStateDiagram();
+        QVERIFY(window);
+        QCOMPARE(window->Graph().nodes.size(), 3u);
+        QCOMPARE(window->Graph().edges.size(), 4u);
+        QCOMPARE(window->Highlight().node, std::optional<std::size_t>(0));
+        QVERIFY(!window->Highlight().edge);
+
+        QTest::mouseClick(child->SpeedButton2, Qt::LeftButton); // 0 -> 1
+        QTRY_COMPARE(window->Highlight().node, std::optional<std::size_t>(1));
+        QCOMPARE(window->Highlight().edge, std::optional<std::size_t>(0));
+        QTest::mouseClick(child->SpeedButton2, Qt::LeftButton); // 1 -> 0
+        QTRY_COMPARE(window->Highlight().edge, std::optional<std::size_t>(2));
+        QTest::mouseClick(child->SpeedButton1, Qt::LeftButton); // back to 1
+        QTRY_COMPARE(window->Highlight().edge, std::optional<std::size_t>(0));
+        QCOMPARE(window->Highlight().node, std::optional<std::size_t>(1));
+        QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
+        QTRY_VERIFY(!window->Highlight().edge);
+        QCOMPARE(window->Highlight().node, std::optional<std::size_t>(0));
+
+        // A new Rule to a new state: laid out again.
+        M().Rules().Add("1", {"x##", "x##", "R", "7"});
+        QTRY_COMPARE(window->Graph().nodes.size(), 4u);
+        QCOMPARE(window->Graph().nodes[2].label, std::string("7"));
+    }
+
+    void stateDiagramZoomsFitsAndExportsSvgAndPng()
+    {
+        LoadBusyBeaver2();
+        StateDiagramWindow* window = OpenStateDiagram();
+        QVERIFY(window);
+        const double start = window->View->Zoom();
+        QTest::mouseClick(window->ZoomInButton, Qt::LeftButton);
+        QVERIFY(window->View->Zoom() > start);
+        QTest::mouseClick(window->ZoomOutButton, Qt::LeftButton);
+        QCOMPARE(window->View->Zoom(), start);
+        window->View->setFocus();
+        QTest::keyClick(window->View, Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(window->View->Zoom() < start);
+        window->resize(900, 900);
+        QTest::mouseClick(window->FitButton, Qt::LeftButton);
+        const double fitted = window->View->Zoom();
+        QVERIFY(fitted > 1);
+        // An edit of the Rules lays the graph out again and keeps the zoom.
+        M().Rules().Add("0", {"x##", "x##", "R", "0"});
+        QTRY_COMPARE(window->Graph().edges[1].lines.size(), 2u);
+        QCOMPARE(window->View->Zoom(), fitted);
+
+        const QString svg = dir->filePath(QStringLiteral("states.svg"));
+        responder->FileAnswers.push_back(svg);
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QCOMPARE(responder->FileDialogs.back(), QStringLiteral("Export State Diagram"));
+        QFile svgFile(svg);
+        QVERIFY(svgFile.open(QIODevice::ReadOnly));
+        const QByteArray text = svgFile.readAll();
+        QVERIFY(text.contains("<svg"));
+        QVERIFY(text.contains("#d62728")); // state 0 highlighted
+
+        const QString png = dir->filePath(QStringLiteral("states.png"));
+        responder->FileAnswers.push_back(png);
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QImage image(png);
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() > 100);
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+
+        // A file that cannot be written gives the error box.
+        responder->FileAnswers.push_back(dir->filePath(QStringLiteral("missing/states.svg")));
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QCOMPARE(responder->Boxes.back().text,
+                 QStringLiteral("Cannot create file %1.").arg(dir->filePath(QStringLiteral("missing/states.svg"))));
+    }
+
+    void spaceTimeDiagramFollowsStepsAndStepBack()
+    {
+        LoadBusyBeaver2();
+        SpaceTimeWindow* window = OpenSpaceTime();
+        QVERIFY(window);
+        QCOMPARE(window->Picture()->lastTime, 0);
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 4 && !window->Drawing(), 10000);
+        QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
+        const std::vector<std::uint8_t> afterThree = [&] {
+            corvendel::Machine& m = M();
+            m.StepBack();
+            const auto codes = DrawnNow(*window).codes;
+            m.Step();
+            return codes;
+        }();
+
+        QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 3 && !window->Drawing(), 10000);
+        QCOMPARE(window->Picture()->codes, afterThree);
+        QCOMPARE(window->Picture()->rows.back().head, M().HeadPos);
+        QCOMPARE(window->Picture()->rows.back().state, M().State);
+    }
+
+    void spaceTimeZoomsIntoRowsTellsWhatIsPointedAtAndExports()
+    {
+        LoadBusyBeaver2();
+        while (M().State != corvendel::kHalted)
+            M().Step();
+        const auto steps = static_cast<std::int64_t>(M().History.Size());
+        SpaceTimeWindow* window = OpenSpaceTime();
+        QVERIFY(window);
+        const diagrams::SpaceTimePicture& whole = *window->Picture();
+        QCOMPARE(whole.lastTime, steps);
+
+        // Hovering over the bottom row tells the machine as it stands.
+        MoveMouse(window->View, QPoint(3, whole.height - 1), Qt::NoButton);
+        QTRY_VERIFY(window->HoverInfo->text().startsWith(
+            QStringLiteral("Step %1, state halted, head column %2;").arg(steps).arg(M().HeadPos)));
+
+        // Dragging over the upper half shows its steps alone.
+        const int half = whole.height / 2;
+        QTest::mousePress(window->View, Qt::LeftButton, {}, QPoint(5, 0));
+        MoveMouse(window->View, QPoint(5, half), Qt::LeftButton);
+        QTest::mouseRelease(window->View, Qt::LeftButton, {}, QPoint(5, half));
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime < steps && !window->Drawing(), 10000);
+        const std::int64_t last = window->Picture()->lastTime;
+        QCOMPARE(window->Picture()->firstTime, 0);
+        QCOMPARE(window->Picture()->codes, DrawnNow(*window, 0, last).codes);
+        QCOMPARE(window->FromEdit->text(), QStringLiteral("0"));
+        QCOMPARE(window->ToEdit->text(), QString::number(last));
+        QTest::mouseClick(window->WholeRunButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == steps && !window->Drawing(), 10000);
+        QCOMPARE(window->ToEdit->text(), QString());
+
+        // Typed steps, Enter in either box; the boxes take digits only.
+        window->FromEdit->setFocus();
+        window->FromEdit->selectAll();
+        QTest::keyClicks(window->FromEdit, QStringLiteral("2x"));
+        window->ToEdit->setFocus();
+        QTest::keyClicks(window->ToEdit, QStringLiteral("4"));
+        QTest::keyClick(window->ToEdit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->firstTime == 2 && !window->Drawing(), 10000);
+        QCOMPARE(window->Picture()->lastTime, 4);
+        QCOMPARE(window->Picture()->codes, DrawnNow(*window, 2, 4).codes);
+        QTest::mouseClick(window->WholeRunButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->firstTime == 0 && !window->Drawing(), 10000);
+
+        // Another Track: the Data track holds blanks only.
+        window->TrackBox->setCurrentIndex(2);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->track == 2 && !window->Drawing(), 10000);
+        QCOMPARE(window->Picture()->symbols, std::vector<std::string>{" "});
+        QVERIFY(window->Legend->text().contains(QStringLiteral("blank")));
+        window->TrackBox->setCurrentIndex(0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->track == 0 && !window->Drawing(), 10000);
+        QVERIFY(window->Legend->text().contains(QStringLiteral("&quot;1&quot;")) ||
+                window->Legend->text().contains(QStringLiteral("\"1\"")));
+
+        // Export writes the picture shown, the same the runner writes.
+        const QString png = dir->filePath(QStringLiteral("run.png"));
+        responder->FileAnswers.push_back(png);
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QCOMPARE(responder->FileDialogs.back(), QStringLiteral("Export Space-time Diagram"));
+        const diagrams::RgbImage written = diagrams::ReadPng(QFile::encodeName(png).toStdString());
+        QCOMPARE(written.pixels, diagrams::ImageOf(*window->Picture()).pixels);
+    }
+
+    void aDrawingIsNotDoneInsideARunAndShowsItsEnd()
+    {
+        // The editor's fresh Rule never halts: a run goes on until stopped.
+        corvendel::AddRuleTexts(M().Rules(), {{"0", "###", "###", "R", "0"}});
+        child->Refresh();
+        IdlePass();
+        SpaceTimeWindow* window = OpenSpaceTime();
+        QVERIFY(window);
+        QTimer::singleShot(300, child, [this] { M().RequestStop(); });
+        QTest::mouseClick(child->RunButton, Qt::LeftButton);
+        QVERIFY(!child->Running());
+        const auto steps = static_cast<std::int64_t>(M().History.Size());
+        QVERIFY(steps > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == steps && !window->Drawing(), 20000);
+    }
+};
+
+QTEST_MAIN(DiagramWindowsTest)
+#include "DiagramWindowsTest.moc"

@@ -1,0 +1,384 @@
+#include "ui/diagrams/SpaceTimeWindow.h"
+
+#include "core/Error.h"
+#include "diagrams/SpaceTimePng.h"
+#include "platform/Application.h"
+#include "platform/FileDialogs.h"
+#include "platform/Text1252.h"
+#include "ui/child/TChild.h"
+#include "ui/diagrams/DocumentWatch.h"
+#include "ui/diagrams/HintedControls.h"
+#include "ui/diagrams/SpaceTimeView.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRegularExpressionValidator>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using corvendel::platform::Guard;
+namespace diagrams = corvendel::diagrams;
+
+namespace {
+
+// While the machine runs, a copy of its run at most this often, and never
+// more than a tenth of the time.
+constexpr qint64 kRunRedrawMilliseconds = 500;
+// A resize settles before the picture is drawn at the new size.
+constexpr int kSettleMilliseconds = 60;
+// A History whose copy takes longer than this is copied once the machine
+// has been left alone for the quiet time, so that clicking through steps
+// does not wait for a copy after each click.
+constexpr qint64 kQuickCopyMilliseconds = 30;
+constexpr int kQuietMilliseconds = 300;
+
+QString Colour(std::uint32_t rgb)
+{
+    return QStringLiteral("#%1").arg(rgb & 0xffffff, 6, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
+    : QWidget(parent, Qt::Window), watch_(watch)
+{
+    setObjectName(QStringLiteral("SpaceTimeWindow"));
+    setWindowTitle(QStringLiteral("Space-time diagram"));
+    resize(560, 520);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* bar = new QHBoxLayout;
+    TrackBox = Hinted(new QComboBox(this), "TrackBox",
+                      QStringLiteral("Track | The track whose symbols give the colours"));
+    TrackBox->addItems({QStringLiteral("Track 1"), QStringLiteral("Track 2"), QStringLiteral("Data track")});
+    WholeRunButton = HintedButton(this, "WholeRunButton", QStringLiteral("&Whole run"),
+                                  QStringLiteral("Whole run | Show every step of the run"));
+    ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export PNG..."),
+                                QStringLiteral("Export | Save the picture as a PNG file"));
+    RangeLabel = new QLabel(this);
+    RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
+    bar->addWidget(TrackBox);
+    bar->addWidget(WholeRunButton);
+    bar->addWidget(ExportButton);
+    bar->addSpacing(8);
+    bar->addWidget(RangeLabel, 1);
+    layout->addLayout(bar);
+
+    // The steps shown, typed: Enter in either box shows them.
+    auto* range = new QHBoxLayout;
+    const auto stepBox = [this](const char* name, const QString& hint) {
+        auto* box = Hinted(new QLineEdit(this), name, hint);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,18}")), box));
+        box->setMaximumWidth(110);
+        connect(box, &QLineEdit::returnPressed, this, [this] { Guard([this] { ShowTypedRange(); }); });
+        return box;
+    };
+    FromEdit = stepBox("FromEdit", QStringLiteral("From | The first step shown; Enter shows the steps typed"));
+    ToEdit = stepBox("ToEdit", QStringLiteral("To | The last step shown, empty for the newest; Enter shows the "
+                                              "steps typed"));
+    auto* fromLabel = new QLabel(QStringLiteral("Steps &from"), this);
+    fromLabel->setBuddy(FromEdit);
+    auto* toLabel = new QLabel(QStringLiteral("t&o"), this);
+    toLabel->setBuddy(ToEdit);
+    range->addWidget(fromLabel);
+    range->addWidget(FromEdit);
+    range->addWidget(toLabel);
+    range->addWidget(ToEdit);
+    range->addStretch(1);
+    layout->addLayout(range);
+
+    View = Hinted(new SpaceTimeView(this), "View",
+                  QStringLiteral("Space-time diagram | Drag over rows to see only their steps; the wheel "
+                                 "zooms in and out"));
+    layout->addWidget(View, 1);
+    Legend = new QLabel(this);
+    Legend->setObjectName(QStringLiteral("Legend"));
+    Legend->setTextFormat(Qt::RichText);
+    Legend->setWordWrap(true);
+    layout->addWidget(Legend);
+    auto* bottom = new QHBoxLayout;
+    HoverInfo = new QLabel(this);
+    HoverInfo->setObjectName(QStringLiteral("HoverInfo"));
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setRange(0, 100);
+    Progress->setMaximumWidth(160);
+    bottom->addWidget(HoverInfo, 1);
+    bottom->addWidget(Progress);
+    layout->addLayout(bottom);
+
+    later_.setSingleShot(true);
+    connect(&later_, &QTimer::timeout, this, [this] { Guard([this] { Redraw(); }); });
+    connect(TrackBox, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { Redraw(); }); });
+    connect(WholeRunButton, &QToolButton::clicked, this, [this] { Guard([this] { ShowRange(0, -1); }); });
+    connect(ExportButton, &QToolButton::clicked, this, [this] { Guard([this] { ExportButtonClick(); }); });
+    connect(View, &SpaceTimeView::Pointed, this, [this](int x, int y) { Guard([&] { PointAt(x, y); }); });
+    connect(View, &SpaceTimeView::RowsSelected, this, [this](int a, int b) { Guard([&] { SelectRows(a, b); }); });
+    connect(View, &SpaceTimeView::WheelZoom, this, [this](int row, bool in) { Guard([&] { ZoomAround(row, in); }); });
+    connect(View, &SpaceTimeView::Resized, this, [this] { later_.start(kSettleMilliseconds); });
+    connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] {
+        Guard([this] {
+            copy_.reset();
+            first_ = 0;
+            last_ = -1;
+            Redraw();
+        });
+    });
+    connect(&watch_, &DocumentWatch::MachineChanged, this, [this] { Guard([this] { MachineChanged(); }); });
+    ShowLegend();
+}
+
+SpaceTimeWindow::~SpaceTimeWindow()
+{
+    // A drawing still under way is told to stop; it is waited for, since it
+    // hands its picture to this window.
+    if (cancel_)
+        *cancel_ = true;
+    for (QThread* worker : workers_) {
+        worker->wait();
+        delete worker;
+    }
+}
+
+void SpaceTimeWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Guard([this] {
+        copy_.reset();
+        Redraw();
+    });
+}
+
+void SpaceTimeWindow::MachineChanged()
+{
+    copy_.reset();
+    TChild* document = watch_.Document();
+    if (document && !document->Running() && copyMilliseconds_ > kQuickCopyMilliseconds) {
+        later_.start(kQuietMilliseconds);
+        return;
+    }
+    if (document && document->Running() && sinceCopy_.isValid()) {
+        const qint64 wait = std::max(kRunRedrawMilliseconds, 10 * copyMilliseconds_) - sinceCopy_.elapsed();
+        if (wait > 0) {
+            if (!later_.isActive())
+                later_.start(static_cast<int>(wait));
+            return;
+        }
+    }
+    Redraw();
+}
+
+void SpaceTimeWindow::ShowTypedRange()
+{
+    const std::int64_t first = FromEdit->text().toLongLong();
+    const std::int64_t last = ToEdit->text().isEmpty() ? -1 : ToEdit->text().toLongLong();
+    ShowRange(last < 0 ? first : std::min(first, last), last < 0 ? -1 : std::max(first, last));
+}
+
+void SpaceTimeWindow::ShowRange(std::int64_t first, std::int64_t last)
+{
+    first_ = first;
+    last_ = last;
+    Redraw();
+}
+
+void SpaceTimeWindow::Redraw()
+{
+    if (!isVisible())
+        return;
+    later_.stop();
+    if (cancel_)
+        *cancel_ = true;
+    TChild* document = watch_.Document();
+    ExportButton->setEnabled(false);
+    if (!document) {
+        pending_ = false;
+        copy_.reset();
+        picture_.reset();
+        View->SetImage(QImage());
+        RangeLabel->setText(QStringLiteral("No document"));
+        ShowLegend();
+        return;
+    }
+    if (!copy_ || copy_->Track() != TrackBox->currentIndex()) {
+        QElapsedTimer took;
+        took.start();
+        copy_ = diagrams::RunCopy::Of(document->Machine(), TrackBox->currentIndex());
+        copyMilliseconds_ = took.elapsed();
+        sinceCopy_.start();
+    }
+    diagrams::SpaceTimeRequest request;
+    request.width = std::max(1, View->width());
+    request.height = std::max(1, View->height());
+    request.track = copy_->Track();
+    request.firstTime = first_;
+    request.lastTime = last_;
+
+    const std::uint64_t generation = ++generation_;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    cancel_ = cancel;
+    pending_ = true;
+    Progress->setValue(0);
+    auto copy = copy_;
+    QThread* worker = QThread::create([this, copy, request, cancel, generation] {
+        auto picture = std::make_shared<diagrams::SpaceTimePicture>();
+        int shown = -1;
+        QString error;
+        bool done = false;
+        try {
+            done = diagrams::DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, *picture,
+                                           [&](double share) {
+                                               const int percent = static_cast<int>(share * 100);
+                                               if (percent != shown) {
+                                                   shown = percent;
+                                                   QMetaObject::invokeMethod(
+                                                       this, [this, percent, generation] {
+                                                           if (generation == generation_)
+                                                               Progress->setValue(percent);
+                                                       },
+                                                       Qt::QueuedConnection);
+                                               }
+                                               return !*cancel;
+                                           });
+        } catch (const std::exception& e) {
+            error = corvendel::platform::FromBytes(e.what());
+            done = true;
+        }
+        if (done)
+            QMetaObject::invokeMethod(
+                this, [this, generation, picture, error] { Guard([&] { Finished(generation, picture, error); }); },
+                Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, this, [this, worker] {
+        workers_.erase(std::remove(workers_.begin(), workers_.end(), worker), workers_.end());
+        worker->deleteLater();
+    });
+    workers_.push_back(worker);
+    worker->start(QThread::LowPriority);
+}
+
+void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagrams::SpaceTimePicture> picture,
+                               QString error)
+{
+    if (generation != generation_)
+        return;
+    pending_ = false;
+    Progress->setValue(100);
+    if (!error.isEmpty()) {
+        picture_.reset();
+        View->SetImage(QImage());
+        RangeLabel->setText(error);
+        ShowLegend();
+        emit PictureReady();
+        return;
+    }
+    picture_ = picture;
+    const diagrams::RgbImage rgb = diagrams::ImageOf(*picture);
+    QImage image(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
+    View->SetImage(image.copy());
+    RangeLabel->setText(QStringLiteral("%1: steps %2 to %3, columns %4 to %5")
+                            .arg(watch_.Document() ? watch_.Document()->windowTitle() : QString())
+                            .arg(picture->firstTime)
+                            .arg(picture->lastTime)
+                            .arg(picture->firstColumn)
+                            .arg(picture->lastColumn));
+    ExportButton->setEnabled(true);
+    FromEdit->setText(QString::number(picture->firstTime));
+    // Empty while the picture follows the newest step.
+    ToEdit->setText(last_ < 0 ? QString() : QString::number(picture->lastTime));
+    ShowLegend();
+    emit PictureReady();
+}
+
+void SpaceTimeWindow::ShowLegend()
+{
+    QString html = QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>&nbsp;head")
+                       .arg(Colour(diagrams::CodeColour(diagrams::kHeadFlag)));
+    if (picture_)
+        for (std::size_t code = 0; code < picture_->symbols.size(); ++code) {
+            const std::string& symbol = picture_->symbols[code];
+            const QString name = symbol == " " ? QStringLiteral("blank")
+                                               : QStringLiteral("\"%1\"").arg(
+                                                     corvendel::platform::FromBytes(symbol).toHtmlEscaped());
+            html += QStringLiteral("&nbsp;&nbsp; <span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>"
+                                   "&nbsp;%2")
+                        .arg(Colour(diagrams::CodeColour(static_cast<std::uint8_t>(code))), name);
+        }
+    Legend->setText(html);
+}
+
+void SpaceTimeWindow::PointAt(int x, int y)
+{
+    if (!picture_ || x < 0 || y < 0 || x >= picture_->width || y >= picture_->height) {
+        HoverInfo->clear();
+        return;
+    }
+    const diagrams::SpaceTimeRow& row = picture_->rows[static_cast<std::size_t>(y)];
+    const QString state = row.state == corvendel::kHalted ? QStringLiteral("halted") : QString::number(row.state);
+    HoverInfo->setText(QStringLiteral("Step %1, state %2, head column %3; column %4 under the mouse")
+                           .arg(row.time)
+                           .arg(state)
+                           .arg(row.head)
+                           .arg(picture_->ColumnAt(x)));
+}
+
+void SpaceTimeWindow::SelectRows(int fromRow, int toRow)
+{
+    if (!picture_)
+        return;
+    const auto& rows = picture_->rows;
+    fromRow = std::clamp(fromRow, 0, picture_->height - 1);
+    toRow = std::clamp(toRow, fromRow, picture_->height - 1);
+    // A row shows the last of its steps; its first follows the row above.
+    std::int64_t first = rows[static_cast<std::size_t>(fromRow)].time;
+    if (fromRow > 0 && rows[static_cast<std::size_t>(fromRow - 1)].time < first)
+        first = rows[static_cast<std::size_t>(fromRow - 1)].time + 1;
+    if (fromRow == 0)
+        first = picture_->firstTime;
+    const std::int64_t last = std::max(rows[static_cast<std::size_t>(toRow)].time, first + 1);
+    ShowRange(first, last);
+}
+
+void SpaceTimeWindow::ZoomAround(int row, bool in)
+{
+    if (!picture_)
+        return;
+    const std::int64_t steps = copy_ ? static_cast<std::int64_t>(copy_->Size()) : picture_->lastTime;
+    const std::int64_t centre = picture_->rows[static_cast<std::size_t>(row)].time;
+    const std::int64_t span = picture_->lastTime - picture_->firstTime + 1;
+    const std::int64_t next = in ? std::max<std::int64_t>(2, span / 2) : span * 2;
+    if (next > steps) {
+        ShowRange(0, -1);
+        return;
+    }
+    // The row under the mouse keeps its place in the picture.
+    const double at = static_cast<double>(row) / std::max(1, picture_->height);
+    std::int64_t first = centre - static_cast<std::int64_t>(at * static_cast<double>(next));
+    first = std::clamp<std::int64_t>(first, 0, steps - next + 1);
+    ShowRange(first, first + next - 1);
+}
+
+void SpaceTimeWindow::ExportButtonClick()
+{
+    corvendel::platform::FileDialog dialog(corvendel::platform::FileDialog::Kind::Save);
+    dialog.Title = QStringLiteral("Export Space-time Diagram");
+    dialog.Filter = QStringLiteral("PNG image|*.png");
+    dialog.DefaultExt = QStringLiteral("png");
+    dialog.OverwritePrompt = true;
+    if (dialog.Execute(this))
+        ExportTo(dialog.FileName);
+}
+
+void SpaceTimeWindow::ExportTo(const QString& path)
+{
+    if (picture_)
+        diagrams::WriteSpaceTimePng(QFile::encodeName(path).toStdString(), *picture_);
+}

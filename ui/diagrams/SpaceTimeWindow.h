@@ -1,0 +1,88 @@
+#pragma once
+
+#include "diagrams/RunCopy.h"
+#include "diagrams/SpaceTime.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class DocumentWatch;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QThread;
+class QToolButton;
+class SpaceTimeView;
+
+// The space-time diagram of the document the watch follows: one row per
+// step, one column per cell, a colour per symbol of the chosen Track and
+// the head's path over it, from the whole History or a range of it. The
+// picture is drawn by a worker thread from a copy of the run, at the
+// view's size, and replaced when the machine changes.
+class SpaceTimeWindow : public QWidget {
+    Q_OBJECT
+public:
+    SpaceTimeWindow(DocumentWatch& watch, QWidget* parent);
+    ~SpaceTimeWindow() override;
+
+    QComboBox* TrackBox;
+    QToolButton* WholeRunButton;
+    QToolButton* ExportButton;
+    QLabel* RangeLabel;
+    QLineEdit* FromEdit; // the first step shown
+    QLineEdit* ToEdit;   // the last, empty for the newest
+    SpaceTimeView* View;
+    QLabel* Legend;
+    QProgressBar* Progress;
+    QLabel* HoverInfo;
+
+    // The picture shown, once a drawing has finished.
+    const corvendel::diagrams::SpaceTimePicture* Picture() const { return picture_.get(); }
+    // True while a drawing is under way.
+    bool Drawing() const { return pending_; }
+
+    // Shows the steps from first to last (last -1: to the newest).
+    void ShowRange(std::int64_t first, std::int64_t last);
+    // The steps typed in FromEdit and ToEdit.
+    void ShowTypedRange();
+    void ExportTo(const QString& path);
+    void ExportButtonClick();
+
+signals:
+    void PictureReady();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Copies the run when the machine changed and starts a drawing.
+    void Redraw();
+    void MachineChanged();
+    void Finished(std::uint64_t generation, std::shared_ptr<corvendel::diagrams::SpaceTimePicture> picture,
+                  QString error);
+    void PointAt(int x, int y);
+    void ZoomAround(int row, bool in);
+    void SelectRows(int fromRow, int toRow);
+    void ShowLegend();
+
+    DocumentWatch& watch_;
+    std::shared_ptr<const corvendel::diagrams::RunCopy> copy_;
+    std::shared_ptr<const corvendel::diagrams::SpaceTimePicture> picture_;
+    std::int64_t first_ = 0;
+    std::int64_t last_ = -1;
+    std::uint64_t generation_ = 0;
+    bool pending_ = false;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    std::vector<QThread*> workers_;
+    // A redraw asked while one is not allowed yet: during a run, copies of
+    // the run are spaced so that they cost a small share of its time.
+    QTimer later_;
+    QElapsedTimer sinceCopy_;
+    qint64 copyMilliseconds_ = 0;
+};

@@ -1,0 +1,66 @@
+#include "ui/diagrams/StateDiagramView.h"
+
+#include "platform/Application.h"
+
+#include <QAction>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kZoomStep = 1.25;
+constexpr double kMinZoom = 0.05;
+constexpr double kMaxZoom = 20;
+} // namespace
+
+StateDiagramView::StateDiagramView(QWidget* parent) : QGraphicsView(parent)
+{
+    setDragMode(QGraphicsView::ScrollHandDrag);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setBackgroundBrush(Qt::white);
+    const auto shortcut = [this](const QList<QKeySequence>& keys, void (StateDiagramView::*zoom)()) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, zoom] { corvendel::platform::Guard([&] { (this->*zoom)(); }); });
+        addAction(action);
+    };
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+             &StateDiagramView::ZoomIn);
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &StateDiagramView::ZoomOut);
+}
+
+void StateDiagramView::ZoomBy(double factor)
+{
+    const double next = std::clamp(Zoom() * factor, kMinZoom, kMaxZoom);
+    scale(next / Zoom(), next / Zoom());
+}
+
+void StateDiagramView::ZoomIn()
+{
+    ZoomBy(kZoomStep);
+}
+
+void StateDiagramView::ZoomOut()
+{
+    ZoomBy(1 / kZoomStep);
+}
+
+void StateDiagramView::Fit()
+{
+    if (scene() && !scene()->itemsBoundingRect().isEmpty())
+        fitInView(scene()->itemsBoundingRect().adjusted(-8, -8, 8, 8), Qt::KeepAspectRatio);
+}
+
+void StateDiagramView::wheelEvent(QWheelEvent* event)
+{
+    corvendel::platform::Guard([&] {
+        const int delta = event->angleDelta().y();
+        if (delta != 0)
+            ZoomBy(std::pow(kZoomStep, delta / 120.0));
+        event->accept();
+    });
+}

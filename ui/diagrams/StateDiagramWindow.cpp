@@ -1,0 +1,240 @@
+#include "ui/diagrams/StateDiagramWindow.h"
+
+#include "core/Error.h"
+#include "diagrams/GraphLayout.h"
+#include "platform/Application.h"
+#include "platform/FileDialogs.h"
+#include "platform/Text1252.h"
+#include "ui/child/TChild.h"
+#include "ui/diagrams/DocumentWatch.h"
+#include "ui/diagrams/HintedControls.h"
+#include "ui/diagrams/StateDiagramView.h"
+
+#include <QFile>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using corvendel::platform::Guard;
+namespace diagrams = corvendel::diagrams;
+
+namespace {
+
+const QColor kInk(Qt::black);
+const QColor kHighlight(0xd6, 0x27, 0x28);
+constexpr double kPen = 1.2;
+constexpr double kHighlightPen = 2.5;
+
+QFont DiagramFont()
+{
+    // Graphviz measured the labels in points; the scene's unit is one point.
+    QFont font(QString::fromLatin1(diagrams::kDiagramFont));
+    font.setPixelSize(static_cast<int>(diagrams::kDiagramFontSize));
+    return font;
+}
+
+QPointF At(diagrams::Point p)
+{
+    return {p.x, p.y};
+}
+
+// The arrowhead from the curve's end to its tip.
+QPolygonF Arrowhead(QPointF end, QPointF tip)
+{
+    const QPointF along = tip - end;
+    const QPointF across(-along.y() / 3, along.x() / 3);
+    return QPolygonF({tip, end + across, end - across});
+}
+
+} // namespace
+
+StateDiagramWindow::StateDiagramWindow(DocumentWatch& watch, QWidget* parent)
+    : QWidget(parent, Qt::Window), watch_(watch), scene_(new QGraphicsScene(this))
+{
+    setObjectName(QStringLiteral("StateDiagramWindow"));
+    setWindowTitle(QStringLiteral("State diagram"));
+    resize(520, 480);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* bar = new QHBoxLayout;
+    ZoomInButton = HintedButton(this, "ZoomInButton", QStringLiteral("Zoom &in"),
+                          QStringLiteral("Zoom in | Enlarge the diagram (Ctrl++ or the wheel)"));
+    ZoomOutButton = HintedButton(this, "ZoomOutButton", QStringLiteral("Zoom &out"),
+                           QStringLiteral("Zoom out | Shrink the diagram (Ctrl+- or the wheel)"));
+    FitButton = HintedButton(this, "FitButton", QStringLiteral("&Fit"),
+                       QStringLiteral("Fit | Show the whole diagram in the window"));
+    ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export..."),
+                          QStringLiteral("Export | Save the diagram as an SVG or PNG picture"));
+    Caption = new QLabel(this);
+    Caption->setObjectName(QStringLiteral("Caption"));
+    for (QWidget* w : {static_cast<QWidget*>(ZoomInButton), static_cast<QWidget*>(ZoomOutButton),
+                       static_cast<QWidget*>(FitButton), static_cast<QWidget*>(ExportButton)})
+        bar->addWidget(w);
+    bar->addSpacing(8);
+    bar->addWidget(Caption, 1);
+    layout->addLayout(bar);
+    View = new StateDiagramView(this);
+    View->setObjectName(QStringLiteral("View"));
+    View->setScene(scene_);
+    layout->addWidget(View, 1);
+
+    connect(ZoomInButton, &QToolButton::clicked, this, [this] { Guard([this] { View->ZoomIn(); }); });
+    connect(ZoomOutButton, &QToolButton::clicked, this, [this] { Guard([this] { View->ZoomOut(); }); });
+    connect(FitButton, &QToolButton::clicked, this, [this] { Guard([this] { View->Fit(); }); });
+    connect(ExportButton, &QToolButton::clicked, this, [this] { Guard([this] { ExportButtonClick(); }); });
+    connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] { Guard([this] { Rebuild(); }); });
+    // An edit of the Rules keeps the zoom and the scroll position.
+    connect(&watch_, &DocumentWatch::RulesChanged, this, [this] { Guard([this] { Rebuild(false); }); });
+    connect(&watch_, &DocumentWatch::MachineChanged, this, [this] { Guard([this] { UpdateHighlight(); }); });
+}
+
+void StateDiagramWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Guard([this] { Rebuild(); });
+}
+
+void StateDiagramWindow::Rebuild(bool newView)
+{
+    scene_->clear();
+    nodes_.clear();
+    edges_.clear();
+    highlight_ = {};
+    TChild* document = watch_.Document();
+    graph_ = document ? diagrams::BuildStateGraph(document->Machine().Rules()) : diagrams::StateGraph{};
+    ExportButton->setEnabled(document != nullptr && !graph_.nodes.empty());
+    if (!document) {
+        Caption->setText(QStringLiteral("No document"));
+        return;
+    }
+    Caption->setText(graph_.nodes.empty() ? QStringLiteral("%1: no Rules").arg(document->windowTitle())
+                                          : document->windowTitle());
+    const diagrams::GraphLayout layout = diagrams::LayOut(graph_);
+    const QFont font = DiagramFont();
+    const QPen pen(kInk, kPen);
+
+    for (std::size_t i = 0; i < graph_.nodes.size(); ++i) {
+        const diagrams::NodeShape& shape = layout.nodes[i];
+        NodeItems items;
+        QRectF box(0, 0, shape.width, shape.height);
+        box.moveCenter(At(shape.centre));
+        items.outlines.push_back(scene_->addEllipse(box, pen, Qt::white));
+        if (graph_.nodes[i].id == "halt")
+            items.outlines.push_back(scene_->addEllipse(box.adjusted(4, 4, -4, -4), pen));
+        items.label = scene_->addSimpleText(QString::fromUtf8(graph_.nodes[i].label), font);
+        QRectF text = items.label->boundingRect();
+        text.moveCenter(At(shape.centre));
+        items.label->setPos(text.topLeft());
+        nodes_.push_back(items);
+    }
+    for (std::size_t i = 0; i < graph_.edges.size(); ++i) {
+        const diagrams::EdgeShape& shape = layout.edges[i];
+        QPainterPath path;
+        if (!shape.curve.empty()) {
+            path.moveTo(At(shape.curve[0]));
+            for (std::size_t k = 1; k + 2 < shape.curve.size(); k += 3)
+                path.cubicTo(At(shape.curve[k]), At(shape.curve[k + 1]), At(shape.curve[k + 2]));
+        }
+        EdgeItems items{};
+        items.path = scene_->addPath(path, pen);
+        items.path->setZValue(-1);
+        items.arrow = scene_->addPolygon(
+            shape.arrow && !shape.curve.empty() ? Arrowhead(At(shape.curve.back()), At(shape.tip)) : QPolygonF(), pen,
+            kInk);
+        QStringList lines;
+        for (const std::string& line : graph_.edges[i].lines)
+            lines << QString::fromUtf8(line);
+        items.label = scene_->addSimpleText(lines.join(QLatin1Char('\n')), font);
+        QRectF text = items.label->boundingRect();
+        text.moveCenter(At(shape.labelCentre));
+        items.label->setPos(text.topLeft());
+        edges_.push_back(items);
+    }
+    scene_->setSceneRect(scene_->itemsBoundingRect().adjusted(-8, -8, 8, 8));
+    if (newView) {
+        View->resetTransform();
+        if (layout.width > View->viewport()->width() || layout.height > View->viewport()->height())
+            View->Fit();
+    }
+    UpdateHighlight();
+}
+
+void StateDiagramWindow::Paint(std::size_t node, bool on)
+{
+    const QPen pen(on ? kHighlight : kInk, on ? kHighlightPen : kPen);
+    for (QAbstractGraphicsShapeItem* outline : nodes_[node].outlines)
+        outline->setPen(pen);
+    nodes_[node].label->setBrush(on ? kHighlight : kInk);
+}
+
+void StateDiagramWindow::PaintEdge(std::size_t edge, bool on)
+{
+    const QColor colour = on ? kHighlight : kInk;
+    const QPen pen(colour, on ? kHighlightPen : kPen);
+    edges_[edge].path->setPen(pen);
+    edges_[edge].arrow->setPen(pen);
+    edges_[edge].arrow->setBrush(colour);
+    edges_[edge].label->setBrush(colour);
+}
+
+void StateDiagramWindow::UpdateHighlight()
+{
+    TChild* document = watch_.Document();
+    const diagrams::StateHighlight next =
+        document ? diagrams::HighlightOf(graph_, document->Machine()) : diagrams::StateHighlight{};
+    if (highlight_.node && *highlight_.node < nodes_.size())
+        Paint(*highlight_.node, false);
+    if (highlight_.edge && *highlight_.edge < edges_.size())
+        PaintEdge(*highlight_.edge, false);
+    highlight_ = next;
+    if (highlight_.node && *highlight_.node < nodes_.size())
+        Paint(*highlight_.node, true);
+    if (highlight_.edge && *highlight_.edge < edges_.size())
+        PaintEdge(*highlight_.edge, true);
+}
+
+void StateDiagramWindow::ExportButtonClick()
+{
+    corvendel::platform::FileDialog dialog(corvendel::platform::FileDialog::Kind::Save);
+    dialog.Title = QStringLiteral("Export State Diagram");
+    dialog.Filter = QStringLiteral("SVG image|*.svg|PNG image|*.png");
+    dialog.DefaultExt = QStringLiteral("svg");
+    dialog.OverwritePrompt = true;
+    if (dialog.Execute(this))
+        ExportTo(dialog.FileName);
+}
+
+void StateDiagramWindow::ExportTo(const QString& path)
+{
+    const std::string cannotCreate = "Cannot create file " + QFile::encodeName(path).toStdString();
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        const std::string svg = diagrams::SvgText(graph_, highlight_);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(svg.data(), static_cast<qint64>(svg.size())) !=
+                                                     static_cast<qint64>(svg.size()) ||
+            !file.flush())
+            throw corvendel::Error(cannotCreate);
+        return;
+    }
+    // Twice the scene's size, so that the picture stays sharp when enlarged.
+    const QRectF area = scene_->sceneRect();
+    QImage image((area.size() * 2).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    scene_->render(&painter, QRectF(image.rect()), area);
+    painter.end();
+    if (!image.save(path, "PNG"))
+        throw corvendel::Error(cannotCreate);
+}

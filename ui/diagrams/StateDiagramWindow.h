@@ -1,0 +1,72 @@
+#pragma once
+
+#include "diagrams/GraphLayout.h"
+#include "diagrams/StateGraph.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class DocumentWatch;
+class QAbstractGraphicsShapeItem;
+class QGraphicsItem;
+class QGraphicsPathItem;
+class QGraphicsPolygonItem;
+class QGraphicsScene;
+class QGraphicsSimpleTextItem;
+class QLabel;
+class QToolButton;
+class StateDiagramView;
+
+// The state diagram of the document the watch follows: its Rule table as a
+// graph laid out by Graphviz, drawn in a view that zooms and pans. The
+// current state and the edge of the last step are highlighted as the
+// machine steps; the layout is made again only when the Rule table changes.
+class StateDiagramWindow : public QWidget {
+    Q_OBJECT
+public:
+    StateDiagramWindow(DocumentWatch& watch, QWidget* parent);
+
+    QToolButton* ZoomInButton;
+    QToolButton* ZoomOutButton;
+    QToolButton* FitButton;
+    QToolButton* ExportButton;
+    StateDiagramView* View;
+    QLabel* Caption; // which document, or why nothing shows
+
+    const corvendel::diagrams::StateGraph& Graph() const { return graph_; }
+    const corvendel::diagrams::StateHighlight& Highlight() const { return highlight_; }
+
+    // Lays the graph out again from the followed document's Rules; a new
+    // view starts unzoomed, or fitted when the diagram is larger.
+    void Rebuild(bool newView = true);
+    // Highlights the current state and the last step's edge.
+    void UpdateHighlight();
+    // Writes the diagram to the file: SVG drawn by Graphviz for a name
+    // ending in ".svg", else a PNG of the view's drawing.
+    void ExportTo(const QString& path);
+    void ExportButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct EdgeItems {
+        QGraphicsPathItem* path;
+        QGraphicsPolygonItem* arrow;
+        QGraphicsSimpleTextItem* label;
+    };
+    struct NodeItems {
+        std::vector<QAbstractGraphicsShapeItem*> outlines;
+        QGraphicsSimpleTextItem* label;
+    };
+    void Paint(std::size_t node, bool on);
+    void PaintEdge(std::size_t edge, bool on);
+
+    DocumentWatch& watch_;
+    QGraphicsScene* scene_;
+    corvendel::diagrams::StateGraph graph_;
+    corvendel::diagrams::StateHighlight highlight_;
+    std::vector<NodeItems> nodes_;
+    std::vector<EdgeItems> edges_;
+};
