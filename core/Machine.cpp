@@ -349,7 +349,7 @@ void Machine::PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& 
     // of a paced stretch, or one held up for longer (a nested run, a modal
     // box), is due now, and the steps missed are not made up.
     constexpr auto kMakeUp = std::chrono::milliseconds(50);
-    const auto now = Clock::now();
+    const auto now = host_->Now();
     if (stepAt == Clock::time_point{} || now - stepAt > std::max<Clock::duration>(Pace.Interval(), kMakeUp))
         stepAt = now;
     RunStretch(1, stoppedAt);
@@ -358,7 +358,7 @@ void Machine::PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& 
     // Events are handled as they come while the pause lasts; a stop, a halt
     // or a change of speed ends it early.
     while (RunFlag == 1 && State != kHalted && Pace.Paced()) {
-        const auto left = stepAt + Pace.Interval() - Clock::now();
+        const auto left = stepAt + Pace.Interval() - host_->Now();
         if (left <= Clock::duration::zero())
             break;
         host_->Wait(left);

@@ -33,6 +33,8 @@ public:
     // handled or the time is up. A run at a set speed pauses here between
     // two steps; with nothing to handle, the time just passes.
     virtual void Wait(std::chrono::nanoseconds most) { std::this_thread::sleep_for(most); }
+    // The clock a run at a set speed keeps its pace by.
+    virtual std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
     // A run ended because a step made State one of the stop states; comes
     // after the run controls are back in their idle look.
     virtual void StopStateReached(std::int32_t /*state*/) {}

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     std::vector<std::size_t> waits;
     // Runs inside Wait, as a handler during the pause would.
     std::function<void()> onWait;
+    // When set, the clock of paced runs: it stands still but for what Wait
+    // and the test move it by, so pauses are counted, not slept.
+    std::optional<std::chrono::steady_clock::time_point> clock;
 
     void ShowHead(std::int32_t column) override { heads.push_back(column); }
     void BandWidened() override { events.push_back("widen"); }
@@ -41,9 +45,12 @@ public:
         waits.push_back(heads.size());
         if (onWait)
             onWait();
+        else if (clock)
+            *clock += most;
         else
             std::this_thread::sleep_for(most);
     }
+    std::chrono::steady_clock::time_point Now() override { return clock ? *clock : MachineHost::Now(); }
     void StopStateReached(std::int32_t state) override { events.push_back("stopped at " + std::to_string(state)); }
 };
 

@@ -81,6 +81,7 @@ TEST_F(PaceFixture, AStopStateEndsAFullSpeedRunOnTheStepThatEnteredIt)
     for (const bool longCell : {false, true}) {
         Machine run;
         RecordingHost seen;
+        seen.clock = std::chrono::steady_clock::time_point(std::chrono::hours(1));
         run.SetHost(&seen);
         BuildCounter(run, 500);
         if (longCell)
@@ -161,13 +162,14 @@ TEST_F(PaceFixture, AStepALittleLateIsMadeUpAndALongHoldUpIsNot)
     for (const auto& [holdUp, firstPauseAfter] : {std::pair{35, 4u}, {70, 2u}}) {
         Machine run;
         RecordingHost seen;
+        seen.clock = std::chrono::steady_clock::time_point(std::chrono::hours(1));
         run.SetHost(&seen);
         BuildCounter(run, 9);
         run.Pace.StepsPerSecond = 100;
         int processed = 0;
-        seen.onProcess = [&processed, holdUp = holdUp] {
+        seen.onProcess = [&processed, &seen, holdUp = holdUp] {
             if (++processed == 1)
-                std::this_thread::sleep_for(std::chrono::milliseconds(holdUp));
+                *seen.clock += std::chrono::milliseconds(holdUp);
         };
         run.Run();
         ASSERT_FALSE(seen.waits.empty());
