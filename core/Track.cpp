@@ -14,9 +14,10 @@ std::string_view Track::Cell(std::int32_t column) const
         if (auto it = long_.find(column); it != long_.end())
             return it->second;
     }
-    if (!empty_.empty() && InEmptyRun(column))
-        return {};
     static constexpr char kBlankCell[] = {kBlank};
+    // An empty cell's view points somewhere all the same, as a string's would.
+    if (!empty_.empty() && InEmptyRun(column))
+        return std::string_view(kBlankCell, 0);
     if (static_cast<std::size_t>(column) >= bytes_.size())
         return std::string_view(kBlankCell, 1);
     return std::string_view(&bytes_[static_cast<std::size_t>(column)], 1);
