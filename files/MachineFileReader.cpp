@@ -118,6 +118,29 @@ public:
         return RestOfLine();
     }
 
+    // The next line handed to the sink in pieces without CR bytes, so that
+    // a long line is never held; it is consumed with its line end.
+    template <class Sink> void WholeLineTo(const char* what, Sink&& sink)
+    {
+        if (AtEnd())
+            Fail(std::string("the file ends before ") + what);
+        for (;;) {
+            const char* const start = in_.next;
+            const auto* lf = static_cast<const char*>(
+                std::memchr(start, '\n', static_cast<std::size_t>(in_.end - start)));
+            const char* const stop = lf ? lf : in_.end;
+            WithoutCrs(std::string_view(start, static_cast<std::size_t>(stop - start)), sink);
+            if (lf) {
+                in_.next = lf + 1;
+                ++lineEnds_;
+                return;
+            }
+            in_.next = in_.end;
+            if (!in_.Refill())
+                return;
+        }
+    }
+
     // The rest of the current line, which is then consumed with its line
     // end. Valid until the next call.
     std::string_view RestOfLine()
@@ -135,7 +158,7 @@ public:
         if (line.find('\r') == std::string_view::npos)
             return line;
         scratch_.clear();
-        AppendWithoutCrs(line);
+        WithoutCrs(line, [this](std::string_view piece) { scratch_.append(piece); });
         return scratch_;
     }
 
@@ -191,28 +214,15 @@ private:
     [[gnu::noinline]] std::string_view RestOfLongLine()
     {
         scratch_.clear();
-        for (;;) {
-            const char* const start = in_.next;
-            const auto* lf = static_cast<const char*>(
-                std::memchr(start, '\n', static_cast<std::size_t>(in_.end - start)));
-            if (lf) {
-                AppendWithoutCrs(std::string_view(start, static_cast<std::size_t>(lf - start)));
-                in_.next = lf + 1;
-                ++lineEnds_;
-                return scratch_;
-            }
-            AppendWithoutCrs(std::string_view(start, static_cast<std::size_t>(in_.end - start)));
-            in_.next = in_.end;
-            if (!in_.Refill())
-                return scratch_;
-        }
+        WholeLineTo("a line", [this](std::string_view piece) { scratch_.append(piece); });
+        return scratch_;
     }
 
-    void AppendWithoutCrs(std::string_view bytes)
+    template <class Sink> static void WithoutCrs(std::string_view bytes, Sink&& sink)
     {
         for (;;) {
             const std::size_t cr = bytes.find('\r');
-            scratch_.append(bytes.substr(0, cr));
+            sink(bytes.substr(0, cr));
             if (cr == std::string_view::npos)
                 return;
             bytes.remove_prefix(cr + 1);
@@ -239,7 +249,9 @@ void ReadMachineFile(OpenedMachineFile file, Machine& machine)
     for (std::int32_t i = 0; i < rules; ++i) {
         Rule rule;
         rule.State = in.WholeLine("a State line");
-        rule.Fields = DecodeCommaText(in.WholeLine("a Field line"));
+        CommaTextDecoder fields;
+        in.WholeLineTo("a Field line", [&](std::string_view piece) { fields.Feed(piece); });
+        rule.Fields = fields.Finish();
         read.push_back(std::move(rule));
     }
     machine.Rules().AddAll(std::move(read));

@@ -87,6 +87,44 @@ bool WriteAll(int fd, const char* bytes, std::size_t n, off_t at)
     return true;
 }
 
+// The stream over the new file's descriptor. Every few megabytes it asks
+// the system to start writing what came so far to the disk, so that the
+// sync before the rename finds little left to do.
+struct Writer {
+    int fd;
+    off_t written = 0;
+    off_t flushed = 0;
+};
+constexpr off_t kWriteBehind = off_t{8} << 20;
+
+ssize_t WriterWrite(void* cookie, const char* bytes, std::size_t n)
+{
+    auto& w = *static_cast<Writer*>(cookie);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t k = ::write(w.fd, bytes + done, n - done);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        done += static_cast<std::size_t>(k);
+    }
+    w.written += static_cast<off_t>(n);
+    if (w.written - w.flushed >= kWriteBehind) {
+        ::sync_file_range(w.fd, w.flushed, w.written - w.flushed, SYNC_FILE_RANGE_WRITE);
+        w.flushed = w.written;
+    }
+    return static_cast<ssize_t>(n);
+}
+
+int WriterClose(void* cookie)
+{
+    auto* w = static_cast<Writer*>(cookie);
+    const int closed = ::close(w->fd);
+    delete w;
+    return closed;
+}
+
 } // namespace
 
 Error CannotCreateFile(const std::string& path)
@@ -163,11 +201,14 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target))
         if (fd < 0)
             Fail(CannotCreateFile(target_));
     }
-    file_ = ::fdopen(fd, "wb");
+    fd_ = fd;
+    auto writer = std::make_unique<Writer>(Writer{fd});
+    file_ = ::fopencookie(writer.get(), "wb", cookie_io_functions_t{nullptr, WriterWrite, nullptr, WriterClose});
     if (!file_) {
         ::close(fd);
         Fail(CannotCreateFile(target_));
     }
+    writer.release(); // closed with the stream
     std::setvbuf(file_, nullptr, _IONBF, 0); // OutputBuffer does the buffering
     out_ = std::make_unique<OutputBuffer>(file_);
 }
@@ -215,7 +256,7 @@ void ReplacingFile::Commit()
 
 void ReplacingFile::CommitReplacing()
 {
-    const int fd = ::fileno(file_);
+    const int fd = fd_;
     // The bytes reach the disk before the name does.
     if (::fsync(fd) != 0)
         Fail(Error(kStreamWriteError));
@@ -242,7 +283,7 @@ void ReplacingFile::CommitReplacing()
 
 void ReplacingFile::CommitInPlace()
 {
-    const int staged = ::fileno(file_);
+    const int staged = fd_;
     struct stat status {};
     if (::fstat(staged, &status) != 0)
         Fail(Error(kStreamWriteError));

@@ -60,6 +60,7 @@ private:
     int targetFd_ = -1;  // the target itself, when written in place
     std::string named_;  // the temporary file's name in the folder, while it has one
     bool unnamed_ = false;
+    int fd_ = -1;        // the new file, or the staging file when in place
     std::FILE* file_ = nullptr;
     std::unique_ptr<OutputBuffer> out_;
 };

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace corvendel::test {
 namespace {
 
@@ -160,14 +162,36 @@ TEST(RunOptions, ASaveThatFailsGivesItsMessageAndStatus2)
     EXPECT_EQ(r.exitStatus, 2);
 }
 
+TEST(RunOptions, TheFileSizeLimitGivesTheWriteErrorAndKeepsTheOldFiles)
+{
+    TempDir scratch;
+    const std::string out = scratch.File("out.tm");
+    ASSERT_EQ(RunTool({"--save", out, Example("unary-addition")}, scratch).exitStatus, 0);
+    const std::string old = ReadBytes(out + ".1");
+    // A limit of 4 blocks of 512 bytes, far below the Band files of 5000 columns.
+    const ProgramResult r = RunProgram("/bin/sh",
+                                       {"-c", "ulimit -f 4 && exec \"$0\" \"$@\"", CORVENDEL_RUN, "--band1",
+                                        std::string(5000, '1'), "--save", out, Example("unary-addition")},
+                                       scratch.Path());
+    EXPECT_EQ(r.err, "Stream write error\n");
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(ReadBytes(out + ".1"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path()), {}), 6); // the 4 files, out and err
+}
+
 TEST(RunOptions, AMachineThatCannotBeOpenedGivesTheOpenWarning)
 {
     TempDir scratch;
-    // A Machine file whose Data track file is missing.
+    // A Machine file whose Data track file is missing, and one whose
+    // Track 2 file is a FIFO that nobody writes.
     const std::string partial = scratch.File("partial.tm");
+    const std::string fifo = scratch.File("fifo.tm");
     for (const char* suffix : {"", ".1", ".2"})
         std::filesystem::copy_file(Example("unary-addition") + suffix, partial + suffix);
-    for (const std::string& path : {scratch.File("none.tm"), partial}) {
+    for (const char* suffix : {"", ".1", ".data"})
+        std::filesystem::copy_file(Example("unary-addition") + suffix, fifo + suffix);
+    ASSERT_EQ(::mkfifo((fifo + ".2").c_str(), 0600), 0);
+    for (const std::string& path : {scratch.File("none.tm"), partial, fifo}) {
         const ProgramResult r = RunTool({path}, scratch);
         EXPECT_EQ(r.err, std::string(files::kOpenWarning) + "\n") << path;
         EXPECT_EQ(r.out, "");
