@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +50,7 @@ std::string FollowLinks(std::string path)
 
 std::string RandomName()
 {
-    static std::mt19937_64 random{std::random_device{}()};
+    thread_local std::mt19937_64 random{std::random_device{}()};
     char name[32];
     std::snprintf(name, sizeof name, ".corvendel-%012llx.tmp", static_cast<unsigned long long>(random() >> 16));
     return name;
@@ -276,8 +277,9 @@ void ReplacingFile::CommitReplacing()
     if (::renameat(folder_, named_.c_str(), folder_, base_.c_str()) != 0)
         Fail(CannotCreateFile(target_));
     named_.clear();
-    // The rename reaches the disk too.
-    if (::fsync(folder_) != 0)
+    // The rename reaches the disk too (where the file system can sync a
+    // folder at all).
+    if (::fsync(folder_) != 0 && errno != EINVAL)
         Fail(Error(kStreamWriteError));
 }
 
@@ -288,10 +290,15 @@ void ReplacingFile::CommitInPlace()
     if (::fstat(staged, &status) != 0)
         Fail(Error(kStreamWriteError));
     const off_t size = status.st_size;
-    // Claims the disk room first, so that a full disk or the file-size limit
-    // stops the save while the old bytes are still all there. A file system
-    // that cannot claim room ahead gives EOPNOTSUPP and is written as is.
-    if (size > 0 && ::fallocate(targetFd_, 0, 0, size) != 0 && errno != EOPNOTSUPP)
+    // The file-size limit and a full disk stop the save while the old bytes
+    // are still all there: the limit is looked at, and the disk room claimed
+    // (past the old end without moving it). A file system that cannot claim
+    // room ahead gives EOPNOTSUPP and is written as is.
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && static_cast<rlim_t>(size) > limit.rlim_cur)
+        Fail(Error(kStreamWriteError));
+    if (size > 0 && ::fallocate(targetFd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)
         Fail(Error(kStreamWriteError));
     constexpr std::size_t kChunk = std::size_t{1} << 20;
     const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
