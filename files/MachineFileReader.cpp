@@ -39,7 +39,7 @@ public:
     // An optional sign and decimal digits, within 32 bits.
     std::int32_t Number(const char* what)
     {
-        const int sign = Peek();
+        const int sign = PeekFast();
         const bool negative = sign == '-';
         if (negative || sign == '+')
             ++in_.next;
@@ -85,7 +85,7 @@ public:
 
     void Expect(char c, const char* what)
     {
-        if (Peek() != static_cast<unsigned char>(c))
+        if (PeekFast() != static_cast<unsigned char>(c))
             Fail(std::string("\"") + c + "\" missing after " + what);
         ++in_.next;
     }
@@ -124,6 +124,12 @@ public:
     {
         if (AtEnd())
             Fail(std::string("the file ends before ") + what);
+        RestOfLineTo(sink);
+    }
+
+    // The rest of the current line handed to the sink in the same way.
+    template <class Sink> void RestOfLineTo(Sink&& sink)
+    {
         for (;;) {
             const char* const start = in_.next;
             const auto* lf = static_cast<const char*>(
@@ -143,23 +149,25 @@ public:
 
     // The rest of the current line, which is then consumed with its line
     // end. Valid until the next call.
-    std::string_view RestOfLine()
+    [[gnu::always_inline]] std::string_view RestOfLine()
     {
+        // Short lines ending in CR LF or LF, nearly every line, without a
+        // call: the LF behind the buffer's bytes stops the search.
         const char* const start = in_.next;
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(in_.end - start)));
-        if (!lf) [[unlikely]]
-            return RestOfLongLine();
-        in_.next = lf + 1;
+        const char* p = start;
+        while (*p != '\n' && *p != '\r')
+            ++p;
+        const char* const end = in_.end;
+        std::size_t ending = 0;
+        if (p != end && *p == '\n')
+            ending = 1;
+        else if (p + 1 < end && p[1] == '\n')
+            ending = 2; // *p is the CR of CR LF
+        if (ending == 0) [[unlikely]]
+            return RestOfOddLine();
+        in_.next = p + ending;
         ++lineEnds_;
-        std::string_view line(start, static_cast<std::size_t>(lf - start));
-        // The CR of a CR LF line end, the one nearly every line has.
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.find('\r') == std::string_view::npos)
-            return line;
-        scratch_.clear();
-        WithoutCrs(line, [this](std::string_view piece) { scratch_.append(piece); });
-        return scratch_;
+        return std::string_view(start, static_cast<std::size_t>(p - start));
     }
 
     [[noreturn, gnu::noinline, gnu::cold]] void Fail(const std::string& reason)
@@ -170,8 +178,16 @@ public:
     }
 
 private:
+    // Peek for the common case of a byte at hand that is no CR.
+    [[gnu::always_inline]] int PeekFast()
+    {
+        if (in_.next != in_.end && *in_.next != '\r') [[likely]]
+            return static_cast<unsigned char>(*in_.next);
+        return Peek();
+    }
+
     // The next byte, CR bytes passed over; -1 at the end of the text.
-    int Peek()
+    [[gnu::noinline]] int Peek()
     {
         for (;;) {
             if (in_.next == in_.end && !in_.Refill())
@@ -210,11 +226,12 @@ private:
         Fail(AtEnd() ? std::string("the file ends before ") + what : std::string(what) + " is not a number");
     }
 
-    // A line that runs past the bytes in the buffer.
-    [[gnu::noinline]] std::string_view RestOfLongLine()
+    // A line that holds a CR other than that of its CR LF, or runs past
+    // the bytes in the buffer.
+    [[gnu::noinline]] std::string_view RestOfOddLine()
     {
         scratch_.clear();
-        WholeLineTo("a line", [this](std::string_view piece) { scratch_.append(piece); });
+        RestOfLineTo([this](std::string_view piece) { scratch_.append(piece); });
         return scratch_;
     }
 

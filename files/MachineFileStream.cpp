@@ -26,7 +26,7 @@ OpenedMachineFile AdoptMachineFile(std::FILE* file, std::string name)
 MachineFileStream::MachineFileStream(std::FILE* file, std::string name)
     : file_(file), name_(std::move(name)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + 1))
 {
-    buffer_[0] = '\0';
+    buffer_[0] = '\n';
     next = end = buffer_.get();
 }
 
@@ -50,7 +50,7 @@ bool MachineFileStream::Refill()
         ended_ = true;
     }
     ended_ = ended_ || n == 0;
-    start[n] = '\0';
+    start[n] = '\n';
     next = start;
     end = start + n;
     return n > 0;

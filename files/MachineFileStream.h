@@ -22,8 +22,8 @@ public:
 
     const std::string& Name() const { return name_; }
 
-    // The unread bytes of the buffer run from `next` to `end`; a NUL byte
-    // stands behind them.
+    // The unread bytes of the buffer run from `next` to `end`; an LF byte
+    // stands behind them, so a search for a line end needs no bound.
     const char* next;
     const char* end;
 
