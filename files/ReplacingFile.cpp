@@ -145,6 +145,10 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target))
     base_ = realPath.filename().string();
     const std::string folder = realPath.has_parent_path() ? realPath.parent_path().string() : ".";
     folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be written but not listed still takes the file;
+    // it is then not synced, which needs it open for reading.
+    if (folder_ < 0 && errno == EACCES)
+        folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0 || base_.empty())
         Fail(CannotCreateFile(target_));
 
@@ -279,7 +283,7 @@ void ReplacingFile::CommitReplacing()
     named_.clear();
     // The rename reaches the disk too (where the file system can sync a
     // folder at all).
-    if (::fsync(folder_) != 0 && errno != EINVAL)
+    if (::fsync(folder_) != 0 && errno != EINVAL && errno != EBADF)
         Fail(Error(kStreamWriteError));
 }
 

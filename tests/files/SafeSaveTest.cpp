@@ -220,6 +220,28 @@ TEST(SafeSave, FilesThatCannotBeReplacedAreWrittenInPlace)
     }
 }
 
+TEST(SafeSave, AFolderThatMayBeWrittenButNotListedTakesTheFiles)
+{
+    TempDir dir;
+    SaveMarked(dir / "m.tm", "a");
+    if (Root())
+        ChownAll(dir / "m.tm", kOwner);
+    const auto save = [&] {
+        SaveMarked(dir / "m.tm", "b");
+        return true;
+    };
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0300), 0);
+    if (Root()) {
+        ASSERT_EQ(::chown(dir.Path().c_str(), kOwner, kOwner), 0);
+        AsUser(kOwner, save);
+    } else {
+        EXPECT_NO_THROW(save());
+    }
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    EXPECT_TRUE(HoldsMark(dir / "m.tm", "b"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.tm", "m.tm.1", "m.tm.2", "m.tm.data"}));
+}
+
 TEST(SafeSave, ANameWithNoRoomForALongerOneIsReplaced)
 {
     TempDir dir;
