@@ -99,9 +99,19 @@ std::string Track::Joined() const
         end = std::max(end, column + 1);
     while (end > 0 && Cell(end - 1) == " ")
         --end;
+    // Runs of empty cells add nothing and are passed over whole.
     std::string row;
-    for (std::int32_t c = 0; c < end; ++c)
+    auto run = empty_.begin();
+    for (std::int32_t c = 0; c < end;) {
+        while (run != empty_.end() && run->second <= c)
+            ++run;
+        if (run != empty_.end() && run->first <= c) {
+            c = run->second;
+            continue;
+        }
         row += Cell(c);
+        ++c;
+    }
     return row;
 }
 
