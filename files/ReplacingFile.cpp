@@ -269,8 +269,12 @@ void ReplacingFile::CommitReplacing()
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         for (int attempt = 0; attempt < 16 && named_.empty(); ++attempt) {
             const std::string name = RandomName();
-            if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0
-                || ::linkat(fd, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)
+            // Through /proc, or where that is not mounted, straight from
+            // the descriptor (which needs more privilege).
+            int linked = ::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno == ENOENT)
+                linked = ::linkat(fd, "", folder_, name.c_str(), AT_EMPTY_PATH);
+            if (linked == 0)
                 named_ = name;
             else if (errno != EEXIST)
                 break;
