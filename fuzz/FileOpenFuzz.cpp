@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ const std::string& Folder()
         Check(mkdtemp(name) != nullptr, "temporary folder");
         return std::string(name);
     }();
+    static const bool removedAtExit = [] {
+        std::atexit([] { std::filesystem::remove_all(Folder()); });
+        return true;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 
