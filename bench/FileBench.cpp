@@ -3,6 +3,7 @@
 // the same run: the same files read and written with a large buffer. Open
 // runs in a fresh child process, which reports its peak resident memory
 // before and after reading beside the memory the machine itself holds.
+//   file_bench [folder, default /tmp]
 #include "BusyBeaver.h"
 
 #include "files/MachineFiles.h"
@@ -39,9 +40,9 @@ template <class Work> double Timed(Work work)
     return Seconds(t0, Clock::now());
 }
 
-// The four files at `from` copied to `to` through one 8 MB buffer; returns
-// the bytes copied.
-std::uint64_t PlainCopy(const std::string& from, const std::string& to)
+// The four files at `from` copied to `to` through one 8 MB buffer, each
+// synced to the disk after it when `sync`; returns the bytes copied.
+std::uint64_t PlainCopy(const std::string& from, const std::string& to, bool sync = false)
 {
     constexpr std::size_t kBuffer = std::size_t{8} << 20;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
@@ -58,7 +59,7 @@ std::uint64_t PlainCopy(const std::string& from, const std::string& to)
             bytes += n;
         }
         std::fclose(in);
-        if (std::fclose(out) != 0)
+        if (std::fflush(out) != 0 || (sync && fsync(fileno(out)) != 0) || std::fclose(out) != 0)
             std::abort();
     }
     return bytes;
@@ -122,19 +123,24 @@ int main(int argc, char** argv)
     });
     std::printf("run:  %zu steps in %.2f s, Band %d columns\n", m.History.Size(), run, m.Width());
 
-    char folder[] = "/tmp/corvendel-file-bench-XXXXXX";
+    // The files go under the folder given, /tmp by default.
+    const std::string under = argc == 2 ? argv[1] : "/tmp";
+    std::string folderName = under + "/corvendel-file-bench-XXXXXX";
+    char* folder = folderName.data();
     if (!mkdtemp(folder))
         return 1;
     const std::string path = std::string(folder) + "/champion.tm";
 
-    double save = 1e9, copy = 1e9;
+    double save = 1e9, copy = 1e9, syncedCopy = 1e9;
     std::uint64_t bytes = 0;
     for (int round = 0; round < kRounds; ++round) {
         save = std::min(save, Timed([&] { files::SaveMachineFiles(path, m); }));
         copy = std::min(copy, Timed([&] { bytes = PlainCopy(path, path + ".copy"); }));
+        syncedCopy = std::min(syncedCopy, Timed([&] { PlainCopy(path, path + ".copy", true); }));
     }
     std::printf("save: %.1f MB in 4 files\n", static_cast<double>(bytes) / 1e6);
-    std::printf("save: %.3f s, plain copy %.3f s, ratio %.2f (target 2)\n", save, copy, save / copy);
+    std::printf("save: %.3f s, plain copy %.3f s, ratio %.2f (target 2); copy synced to disk %.3f s, ratio %.2f\n",
+                save, copy, save / copy, syncedCopy, save / syncedCopy);
     std::fflush(stdout);
 
     int status = 1;

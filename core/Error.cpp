@@ -11,10 +11,32 @@ std::string ListIndexOutOfBounds(int index)
     return "List index out of bounds (" + std::to_string(index) + ")";
 }
 
+Error Error::WithPath(std::string_view before, std::string_view path, std::string_view after)
+{
+    std::string message(before);
+    message += path;
+    message += after;
+    Error error(message);
+    error.pathStart_ = before.size();
+    error.pathLength_ = path.size();
+    return error;
+}
+
+std::string QuotedText(std::string_view text)
+{
+    constexpr std::size_t kLimit = 255;
+    constexpr std::string_view kCut = "...";
+    if (text.size() <= kLimit)
+        return std::string(text);
+    std::string cut(text.substr(0, kLimit - kCut.size()));
+    cut += kCut;
+    return cut;
+}
+
 std::string NotAValidInteger(std::string_view text)
 {
     std::string message = "'";
-    message += text;
+    message += QuotedText(text);
     message += "' is not a valid integer value";
     return message;
 }

@@ -11,6 +11,21 @@ namespace corvendel {
 class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
+
+    // A message that quotes a file's path: `before`, the path, `after`. The
+    // path's bytes are the file system's name of the file, not text of the
+    // program's single-byte code page, so views show that part as a file
+    // name.
+    static Error WithPath(std::string_view before, std::string_view path, std::string_view after = {});
+
+    // Where the path stands in the message: its first byte and its length;
+    // a length of 0 when the message quotes none.
+    std::size_t PathStart() const { return pathStart_; }
+    std::size_t PathLength() const { return pathLength_; }
+
+private:
+    std::size_t pathStart_ = 0;
+    std::size_t pathLength_ = 0;
 };
 
 // Messages shared by the machine, the files and the views.
@@ -18,8 +33,12 @@ inline constexpr const char* kGridIndexOutOfRange = "Grid index out of range";
 
 // "List index out of bounds (%d)"
 std::string ListIndexOutOfBounds(int index);
-// "'%s' is not a valid integer value"
+// "'%s' is not a valid integer value", the text cut as QuotedText cuts it.
 std::string NotAValidInteger(std::string_view text);
+
+// A text as a message quotes it: at most 255 bytes, a longer one cut to 252
+// and followed by "..." to show the cut.
+std::string QuotedText(std::string_view text);
 
 // The text of the general error box: the message with a full stop appended
 // when it is not empty and its last byte sorts after '.'.

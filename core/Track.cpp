@@ -1,55 +1,174 @@
 #include "Track.h"
 
+#include <algorithm>
+
 namespace corvendel {
 
-Track::Track(std::int32_t width) : bytes_(static_cast<std::size_t>(width), ' ') {}
+namespace {
+constexpr char kBlank = ' ';
+} // namespace
 
 std::string_view Track::Cell(std::int32_t column) const
 {
-    if (!odd_.empty()) {
-        if (auto it = odd_.find(column); it != odd_.end())
+    if (!long_.empty()) {
+        if (auto it = long_.find(column); it != long_.end())
             return it->second;
     }
+    static constexpr char kBlankCell[] = {kBlank};
+    // An empty cell's view points somewhere all the same, as a string's would.
+    if (!empty_.empty() && InEmptyRun(column))
+        return std::string_view(kBlankCell, 0);
+    if (static_cast<std::size_t>(column) >= bytes_.size())
+        return std::string_view(kBlankCell, 1);
     return std::string_view(&bytes_[static_cast<std::size_t>(column)], 1);
 }
 
 void Track::SetCell(std::int32_t column, std::string_view text)
 {
     if (text.size() == 1) {
-        bytes_[static_cast<std::size_t>(column)] = text[0];
-        if (!odd_.empty())
-            odd_.erase(column);
+        if (!long_.empty())
+            long_.erase(column);
+        if (!empty_.empty())
+            RemoveEmpty(column);
+        PutByte(column, text[0]);
         return;
     }
-    odd_[column] = std::string(text);
+    if (text.empty()) {
+        long_.erase(column);
+        if (!InEmptyRun(column))
+            AddEmpty(column, column + 1);
+        return;
+    }
+    if (!empty_.empty())
+        RemoveEmpty(column);
+    long_[column] = std::string(text);
 }
 
-void Track::Widen(std::int32_t n)
+char* Track::SingleBytes()
 {
-    bytes_.resize(bytes_.size() + static_cast<std::size_t>(n), ' ');
+    if (bytes_.size() < static_cast<std::size_t>(width_))
+        bytes_.resize(static_cast<std::size_t>(width_), kBlank);
+    return bytes_.data();
+}
+
+void Track::WidenEmpty(std::int32_t n)
+{
+    if (n <= 0)
+        return;
+    AddEmpty(width_, width_ + n);
+    width_ += n;
+}
+
+void Track::Append(std::string_view text)
+{
+    const std::int32_t column = width_++;
+    if (text.size() == 1)
+        PutByte(column, text[0]);
+    else if (text.empty())
+        AddEmpty(column, column + 1);
+    else
+        long_.emplace(column, std::string(text));
 }
 
 void Track::Fill(std::string_view text)
 {
-    odd_.clear();
+    long_.clear();
+    empty_.clear();
+    bytes_.clear();
     if (text.size() == 1) {
-        bytes_.assign(bytes_.size(), text[0]);
+        if (text[0] != kBlank)
+            bytes_.assign(static_cast<std::size_t>(width_), text[0]);
         return;
     }
-    bytes_.assign(bytes_.size(), ' ');
-    for (std::int32_t c = 0; c < Width(); ++c)
-        odd_.emplace(c, std::string(text));
+    if (text.empty()) {
+        AddEmpty(0, width_);
+        return;
+    }
+    for (std::int32_t c = 0; c < width_; ++c)
+        long_.emplace(c, std::string(text));
 }
 
 std::string Track::Joined() const
 {
-    std::int32_t end = Width();
+    // Past the byte array only the side tables can hold a cell that is not
+    // a blank.
+    std::int32_t end = static_cast<std::int32_t>(bytes_.size());
+    if (!empty_.empty())
+        end = std::max(end, std::prev(empty_.end())->second);
+    for (const auto& [column, text] : long_)
+        end = std::max(end, column + 1);
     while (end > 0 && Cell(end - 1) == " ")
         --end;
+    // Runs of empty cells add nothing and are passed over whole.
     std::string row;
-    for (std::int32_t c = 0; c < end; ++c)
+    auto run = empty_.begin();
+    for (std::int32_t c = 0; c < end;) {
+        while (run != empty_.end() && run->second <= c)
+            ++run;
+        if (run != empty_.end() && run->first <= c) {
+            c = run->second;
+            continue;
+        }
         row += Cell(c);
+        ++c;
+    }
     return row;
+}
+
+void Track::PutByte(std::int32_t column, char byte)
+{
+    const auto at = static_cast<std::size_t>(column);
+    if (at >= bytes_.size()) {
+        if (byte == kBlank)
+            return;
+        bytes_.resize(at + 1, kBlank); // grows by doubling
+    }
+    bytes_[at] = byte;
+}
+
+bool Track::InEmptyRun(std::int32_t column) const
+{
+    auto it = empty_.upper_bound(column);
+    if (it == empty_.begin())
+        return false;
+    return column < std::prev(it)->second;
+}
+
+// Adds the columns [begin, end), none of them empty yet, joining the runs
+// they touch.
+void Track::AddEmpty(std::int32_t begin, std::int32_t end)
+{
+    if (begin >= end)
+        return;
+    auto next = empty_.lower_bound(begin);
+    if (next != empty_.end() && next->first == end) {
+        end = next->second;
+        next = empty_.erase(next);
+    }
+    if (next != empty_.begin()) {
+        auto before = std::prev(next);
+        if (before->second == begin) {
+            before->second = end;
+            return;
+        }
+    }
+    empty_.emplace_hint(next, begin, end);
+}
+
+void Track::RemoveEmpty(std::int32_t column)
+{
+    auto it = empty_.upper_bound(column);
+    if (it == empty_.begin())
+        return;
+    --it;
+    const auto [begin, end] = *it;
+    if (column >= end)
+        return;
+    empty_.erase(it);
+    if (begin < column)
+        empty_.emplace(begin, column);
+    if (column + 1 < end)
+        empty_.emplace(column + 1, end);
 }
 
 } // namespace corvendel

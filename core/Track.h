@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,35 +10,49 @@
 namespace corvendel {
 
 // One Track of the Band: a row of cells, each a byte string. A cell of one
-// byte, the normal case, lives in a plain byte array; a cell of any other
-// length (empty, or longer, which only Band files bring in) lives in a side
-// table and shadows its byte.
+// byte, the normal case, lives in a plain byte array, which stops after the
+// last cell ever given a byte other than a blank: the blank cells past it
+// cost nothing. A cell of any other length shadows its byte: empty cells
+// (which only reading a Band file leaves behind) as runs of columns, longer
+// cells in a side table.
 class Track {
 public:
-    explicit Track(std::int32_t width = 0);
+    explicit Track(std::int32_t width = 0) : width_(width) {}
 
-    std::int32_t Width() const { return static_cast<std::int32_t>(bytes_.size()); }
+    std::int32_t Width() const { return width_; }
 
     // The cell's text. The column must lie inside the Track.
     std::string_view Cell(std::int32_t column) const;
     void SetCell(std::int32_t column, std::string_view text);
 
     // True while every cell holds exactly one byte.
-    bool AllSingleBytes() const { return odd_.empty(); }
-    // The cells as bytes, to be read and written directly only while
-    // AllSingleBytes().
-    char* SingleBytes() { return bytes_.data(); }
+    bool AllSingleBytes() const { return empty_.empty() && long_.empty(); }
+    // The cells as one byte each, to be read and written directly only
+    // while AllSingleBytes(); valid until the Track is next changed other
+    // than through it.
+    char* SingleBytes();
 
     // Appends n cells holding " ".
-    void Widen(std::int32_t n);
+    void Widen(std::int32_t n) { width_ += n; }
+    // Appends n empty cells.
+    void WidenEmpty(std::int32_t n);
+    // Appends one cell holding the text.
+    void Append(std::string_view text);
     // Sets every cell to the text.
     void Fill(std::string_view text);
     // The cells joined, from column 0 to the last cell that is not " ".
     std::string Joined() const;
 
 private:
-    std::vector<char> bytes_;
-    std::unordered_map<std::int32_t, std::string> odd_;
+    void PutByte(std::int32_t column, char byte);
+    bool InEmptyRun(std::int32_t column) const;
+    void AddEmpty(std::int32_t begin, std::int32_t end);
+    void RemoveEmpty(std::int32_t column);
+
+    std::int32_t width_;
+    std::vector<char> bytes_; // columns from 0; the rest hold " "
+    std::map<std::int32_t, std::int32_t> empty_; // runs of empty cells: first column -> end
+    std::unordered_map<std::int32_t, std::string> long_; // cells of two bytes or more
 };
 
 } // namespace corvendel

@@ -4,7 +4,6 @@
 
 #include <limits>
 #include <memory>
-#include <vector>
 
 namespace corvendel::files {
 
@@ -18,24 +17,14 @@ void WriteBandFile(OutputBuffer& out, const Track& track)
 
 void ReadBandFile(std::FILE* file, const std::string& name, Machine& machine, int track)
 {
-    Band& band = machine.GetBand();
-    band[track].Fill("");
-    const std::int32_t width = band.Width();
-
-    // Lines past the Band's width wait here, so that the Band widens once.
-    std::vector<std::string> beyond;
-    std::int64_t count = 0;
+    // The lines go into a Track of their own, cell after cell, which then
+    // takes the place of the old one: a line of one byte costs one byte.
+    Track read;
     std::string line;
     auto emit = [&] {
-        if (line.empty())
-            line.assign(1, ' ');
-        if (count < width)
-            band[track].SetCell(static_cast<std::int32_t>(count), line);
-        else if (count < std::numeric_limits<std::int32_t>::max())
-            beyond.push_back(std::move(line));
-        else
-            throw Error("Band file " + name + " has more lines than a Band can hold");
-        ++count;
+        if (read.Width() == std::numeric_limits<std::int32_t>::max())
+            throw Error::WithPath("Band file ", name, " has more lines than a Band can hold");
+        read.Append(line.empty() ? std::string_view(" ") : std::string_view(line));
         line.clear();
     };
 
@@ -47,7 +36,7 @@ void ReadBandFile(std::FILE* file, const std::string& name, Machine& machine, in
         const std::size_t n = std::fread(chunk.get(), 1, kChunk, file);
         if (n == 0) {
             if (std::ferror(file))
-                throw Error("Cannot read file " + name);
+                throw Error::WithPath("Cannot read file ", name);
             break;
         }
         for (std::size_t i = 0; i < n; ++i) {
@@ -69,11 +58,11 @@ void ReadBandFile(std::FILE* file, const std::string& name, Machine& machine, in
     if (!line.empty())
         emit();
 
-    if (beyond.empty())
-        return;
-    machine.Widen(static_cast<std::int32_t>(beyond.size()));
-    for (std::size_t k = 0; k < beyond.size(); ++k)
-        band[track].SetCell(width + static_cast<std::int32_t>(k), beyond[k]);
+    Band& band = machine.GetBand();
+    if (read.Width() > band.Width())
+        machine.Widen(read.Width() - band.Width());
+    read.WidenEmpty(band.Width() - read.Width());
+    band[track] = std::move(read);
 }
 
 } // namespace corvendel::files

@@ -49,51 +49,113 @@ std::string EncodeCommaText(const std::vector<std::string>& fields)
 
 std::vector<std::string> DecodeCommaText(std::string_view line)
 {
-    line = line.substr(0, line.find('\0'));
-    const std::size_t n = line.size();
-    std::size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < n && IsBlank(line[i]))
-            ++i;
-    };
+    CommaTextDecoder decoder;
+    decoder.Feed(line);
+    return decoder.Finish();
+}
 
-    std::vector<std::string> fields;
-    skipBlanks();
-    while (i < n) {
-        std::string field;
-        if (line[i] == '"') {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (line[i] == '"') {
-                    if (i + 1 < n && line[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                field += line[i++];
-            }
-            // An unclosed quote takes the rest of the line but its last byte.
-            if (!closed && !field.empty())
-                field.pop_back();
-        } else {
-            const std::size_t start = i;
-            while (i < n && !IsBlank(line[i]) && line[i] != ',')
-                ++i;
-            field.assign(line.substr(start, i - start));
+void CommaTextDecoder::Feed(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size() && at_ != At::Stopped; ++i) {
+        // The bytes of a field go in runs.
+        if (at_ == At::Bare || at_ == At::Quoted) {
+            std::size_t end = i;
+            while (end < bytes.size() && (at_ == At::Quoted ? bytes[end] != '"' && bytes[end] != '\0'
+                                                            : !IsBlank(bytes[end]) && bytes[end] != ','
+                                                                  && bytes[end] != '\0'))
+                ++end;
+            field_.append(bytes.substr(i, end - i));
+            i = end;
+            if (i == bytes.size())
+                break;
         }
-        fields.push_back(std::move(field));
-        skipBlanks();
-        if (i < n && line[i] == ',') {
-            ++i;
-            skipBlanks();
-        }
+        Take(bytes[i]);
     }
-    return fields;
+}
+
+// One byte of the line. A NUL byte ends the line.
+void CommaTextDecoder::Take(char c)
+{
+    if (c == '\0') {
+        EndLine();
+        at_ = At::Stopped;
+        return;
+    }
+    switch (at_) {
+    case At::QuoteSeen:
+        if (c == '"') {
+            // A doubled double quote stands for one.
+            field_ += '"';
+            at_ = At::Quoted;
+            return;
+        }
+        fields_.push_back(std::move(field_));
+        field_.clear();
+        at_ = At::AfterField;
+        Take(c);
+        return;
+    case At::AfterField:
+    case At::AfterComma:
+        if (IsBlank(c))
+            return;
+        if (c == ',' && at_ == At::AfterField) {
+            at_ = At::AfterComma;
+            return;
+        }
+        at_ = At::FieldStart;
+        Take(c);
+        return;
+    case At::FieldStart:
+        if (c == '"') {
+            at_ = At::Quoted;
+            return;
+        }
+        if (c == ',') {
+            // An empty field, and the comma after it.
+            fields_.emplace_back();
+            at_ = At::AfterComma;
+            return;
+        }
+        field_ += c;
+        at_ = At::Bare;
+        return;
+    case At::Bare:
+        fields_.push_back(std::move(field_));
+        field_.clear();
+        at_ = c == ',' ? At::AfterComma : At::AfterField;
+        return;
+    case At::Quoted:
+        at_ = At::QuoteSeen; // c is the double quote
+        return;
+    case At::Stopped:
+        return;
+    }
+}
+
+void CommaTextDecoder::EndLine()
+{
+    switch (at_) {
+    case At::Quoted:
+        // An unclosed quote takes the rest of the line but its last byte.
+        if (!field_.empty())
+            field_.pop_back();
+        [[fallthrough]];
+    case At::Bare:
+    case At::QuoteSeen:
+        fields_.push_back(std::move(field_));
+        field_.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<std::string> CommaTextDecoder::Finish()
+{
+    if (at_ != At::Stopped)
+        EndLine();
+    at_ = At::Stopped;
+    return std::move(fields_);
 }
 
 } // namespace corvendel::files

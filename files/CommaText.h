@@ -18,4 +18,22 @@ std::string EncodeCommaText(const std::vector<std::string>& fields);
 // A NUL byte ends the line.
 std::vector<std::string> DecodeCommaText(std::string_view line);
 
+// The same decoding over a line handed over in pieces, so that the line
+// itself is never held: only the fields are.
+class CommaTextDecoder {
+public:
+    void Feed(std::string_view bytes);
+    // The fields, once the whole line has been fed.
+    std::vector<std::string> Finish();
+
+private:
+    enum class At { FieldStart, Bare, Quoted, QuoteSeen, AfterField, AfterComma, Stopped };
+    void Take(char c);
+    void EndLine();
+
+    At at_ = At::AfterComma; // blanks are skipped before the first field too
+    std::string field_;
+    std::vector<std::string> fields_;
+};
+
 } // namespace corvendel::files

@@ -6,6 +6,7 @@
 #include "files/CommaText.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -19,17 +20,18 @@ bool IsWhite(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// A cursor over the lines of the Machine file. Skipping white space passes
-// line ends and blank lines; a number never spans a line end. The CR bytes
-// of a line are dropped when reading first meets one in it, so a line
-// without them costs nothing extra.
+// A cursor over the text of the Machine file, which takes it one token at a
+// time: white space and numbers pass through without being kept, so memory
+// holds only the texts that the machine keeps. Skipping white space passes
+// line ends and blank lines; a number never spans a line end. Every CR
+// byte is dropped wherever it stands.
 class MachineTextReader {
 public:
-    explicit MachineTextReader(MachineFileStream& in) : in_(in) { Advance(); }
+    explicit MachineTextReader(MachineFileStream& in) : in_(in) {}
 
     [[gnu::always_inline]] void SkipWhite()
     {
-        if (at_ < line_.size() && !IsWhite(line_[at_]) && line_[at_] != '\r')
+        if (in_.next != in_.end && !IsWhite(*in_.next) && *in_.next != '\r')
             return;
         SkipWhiteOver();
     }
@@ -37,32 +39,39 @@ public:
     // An optional sign and decimal digits, within 32 bits.
     std::int32_t Number(const char* what)
     {
-        const char* p = line_.data() + at_;
-        const char* const end = line_.data() + line_.size();
-        const char sign = p != end ? *p : '\0';
+        const int sign = PeekFast();
         const bool negative = sign == '-';
-        p += int{negative} | int{sign == '+'};
-        const char* const digits = p;
+        if (negative || sign == '+')
+            ++in_.next;
         std::int64_t value = 0;
+        bool digits = false;
         constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-        for (; p != end; ++p) {
-            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-            if (digit > 9)
+        for (;;) {
+            const char* p = in_.next;
+            const char* const end = in_.end;
+            for (; p != end; ++p) {
+                const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+                if (digit > 9) [[unlikely]] {
+                    if (*p == '\r')
+                        continue;
+                    break;
+                }
+                value = value * 10 + digit;
+                digits = true;
+                if (value > kLimit) [[unlikely]] {
+                    in_.next = p;
+                    FailNumber(what, false);
+                }
+            }
+            in_.next = p;
+            if (p != end || !in_.Refill())
                 break;
-            value = value * 10 + digit;
-            if (value > kLimit) [[unlikely]]
-                FailNumber(what, false);
         }
-        if (p != end && *p == '\r') [[unlikely]] {
-            DropCrs();
-            return Number(what);
-        }
-        if (p == digits) [[unlikely]]
+        if (!digits) [[unlikely]]
             FailNumber(what, true);
         value = negative ? -value : value;
         if (value > std::numeric_limits<std::int32_t>::max()) [[unlikely]]
             FailNumber(what, false);
-        at_ = static_cast<std::size_t>(p - line_.data());
         return static_cast<std::int32_t>(value);
     }
 
@@ -76,106 +85,169 @@ public:
 
     void Expect(char c, const char* what)
     {
-        if (at_ < line_.size() && line_[at_] == '\r')
-            DropCrs();
-        if (at_ >= line_.size() || line_[at_] != c)
+        if (PeekFast() != static_cast<unsigned char>(c))
             Fail(std::string("\"") + c + "\" missing after " + what);
-        ++at_;
+        ++in_.next;
     }
 
+    // The rest of the line holds white space only; it is consumed with its
+    // line end.
     void ExpectBlankRest(const char* what)
     {
-        for (std::size_t i = at_; i < line_.size(); ++i)
-            if (!IsWhite(line_[i]) && line_[i] != '\r')
-                Fail(std::string("text after ") + what);
-    }
-
-    // The next line, whole; the rest of the current one is passed over.
-    std::string_view WholeLine(const char* what)
-    {
-        if (!Advance())
-            Fail(std::string("the file ends before ") + what);
-        return RestOfLine();
-    }
-
-    // The rest of the current line, which is then consumed.
-    std::string_view RestOfLine()
-    {
-        for (std::size_t i = at_; i < line_.size(); ++i)
-            if (line_[i] == '\r') {
-                DropCrs();
-                break;
-            }
-        const std::string_view rest = line_.substr(at_);
-        at_ = line_.size();
-        return rest;
-    }
-
-    [[noreturn, gnu::noinline, gnu::cold]] void Fail(const std::string& reason) const
-    {
-        const std::string where = (ended_ ? "at its end, after line " : "line ") + std::to_string(lineNumber_);
-        throw Error("Malformed Machine file " + in_.Name() + ", " + where + ": " + reason);
-    }
-
-private:
-    void SkipWhiteOver()
-    {
         for (;;) {
-            while (at_ < line_.size() && IsWhite(line_[at_]))
-                ++at_;
-            if (at_ < line_.size() && line_[at_] == '\r') {
-                DropCrs();
-                continue;
+            for (; in_.next != in_.end; ++in_.next) {
+                const char c = *in_.next;
+                if (c == '\n') {
+                    ++in_.next;
+                    ++lineEnds_;
+                    return;
+                }
+                if (!IsWhite(c) && c != '\r')
+                    Fail(std::string("text after ") + what);
             }
-            if (at_ < line_.size() || !Advance())
+            if (!in_.Refill())
                 return;
         }
     }
 
-    [[noreturn, gnu::noinline, gnu::cold]] void FailNumber(const char* what, bool missing) const
+    // The next line, whole, which is then consumed with its line end.
+    std::string_view WholeLine(const char* what)
+    {
+        if (AtEnd())
+            Fail(std::string("the file ends before ") + what);
+        return RestOfLine();
+    }
+
+    // The next line handed to the sink in pieces without CR bytes, so that
+    // a long line is never held; it is consumed with its line end.
+    template <class Sink> void WholeLineTo(const char* what, Sink&& sink)
+    {
+        if (AtEnd())
+            Fail(std::string("the file ends before ") + what);
+        RestOfLineTo(sink);
+    }
+
+    // The rest of the current line handed to the sink in the same way.
+    template <class Sink> void RestOfLineTo(Sink&& sink)
+    {
+        for (;;) {
+            const char* const start = in_.next;
+            const auto* lf = static_cast<const char*>(
+                std::memchr(start, '\n', static_cast<std::size_t>(in_.end - start)));
+            const char* const stop = lf ? lf : in_.end;
+            WithoutCrs(std::string_view(start, static_cast<std::size_t>(stop - start)), sink);
+            if (lf) {
+                in_.next = lf + 1;
+                ++lineEnds_;
+                return;
+            }
+            in_.next = in_.end;
+            if (!in_.Refill())
+                return;
+        }
+    }
+
+    // The rest of the current line, which is then consumed with its line
+    // end. Valid until the next call.
+    [[gnu::always_inline]] std::string_view RestOfLine()
+    {
+        // Short lines ending in CR LF or LF, nearly every line, without a
+        // call: the LF behind the buffer's bytes stops the search.
+        const char* const start = in_.next;
+        const char* p = start;
+        while (*p != '\n' && *p != '\r')
+            ++p;
+        const char* const end = in_.end;
+        std::size_t ending = 0;
+        if (p != end && *p == '\n')
+            ending = 1;
+        else if (p + 1 < end && p[1] == '\n')
+            ending = 2; // *p is the CR of CR LF
+        if (ending == 0) [[unlikely]]
+            return RestOfOddLine();
+        in_.next = p + ending;
+        ++lineEnds_;
+        return std::string_view(start, static_cast<std::size_t>(p - start));
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void Fail(const std::string& reason)
+    {
+        const std::string where = AtEnd() ? "at its end, after line " + std::to_string(LinesTaken())
+                                          : "line " + std::to_string(lineEnds_ + 1);
+        throw Error::WithPath("Malformed Machine file ", in_.Name(), ", " + where + ": " + reason);
+    }
+
+private:
+    // Peek for the common case of a byte at hand that is no CR.
+    [[gnu::always_inline]] int PeekFast()
+    {
+        if (in_.next != in_.end && *in_.next != '\r') [[likely]]
+            return static_cast<unsigned char>(*in_.next);
+        return Peek();
+    }
+
+    // The next byte, CR bytes passed over; -1 at the end of the text.
+    [[gnu::noinline]] int Peek()
+    {
+        for (;;) {
+            if (in_.next == in_.end && !in_.Refill())
+                return -1;
+            if (*in_.next != '\r')
+                return static_cast<unsigned char>(*in_.next);
+            ++in_.next;
+        }
+    }
+
+    bool AtEnd() { return in_.next == in_.end && !in_.Refill(); }
+
+    // The lines begun so far, a last one without a line end included.
+    std::size_t LinesTaken() const
+    {
+        return lineEnds_ + (in_.AnyTaken() && in_.LastTaken() != '\n' ? 1 : 0);
+    }
+
+    void SkipWhiteOver()
+    {
+        do {
+            for (; in_.next != in_.end; ++in_.next) {
+                const char c = *in_.next;
+                if (c == '\n')
+                    ++lineEnds_;
+                else if (!IsWhite(c) && c != '\r')
+                    return;
+            }
+        } while (in_.Refill());
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void FailNumber(const char* what, bool missing)
     {
         if (!missing)
             Fail(std::string(what) + " out of range");
-        Fail(ended_ ? std::string("the file ends before ") + what : std::string(what) + " is not a number");
+        Fail(AtEnd() ? std::string("the file ends before ") + what : std::string(what) + " is not a number");
     }
 
-    // The current line again without its CR bytes, the place kept.
-    [[gnu::noinline]] void DropCrs()
+    // A line that holds a CR other than that of its CR LF, or runs past
+    // the bytes in the buffer.
+    [[gnu::noinline]] std::string_view RestOfOddLine()
     {
-        std::string kept;
-        kept.reserve(line_.size());
-        std::size_t at = at_;
-        for (std::size_t i = 0; i < line_.size(); ++i) {
-            if (line_[i] != '\r')
-                kept += line_[i];
-            else if (i < at_)
-                --at;
-        }
-        scratch_ = std::move(kept);
-        line_ = scratch_;
-        at_ = at;
+        scratch_.clear();
+        RestOfLineTo([this](std::string_view piece) { scratch_.append(piece); });
+        return scratch_;
     }
 
-    bool Advance()
+    template <class Sink> static void WithoutCrs(std::string_view bytes, Sink&& sink)
     {
-        at_ = 0;
-        if (in_.NextLine(line_)) {
-            ++lineNumber_;
-            // The CR of a CR LF line end, the one nearly every line has.
-            if (!line_.empty() && line_.back() == '\r')
-                line_.remove_suffix(1);
-            return true;
+        for (;;) {
+            const std::size_t cr = bytes.find('\r');
+            sink(bytes.substr(0, cr));
+            if (cr == std::string_view::npos)
+                return;
+            bytes.remove_prefix(cr + 1);
         }
-        line_ = {};
-        ended_ = true;
-        return false;
     }
 
     MachineFileStream& in_;
-    std::string_view line_;
-    std::size_t at_ = 0;
-    std::size_t lineNumber_ = 0;
-    bool ended_ = false;
+    std::size_t lineEnds_ = 0; // LF bytes taken
     std::string scratch_;
 };
 
@@ -194,7 +266,9 @@ void ReadMachineFile(OpenedMachineFile file, Machine& machine)
     for (std::int32_t i = 0; i < rules; ++i) {
         Rule rule;
         rule.State = in.WholeLine("a State line");
-        rule.Fields = DecodeCommaText(in.WholeLine("a Field line"));
+        CommaTextDecoder fields;
+        in.WholeLineTo("a Field line", [&](std::string_view piece) { fields.Feed(piece); });
+        rule.Fields = fields.Finish();
         read.push_back(std::move(rule));
     }
     machine.Rules().AddAll(std::move(read));

@@ -19,15 +19,15 @@ void MachineFileStreamDeleter::operator()(MachineFileStream* stream) const
 OpenedMachineFile AdoptMachineFile(std::FILE* file, std::string name)
 {
     if (!file)
-        throw Error("Cannot open file " + name);
+        throw Error::WithPath("Cannot open file ", name);
     return OpenedMachineFile(new MachineFileStream(file, std::move(name)));
 }
 
 MachineFileStream::MachineFileStream(std::FILE* file, std::string name)
-    : file_(file), name_(std::move(name)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + 1)),
-      capacity_(kBufferSize)
+    : file_(file), name_(std::move(name)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + 1))
 {
-    buffer_[end_] = '\n';
+    buffer_[0] = '\n';
+    next = end = buffer_.get();
 }
 
 MachineFileStream::~MachineFileStream()
@@ -35,56 +35,25 @@ MachineFileStream::~MachineFileStream()
     std::fclose(file_);
 }
 
-bool MachineFileStream::NextLineAfterFill(std::string_view& line)
-{
-    std::size_t searched = end_ - begin_; // unread bytes known to hold no LF
-    for (;;) {
-        const std::size_t before = end_ - begin_;
-        if (!Fill()) {
-            if (before == 0)
-                return false;
-            line = std::string_view(buffer_.get() + begin_, before);
-            begin_ = end_;
-            return true;
-        }
-        if (TakeLine(searched, line))
-            return true;
-        searched = end_ - begin_;
-    }
-}
-
-bool MachineFileStream::Fill()
+bool MachineFileStream::Refill()
 {
     if (ended_)
         return false;
-    if (begin_ > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
-    }
-    if (end_ == capacity_) {
-        // A line longer than the buffer.
-        auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity_ + 1);
-        std::memcpy(larger.get(), buffer_.get(), end_);
-        buffer_ = std::move(larger);
-        capacity_ *= 2;
-    }
-    buffer_[end_] = '\n';
-    char* const fresh = buffer_.get() + end_;
-    std::size_t n = std::fread(fresh, 1, capacity_ - end_, file_);
-    if (n == 0) {
-        if (std::ferror(file_))
-            throw Error("Cannot read file " + name_);
-        ended_ = true;
-        return false;
-    }
-    if (const void* stop = std::memchr(fresh, kEndOfText, n)) {
-        n = static_cast<std::size_t>(static_cast<const char*>(stop) - fresh);
+    if (end != buffer_.get())
+        lastOfEarlier_ = static_cast<unsigned char>(end[-1]);
+    char* const start = buffer_.get();
+    std::size_t n = std::fread(start, 1, kBufferSize, file_);
+    if (n == 0 && std::ferror(file_))
+        throw Error::WithPath("Cannot read file ", name_);
+    if (const void* stop = std::memchr(start, kEndOfText, n)) {
+        n = static_cast<std::size_t>(static_cast<const char*>(stop) - start);
         ended_ = true;
     }
-    end_ += n;
-    buffer_[end_] = '\n';
-    return n > 0 || !ended_;
+    ended_ = ended_ || n == 0;
+    start[n] = '\n';
+    next = start;
+    end = start + n;
+    return n > 0;
 }
 
 } // namespace corvendel::files

@@ -3,18 +3,15 @@
 #include "files/MachineFiles.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace corvendel::files {
 
-// The Machine file open for reading, handed out line by line through a
-// buffer of bounded size: LF ends a line, a byte 0x1A ends the text, and a
-// last line without a line end still counts. CR bytes are left in the
-// lines; the reader drops them. The buffer grows only to hold a line longer
-// than it.
+// The Machine file open for reading, handed out through a buffer of fixed
+// size: the reader takes bytes from it one token at a time, so no line of
+// the file is ever held whole unless the reader keeps its text. A byte 0x1A
+// ends the text.
 class MachineFileStream {
 public:
     // Takes over the open stream and closes it at the end.
@@ -25,38 +22,24 @@ public:
 
     const std::string& Name() const { return name_; }
 
-    // The next line without its line end, valid until the next call; false
-    // at the end of the text. Raises Error when the file cannot be read.
-    bool NextLine(std::string_view& line) { return TakeLine(0, line) || NextLineAfterFill(line); }
+    // The unread bytes of the buffer run from `next` to `end`; an LF byte
+    // stands behind them, so a search for a line end needs no bound.
+    const char* next;
+    const char* end;
+
+    // Reads more of the file once every byte of the buffer has been taken
+    // (next == end); false at the end of the text. Raises Error when the
+    // file cannot be read.
+    bool Refill();
+    // Whether any byte has been taken, and the last one taken.
+    bool AnyTaken() const { return next != buffer_.get() || lastOfEarlier_ >= 0; }
+    char LastTaken() const { return next != buffer_.get() ? next[-1] : static_cast<char>(lastOfEarlier_); }
 
 private:
-    // The line up to the first LF among the unread bytes, of which the
-    // first `searched` are known to hold none; false when there is no LF.
-    bool TakeLine(std::size_t searched, std::string_view& line)
-    {
-        const char* const unread = buffer_.get() + begin_;
-        // The LF kept behind the bytes read ends this loop.
-        const char* lf = unread + searched;
-        while (*lf != '\n')
-            ++lf;
-        if (lf == buffer_.get() + end_)
-            return false;
-        const auto length = static_cast<std::size_t>(lf - unread);
-        line = std::string_view(unread, length);
-        begin_ += length + 1;
-        return true;
-    }
-    // NextLine when the unread bytes hold no LF.
-    bool NextLineAfterFill(std::string_view& line);
-    // Reads more bytes behind the unread ones; false when none came.
-    bool Fill();
-
     std::FILE* file_;
     std::string name_;
-    std::unique_ptr<char[]> buffer_; // capacity_ bytes and an LF behind the bytes read
-    std::size_t capacity_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    int lastOfEarlier_ = -1; // the last byte of the buffers read before this one
     bool ended_ = false;
 };
 

@@ -19,16 +19,15 @@ struct MachineFileStreamDeleter {
 using OpenedMachineFile = std::unique_ptr<MachineFileStream, MachineFileStreamDeleter>;
 
 // Writes the Band files path+".1", path+".2", path+".data", then the Machine
-// file at path. Each file is written in full beside its target and then put
-// in its place, keeping the replaced file's permission bits, so no file is
-// ever left truncated. Raises Error("Cannot create file <full path>") or
+// file at path, each through a ReplacingFile: written whole before it takes
+// the old file's place, so no file is ever left truncated. Raises Error("Cannot create file <full path>") or
 // Error("Stream write error") and stops at the first failure: files already
 // written stay replaced, later ones keep their old contents.
 void SaveMachineFiles(const std::string& path, const Machine& machine);
 
 // First stage of reading: the three Band files into the machine's Tracks,
 // then opens the Machine file. Raises Error when any file cannot be opened
-// or read; the machine may then be partly loaded and is to be discarded.
+// or read, or is no regular file; the machine may then be partly loaded and is to be discarded.
 OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine);
 
 // Second stage: parses the Machine file into the Rule table, HeadPos, State

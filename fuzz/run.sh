@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Runs the fuzz target for a bounded time over a corpus seeded from the test
-# fixtures. Findings (crash files) land in fuzz-out/artifacts/.
-#   fuzz/run.sh [seconds, default 60] [parallel jobs, default 1]
+# Runs a fuzz target for a bounded time over a corpus seeded from the test
+# fixtures. Findings (crash, timeout and out-of-memory files) land in
+# fuzz-out/<target>/artifacts/.
+#   fuzz/run.sh [target: readers | open, default readers] [seconds, default 60] [parallel jobs, default 1]
+# readers: each input read as a Band file and as a Machine file, in memory,
+#          inputs up to 1 MB;
+# open:    the four files on disk, of any kind, through both reading stages
+#          (see FileOpenFuzz.cpp for the input's layout).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${1:-60}"
-jobs="${2:-1}"
-bin="$(bash "$root/fuzz/build.sh" | tail -n 1)"
-corpus="$root/fuzz-out/corpus"
-artifacts="$root/fuzz-out/artifacts"
+target="${1:-readers}"
+seconds="${2:-60}"
+jobs="${3:-1}"
+bin="$(bash "$root/fuzz/build.sh" | tail -n 1)/file_${target}_fuzz"
+work="$root/fuzz-out/$target"
+corpus="$work/corpus"
+artifacts="$work/artifacts"
 mkdir -p "$corpus" "$artifacts"
-cp -n "$root"/tests/data/files/* "$corpus"/
-cd "$root/fuzz-out"
-args=(-max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048
+if [[ $target == open ]]; then
+    # Each fixture as the Machine file, with regular Band files of one line.
+    for f in "$root"/tests/data/files/*.tm; do
+        { printf '\x00\x00'; cat "$f"; printf '\xff1\r\n\xff1\r\n\xff1\r\n'; } > "$corpus/$(basename "$f")"
+    done
+else
+    cp -n "$root"/tests/data/files/* "$corpus"/
+fi
+cd "$work"
+args=(-max_total_time="$seconds" -max_len=1048576 -timeout=20 -rss_limit_mb=2048
       -artifact_prefix="$artifacts/" -print_final_stats=1)
 if ((jobs > 1)); then
     args+=(-jobs="$jobs" -workers="$jobs")

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 
+#include <QFile>
 #include <QTimer>
 
 #include <thread>
@@ -62,8 +63,22 @@ bool Application::Waiting()
 
 void Application::HandleException(const std::exception& error)
 {
-    MessageBox(title, FromBytes(ErrorBoxText(error.what())), QMessageBox::Critical, QMessageBox::Ok,
-               QMessageBox::Ok);
+    MessageBox(title, ErrorText(error), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QString Application::ErrorText(const std::exception& error)
+{
+    const std::string text = ErrorBoxText(error.what());
+    const auto* ours = dynamic_cast<const Error*>(&error);
+    if (!ours || ours->PathLength() == 0)
+        return FromBytes(text);
+    // A path is the file system's name, in its own encoding; the rest of
+    // the message is the program's single-byte text.
+    const std::size_t start = ours->PathStart();
+    const std::size_t end = start + ours->PathLength();
+    return FromBytes(std::string_view(text).substr(0, start))
+        + QFile::decodeName(QByteArray(text.data() + start, static_cast<qsizetype>(ours->PathLength())))
+        + FromBytes(std::string_view(text).substr(end));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -29,6 +29,8 @@ public:
     // The general error box: caption the title, error icon, OK, the message
     // as corvendel::ErrorBoxText gives it.
     static void HandleException(const std::exception& error);
+    // That box's text, a file's path in it shown as the file system names it.
+    static QString ErrorText(const std::exception& error);
 
     // The last guard: an error that escapes an event handler goes to the
     // general error box instead of through Qt's event dispatch.

@@ -1,5 +1,7 @@
 #include "tools/Options.h"
 
+#include "core/Error.h"
+
 #include <charconv>
 #include <string_view>
 #include <tuple>
@@ -44,7 +46,7 @@ std::uint64_t Count(std::string_view option, std::string_view text)
     const char* end = text.data() + text.size();
     const auto [last, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || last != end)
-        throw UsageError(std::string(option) + " needs a whole number of 0 or more, not '" + std::string(text) + "'");
+        throw UsageError(std::string(option) + " needs a whole number of 0 or more, not '" + QuotedText(text) + "'");
     return value;
 }
 
@@ -142,7 +144,7 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             formatGiven = true;
         }
         else if (arg.size() > 1 && arg[0] == '-')
-            throw UsageError("unknown option '" + std::string(arg) + "'");
+            throw UsageError("unknown option '" + QuotedText(arg) + "'");
         else {
             options.machinePaths.emplace_back(arg);
             haveMachine = true;

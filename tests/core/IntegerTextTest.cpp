@@ -42,6 +42,35 @@ TEST(IntegerText, NoNumberRaisesTheConversionMessage)
     }
 }
 
+TEST(IntegerText, ALongTextIsQuotedCutWithTheCutShown)
+{
+    // 255 bytes are quoted whole; from 256 on, 252 of them and "...".
+    const struct {
+        std::size_t length;
+        std::string quoted;
+    } cases[] = {
+        {255, std::string(255, 'A')},
+        {256, std::string(252, 'A') + "..."},
+        {8'000'000, std::string(252, 'A') + "..."},
+    };
+    for (const auto& c : cases) {
+        try {
+            StrToInt(std::string(c.length, 'A'));
+            FAIL();
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + c.quoted + "' is not a valid integer value") << c.length;
+        }
+    }
+}
+
+TEST(ErrorText, APathIsMarkedInTheMessage)
+{
+    const Error e = Error::WithPath("Cannot create file ", "/tmp/\xc3\xa9/m.tm", ".1");
+    EXPECT_STREQ(e.what(), "Cannot create file /tmp/\xc3\xa9/m.tm.1");
+    EXPECT_EQ(std::string(e.what()).substr(e.PathStart(), e.PathLength()), "/tmp/\xc3\xa9/m.tm");
+    EXPECT_EQ(Error("Stream write error").PathLength(), 0u);
+}
+
 TEST(ErrorText, FullStopOnlyAfterACharacterThatSortsAfterIt)
 {
     EXPECT_EQ(ErrorBoxText(""), "");

@@ -56,8 +56,15 @@ TEST(CommaText, DecodesWhiteSpaceCommasAndQuotes)
         {R"(")", {""}},
         {std::string("a\0b,c", 5), {"a"}},
     };
-    for (const Decoded& c : cases)
+    for (const Decoded& c : cases) {
         EXPECT_EQ(DecodeCommaText(c.line), c.fields) << c.line;
+        // Handed over a byte at a time, as a line longer than the reader's
+        // buffer comes, it decodes the same.
+        CommaTextDecoder decoder;
+        for (char byte : c.line)
+            decoder.Feed(std::string_view(&byte, 1));
+        EXPECT_EQ(decoder.Finish(), c.fields) << c.line;
+    }
 }
 
 } // namespace

@@ -118,6 +118,28 @@ TEST(MachineFileRead, RefusesMalformedFiles)
     }
 }
 
+TEST(MachineFileRead, TheLastHistoryLineMayEndAnywhereAfterItsSecondSlash)
+{
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"0\r\n0 0\r\n1\r\n0/1/", "0/1/"},
+        {"0\r\n0 0\r\n1\r\n0/1/a", "0/1/a"},
+        {"0\r\n0 0\r\n1\r\n0/1/a\r", "0/1/a"},
+        {"0\r\n0 0\r\n1\r\n0/1/a\rb\r\r\n", "0/1/ab"},
+        {"0\r\n0 0\r\n1\r\n0/1/\x1a" "abc", "0/1/"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteBytes(dir / "end.tm", c.text);
+        Machine m;
+        ReadMachineFileAt(dir / "end.tm", m);
+        EXPECT_EQ(HistoryLines(m), Lines{c.line});
+    }
+}
+
 TEST(MachineFileRead, LinesLongerThanTheBufferAndManyHistoryLines)
 {
     // A State line of 3 MB, and enough History lines that the CR LF pairs

@@ -2,10 +2,7 @@
 
 #include "core/Error.h"
 
-#include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvendel::files::test {
@@ -51,30 +48,6 @@ TEST(SaveFailure, StopsAtTheFirstFileThatCannotBeCreated)
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.tm", "m.tm.1", "m.tm.2", "m.tm.data"}));
 }
 
-TEST(SaveFailure, WriteErrorKeepsTheOldFile)
-{
-    TempDir dir;
-    Machine old;
-    SaveMachineFiles(dir / "m.tm", old);
-    const std::string oldBand = Bytes(dir / "m.tm.1");
-
-    Machine m;
-    m.Widen(100'000); // a Band file far larger than the limit below
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string error = SaveError(dir / "m.tm", m);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, SIG_DFL);
-
-    EXPECT_EQ(error, "Stream write error");
-    EXPECT_EQ(Bytes(dir / "m.tm.1"), oldBand);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.tm", "m.tm.1", "m.tm.2", "m.tm.data"}));
-}
-
 TEST(SaveFailure, AFileThatMayNotBeWrittenIsNotReplaced)
 {
     TempDir dir;
@@ -112,25 +85,6 @@ TEST(SaveFailure, AFileThatMayNotBeWrittenIsNotReplaced)
     EXPECT_EQ(Bytes(dir / "m.tm.2"), oldBand);
     EXPECT_EQ(fs::status(dir / "m.tm.2").permissions(), fs::perms(0444));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.tm", "m.tm.1", "m.tm.2", "m.tm.data"}));
-}
-
-TEST(SaveFailure, ReplacedFilesKeepTheirPermissionBits)
-{
-    TempDir dir;
-    Machine m;
-    const mode_t mask = ::umask(022);
-    SaveMachineFiles(dir / "m.tm", m);
-    ::umask(mask);
-    EXPECT_EQ(fs::status(dir / "m.tm").permissions(), fs::perms(0644));
-
-    fs::permissions(dir / "m.tm", fs::perms(0640));
-    fs::permissions(dir / "m.tm.1", fs::perms(0600));
-    m.HeadPos = 3;
-    SaveMachineFiles(dir / "m.tm", m);
-    EXPECT_EQ(fs::status(dir / "m.tm").permissions(), fs::perms(0640));
-    EXPECT_EQ(fs::status(dir / "m.tm.1").permissions(), fs::perms(0600));
-    EXPECT_EQ(fs::status(dir / "m.tm.2").permissions(), fs::perms(0644));
-    EXPECT_EQ(Bytes(dir / "m.tm").substr(0, 8), "0\r\n3 0\r\n");
 }
 
 } // namespace

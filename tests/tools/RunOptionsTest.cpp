@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace corvendel::test {
 namespace {
 
@@ -163,6 +165,23 @@ TEST(RunOptions, ASaveThatFailsGivesItsMessageAndStatus2)
     EXPECT_EQ(r.exitStatus, 2);
 }
 
+TEST(RunOptions, TheFileSizeLimitGivesTheWriteErrorAndKeepsTheOldFiles)
+{
+    TempDir scratch;
+    const std::string out = scratch.File("out.tm");
+    ASSERT_EQ(RunTool({"--save", out, Example("unary-addition")}, scratch).exitStatus, 0);
+    const std::string old = ReadBytes(out + ".1");
+    // A limit of 4 blocks of 512 bytes, far below the Band files of 5000 columns.
+    const ProgramResult r = RunProgram("/bin/sh",
+                                       {"-c", "ulimit -f 4 && exec \"$0\" \"$@\"", CORVENDEL_RUN, "--band1",
+                                        std::string(5000, '1'), "--save", out, Example("unary-addition")},
+                                       scratch.Path());
+    EXPECT_EQ(r.err, "Stream write error\n");
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(ReadBytes(out + ".1"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path()), {}), 6); // the 4 files, out and err
+}
+
 TEST(RunOptions, DiagramDrawsTheWholeRunAsTheWindowDoes)
 {
     TempDir scratch;
@@ -196,12 +215,17 @@ TEST(RunOptions, DiagramDrawsTheWholeRunAsTheWindowDoes)
 TEST(RunOptions, AMachineThatCannotBeOpenedGivesTheOpenWarningAndTheReason)
 {
     TempDir scratch;
-    // A Machine file whose Data track file is missing, and one whose head
-    // position is no number.
+    // A Machine file whose Data track file is missing, one whose Track 2
+    // file is a FIFO that nobody writes, and one whose head position is no
+    // number.
     const std::string partial = scratch.File("partial.tm");
+    const std::string fifo = scratch.File("fifo.tm");
     const std::string malformed = scratch.File("malformed.tm");
     for (const char* suffix : {"", ".1", ".2"})
         std::filesystem::copy_file(Example("unary-addition") + suffix, partial + suffix);
+    for (const char* suffix : {"", ".1", ".data"})
+        std::filesystem::copy_file(Example("unary-addition") + suffix, fifo + suffix);
+    ASSERT_EQ(::mkfifo((fifo + ".2").c_str(), 0600), 0);
     for (const char* suffix : {".1", ".2", ".data"})
         std::filesystem::copy_file(Example("unary-addition") + suffix, malformed + suffix);
     std::ofstream(malformed, std::ios::binary) << "0\r\nx\r\n";
@@ -211,6 +235,7 @@ TEST(RunOptions, AMachineThatCannotBeOpenedGivesTheOpenWarningAndTheReason)
     } cases[] = {
         {scratch.File("none.tm"), "Cannot open file " + scratch.File("none.tm") + ".1"},
         {partial, "Cannot open file " + partial + ".data"},
+        {fifo, "Cannot open file " + fifo + ".2, which is not a regular file"},
         {malformed, "Malformed Machine file " + malformed + ", line 2: "},
     };
     for (const auto& c : cases) {

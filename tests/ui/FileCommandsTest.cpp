@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using corvendel::platform::Responder;
 namespace files = corvendel::files;
 
@@ -257,6 +259,10 @@ private slots:
         QTest::newRow("history without slash") << "0\r\n0 0\r\n1\r\n0 1 abc\r\n";
         QTest::newRow("head beyond the band") << "0\r\n100 0\r\n0\r\n";
         QTest::newRow("head negative") << "0\r\n-1 0\r\n0\r\n";
+        // Not regular files: a FIFO would block reading until someone wrote.
+        QTest::newRow("band file a FIFO") << "fifo .2";
+        QTest::newRow("machine file a FIFO") << "fifo .tm";
+        QTest::newRow("band file a folder") << "folder .data";
     }
     void openFailuresWarnAndCloseTheNewWindow()
     {
@@ -270,7 +276,14 @@ private slots:
                 QVERIFY(QFile::remove(path + ".2"));
             else if (damage == QLatin1String("no .tm"))
                 QVERIFY(QFile::remove(path));
-            else
+            else if (damage == QLatin1String("fifo .2") || damage == QLatin1String("fifo .tm")) {
+                const QString fifo = damage.endsWith(QLatin1String(".2")) ? path + ".2" : path;
+                QVERIFY(QFile::remove(fifo));
+                QCOMPARE(::mkfifo(Bytes(fifo).c_str(), 0644), 0);
+            } else if (damage == QLatin1String("folder .data")) {
+                QVERIFY(QFile::remove(path + ".data"));
+                QVERIFY(QDir().mkdir(path + ".data"));
+            } else
                 Write(path, damage.toLatin1());
         }
         Open(path);
@@ -336,7 +349,8 @@ private slots:
     void saveErrorKeepsModifiedAndTheNewName()
     {
         Edit(initial, "e");
-        const QString path = PathOf("missing-folder/x.tm");
+        // The path, not ASCII, reads in the box as the dialog gave it.
+        const QString path = PathOf(QStringLiteral("missing ro \u00e9 \u0416/x.tm"));
         responder->FileAnswers.push_back(path);
         frame->FileSaveAs->trigger();
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
