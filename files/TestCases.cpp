@@ -1,6 +1,7 @@
 #include "files/TestCases.h"
 
 #include "core/Error.h"
+#include "files/RegularFile.h"
 #include "files/ReplacingFile.h"
 
 #include <algorithm>
@@ -237,9 +238,7 @@ void WriteTestCases(OutputBuffer& out, const TestCases& cases)
 
 TestCases ReadTestCasesFile(const std::string& path)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        throw Error("Cannot open file " + path);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(path), &std::fclose);
     std::string text;
     char chunk[1 << 16];
     while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get()))

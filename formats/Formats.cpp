@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/Error.h"
+#include "files/RegularFile.h"
 #include "files/ReplacingFile.h"
 #include "formats/BusyBeaverText.h"
 #include "formats/Export.h"
@@ -37,9 +38,7 @@ const std::vector<Known>& KnownFormats()
 
 std::string ReadTextFile(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        throw Error(path + ": " + std::strerror(errno));
+    std::FILE* file = files::OpenForReading(path);
     std::string text;
     char buffer[65536];
     std::size_t n;

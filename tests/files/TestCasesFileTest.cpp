@@ -5,6 +5,8 @@
 #include "core/Error.h"
 #include "files/TestCases.h"
 
+#include <sys/stat.h>
+
 namespace corvendel::files::test {
 namespace {
 
@@ -154,6 +156,15 @@ TEST(TestCasesFile, ReadErrorsNameTheFile)
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), path + ", line 2: 1 cell, the header has 2");
+    }
+    // A FIFO beside the machine is refused at once instead of waiting for a writer.
+    const std::string fifo = dir / "f.tm.cases";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        ReadTestCasesFile(fifo);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + fifo + ", which is not a regular file");
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -74,6 +76,13 @@ TEST(ConvertTool, RefusesWithTheFileTheLineAndTheReason)
     EXPECT_EQ(c.err, "corvendel-convert: " + scratch.File("bad.yaml") +
                          ": line 5: the action \"jump\" is neither L, R nor a synonym\n");
     EXPECT_FALSE(std::filesystem::exists(scratch.File("bad.tm")));
+
+    // A FIFO is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo(scratch.File("fifo.lines").c_str(), 0600), 0);
+    const ProgramResult f = Convert({scratch.File("fifo.lines"), scratch.File("fifo.tm")}, scratch);
+    EXPECT_EQ(f.exitStatus, 2);
+    EXPECT_EQ(f.err, "corvendel-convert: Cannot open file " + scratch.File("fifo.lines") +
+                         ", which is not a regular file\n");
 }
 
 TEST(ConvertTool, HelpAndUsageErrors)
