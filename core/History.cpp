@@ -48,37 +48,38 @@ HistoryStack::Packed::~Packed()
 HistoryStack::Packed HistoryStack::Pack(const std::uint32_t* words, std::size_t n)
 {
     // The dictionary, built by open addressing over a table four times as
-    // large as it may grow; a slot holds its word's code plus one.
+    // large as it may grow. A free slot holds a word no entry has (plain
+    // symbols with the odd entries' move), so a hit takes one comparison.
     constexpr std::size_t kMaxDistinct = 256;
     constexpr unsigned kSlotBits = 10;
+    constexpr std::uint32_t kMask = (1u << kSlotBits) - 1;
+    constexpr std::uint32_t kFree = 0xFFFFFFFFu;
     std::uint32_t keys[1u << kSlotBits];
-    std::uint16_t slots[1u << kSlotBits] = {};
+    std::uint8_t slotCodes[1u << kSlotBits];
+    std::fill(std::begin(keys), std::end(keys), kFree);
     std::uint32_t dictionary[kMaxDistinct];
     std::uint8_t codes[kBlockEntries];
     std::size_t distinct = 0;
     bool plain = false;
-    std::uint32_t lastWord = 0;
-    std::uint8_t lastCode = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t word = words[i];
-        if (i > 0 && word == lastWord) {
-            codes[i] = lastCode;
+        std::uint32_t h = (word * 0x9E3779B1u) >> (32 - kSlotBits);
+        if (keys[h] == word) [[likely]] {
+            codes[i] = slotCodes[h];
             continue;
         }
-        std::size_t h = (word * 0x9E3779B1u) >> (32 - kSlotBits);
-        while (slots[h] != 0 && keys[h] != word)
-            h = (h + 1) & ((1u << kSlotBits) - 1);
-        if (slots[h] == 0) {
+        while (keys[h] != kFree && keys[h] != word)
+            h = (h + 1) & kMask;
+        if (keys[h] == kFree) {
             if (distinct == kMaxDistinct) {
                 plain = true;
                 break;
             }
             keys[h] = word;
-            dictionary[distinct] = word;
-            slots[h] = static_cast<std::uint16_t>(++distinct);
+            slotCodes[h] = static_cast<std::uint8_t>(distinct);
+            dictionary[distinct++] = word;
         }
-        lastWord = word;
-        lastCode = codes[i] = static_cast<std::uint8_t>(slots[h] - 1);
+        codes[i] = slotCodes[h];
     }
 
     Packed p;

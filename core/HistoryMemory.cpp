@@ -4,6 +4,7 @@
 #include <atomic>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #ifdef __linux__
@@ -24,12 +25,13 @@ std::atomic<std::size_t> limit{0}; // 0 until worked out or set
 std::size_t KibibytesOf(const char* file, const std::string& key)
 {
     std::ifstream in(file);
-    std::string name;
-    std::size_t value = 0;
-    while (in >> name >> value) {
-        if (name == key)
-            return value * 1024;
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0)
+            continue;
+        std::istringstream value(line.substr(key.size()));
+        std::size_t kib = 0;
+        return value >> kib ? kib * 1024 : kUnknown;
     }
     return kUnknown;
 }

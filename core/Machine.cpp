@@ -4,6 +4,8 @@
 #include "IntegerText.h"
 
 #include <chrono>
+#include <cstdio>
+#include <new>
 
 namespace corvendel {
 
@@ -70,18 +72,30 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
     const RuleIndex::Action& a = index.Match(r.state, packed);
     if ((a.flags & RuleIndex::kFullScan) || (a.move < 0 && head == 0))
         return false;
+    r.symbols = packed;
+    // The History and the Band grow before anything is written, so that a
+    // step that runs out of memory changes nothing.
     History.PushPacked(r.state, symbols, a.move);
+    if (head + a.move >= r.width) [[unlikely]] {
+        WidenForStep();
+        r.Load(band_);
+    }
     for (int k = 0; k < kTrackCount; ++k)
         if (a.writes & (1u << k))
             r.cells[k][head] = a.outChar[k];
-    r.symbols = packed;
     r.state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
     r.head = head + a.move;
-    if (r.head >= r.width) {
-        Widen(kGrowth);
-        r.Load(band_);
-    }
     return true;
+}
+
+void Machine::WidenForStep()
+{
+    try {
+        Widen(kGrowth);
+    } catch (...) {
+        History.Pop();
+        throw;
+    }
 }
 
 void Machine::Registers::Load(Band& band)
@@ -120,9 +134,17 @@ std::int64_t Machine::StepMany(std::int64_t limit)
         RuleIndex& index = Index();
         if (band_.AllSingleBytes()) {
             r.Load(band_);
-            while (taken < limit && r.state != kHalted && FastStep(r, index)) {
-                ++taken;
+            try {
+                while (taken < limit && r.state != kHalted && FastStep(r, index)) {
+                    ++taken;
+                    fastSteps = true;
+                }
+            } catch (...) {
+                // A step that ran out of memory: the steps before it stand,
+                // and it read its triple, as a failing step does.
                 fastSteps = true;
+                settle();
+                throw;
             }
             if (taken == limit || r.state == kHalted)
                 break;
@@ -153,6 +175,8 @@ bool Machine::StepGeneral()
         const std::int32_t newState = *TextToInteger(rule.Fields[NewStateField]);
         const std::string& output = rule.Fields[OutputField];
         History.Push(State, CurrentInput, move);
+        if (HeadPos + move >= band_.Width())
+            WidenForStep();
         for (std::size_t k = 0; k < kTrackCount && k < output.size(); ++k) {
             char c = output[k];
             if (c == '#') {
@@ -165,8 +189,6 @@ bool Machine::StepGeneral()
         }
         State = Halts(rule.Fields[MovementField]) ? kHalted : newState;
         HeadPos += move;
-        if (HeadPos >= band_.Width())
-            Widen(kGrowth);
         host_->ShowHead(HeadPos);
         return true;
     }
@@ -242,11 +264,16 @@ void Machine::Run()
             ++m.runDepth_;
             m.host_->EnterRunningLook();
         }
-        ~RunScope()
+        ~RunScope() { Leave(); }
+        void Leave()
         {
+            if (left)
+                return;
+            left = true;
             --m.runDepth_;
             m.host_->LeaveRunningLook();
         }
+        bool left = false;
     } scope(*this);
 
     RunFlag = 1;
@@ -255,8 +282,20 @@ void Machine::Run()
     std::uint32_t interval = 16;
     auto sliceStart = Clock::now();
     auto lastRead = sliceStart;
+    std::uint64_t steps = 0;
+    bool outOfMemory = false;
     while (State != kHalted && RunFlag == 1) {
-        StepMany(interval);
+        // A History that has used its memory ends the run as Stop would;
+        // the warning follows once the idle look is back.
+        const std::size_t before = History.Size();
+        try {
+            StepMany(interval);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+        steps += History.Size() - before;
+        if (outOfMemory)
+            break;
         const auto now = Clock::now();
         const auto sinceRead = now - lastRead;
         if (sinceRead < std::chrono::microseconds(100) && interval < (1u << 20))
@@ -272,6 +311,20 @@ void Machine::Run()
     // As after every step: an event that came during the last step, a Stop
     // click say, is still handled while the running look is on.
     host_->ProcessMessages();
+    if (outOfMemory) {
+        scope.Leave();
+        host_->ShowWarning(MemoryStopText(steps, History.BytesHeld()));
+    }
+}
+
+std::string MemoryStopText(std::uint64_t steps, std::size_t historyBytes)
+{
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "The run stopped after %llu steps: the History holds %.1f MB, the most memory it may use.\n"
+                  "Save, step back or Reset to go on.",
+                  static_cast<unsigned long long>(steps), static_cast<double>(historyBytes) / (1 << 20));
+    return text;
 }
 
 } // namespace corvendel

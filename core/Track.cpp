@@ -1,5 +1,7 @@
 #include "Track.h"
 
+#include <algorithm>
+
 namespace corvendel {
 
 Track::Track(std::int32_t width) : bytes_(static_cast<std::size_t>(width), ' ') {}
@@ -27,6 +29,15 @@ void Track::SetCell(std::int32_t column, std::string_view text)
 void Track::Widen(std::int32_t n)
 {
     bytes_.resize(bytes_.size() + static_cast<std::size_t>(n), ' ');
+}
+
+void Track::Reserve(std::int32_t width)
+{
+    // Growing by doubling keeps a long run's widenings from copying the
+    // Track each time.
+    const auto wanted = static_cast<std::size_t>(width);
+    if (wanted > bytes_.capacity())
+        bytes_.reserve(std::max(wanted, 2 * bytes_.capacity()));
 }
 
 void Track::Fill(std::string_view text)

@@ -30,6 +30,8 @@ public:
 
     // Appends n cells holding " ".
     void Widen(std::int32_t n);
+    // Memory for `width` cells, so that widening to it cannot fail.
+    void Reserve(std::int32_t width);
     // Sets every cell to the text.
     void Fill(std::string_view text);
     // The cells joined, from column 0 to the last cell that is not " ".

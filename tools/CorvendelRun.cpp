@@ -1,6 +1,7 @@
 // corvendel-run: loads a machine with its band files, runs it without a
 // window and prints the outcome and the machine as the run left it.
 #include "core/Error.h"
+#include "core/HistoryMemory.h"
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
 #include "tools/HeadlessHost.h"
@@ -35,6 +36,8 @@ int Main(int argc, char* argv[])
         return 0;
     }
 
+    if (options.maxHistoryMb)
+        historymemory::SetLimit(static_cast<std::size_t>(*options.maxHistoryMb) << 20);
     Machine machine;
     HeadlessHost host;
     machine.SetHost(&host);

@@ -17,6 +17,8 @@ const char* OutcomeName(Outcome outcome)
         return "error";
     case Outcome::Limit:
         return "limit";
+    case Outcome::Memory:
+        return "memory";
     }
     return "";
 }
@@ -55,6 +57,8 @@ int ExitStatus(Outcome outcome)
         return 3;
     case Outcome::Error:
         return 4;
+    case Outcome::Memory:
+        return 5;
     }
     return 4;
 }
@@ -67,7 +71,7 @@ void PrintReport(std::FILE* out, const RunResult& result, const Machine& machine
     std::fprintf(out, "head: %d\n", machine.HeadPos);
     std::fprintf(out, "width: %d\n", machine.Width());
     std::fprintf(out, "history: %zu\n", machine.History.Size());
-    if (result.outcome == Outcome::NoMatch || result.outcome == Outcome::Error)
+    if (result.outcome == Outcome::NoMatch || result.outcome == Outcome::Error || result.outcome == Outcome::Memory)
         PrintItem(out, "message", OneLine(result.message));
     const Band& band = machine.GetBand();
     PrintItem(out, "track1", band[Track1].Joined());
