@@ -4,6 +4,7 @@
 #include <atomic>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -55,20 +56,55 @@ std::size_t CgroupFree()
     return kUnknown;
 }
 
-std::size_t WorkedOut()
+// The address-space limit, or kUnknown.
+std::size_t AddressSpaceLimit()
 {
-    std::size_t free = KibibytesOf("/proc/meminfo", "MemAvailable:");
-    free = std::min(free, CgroupFree());
 #ifdef __linux__
     rlimit as{};
-    if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY) {
-        const std::size_t used = KibibytesOf("/proc/self/status", "VmSize:");
-        const std::size_t cap = static_cast<std::size_t>(as.rlim_cur);
-        free = std::min(free, used == kUnknown || used >= cap ? 0 : cap - used);
-    }
+    if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY)
+        return static_cast<std::size_t>(as.rlim_cur);
 #endif
-    // The rest of the program, and every other program, needs room too.
+    return kUnknown;
+}
+
+// Half of the address space that the limit leaves to the Histories, or
+// kUnknown: what the rest of the process maps (all that is mapped, less the
+// `held` bytes of the Histories) is not theirs.
+std::size_t AddressSpaceRoom(std::size_t held)
+{
+    const std::size_t cap = AddressSpaceLimit();
+    if (cap == kUnknown)
+        return kUnknown;
+    const std::size_t used = KibibytesOf("/proc/self/status", "VmSize:");
+    if (used == kUnknown)
+        return 0;
+    const std::size_t others = used > held ? used - held : 0;
+    return others >= cap ? 0 : (cap - others) / 2;
+}
+
+// Half of the memory free now, by the system's and the control group's
+// accounts; the rest of the program, and every other program, needs room
+// too.
+std::size_t MemoryRoom()
+{
+    const std::size_t free = std::min(KibibytesOf("/proc/meminfo", "MemAvailable:"), CgroupFree());
     return free == kUnknown ? kUnknown : free / 2;
+}
+
+// The address space fills with more than the Histories (thread stacks and
+// their heaps, which a toolkit may start at any time), so the limit and what
+// the rest of the process maps are looked at again each time the Histories
+// have grown by this much.
+constexpr std::size_t kRecheckBytes = std::size_t{1} << 20;
+std::mutex recheck;
+std::atomic<std::size_t> addressCap{kUnknown}; // held bytes the address space allows
+std::atomic<std::size_t> nextRecheck{0};
+
+void RecheckAddressSpace(std::size_t now)
+{
+    const std::lock_guard lock(recheck);
+    addressCap.store(AddressSpaceRoom(now));
+    nextRecheck.store(now + kRecheckBytes);
 }
 
 } // namespace
@@ -78,7 +114,7 @@ std::size_t Limit()
     std::size_t bytes = limit.load(std::memory_order_relaxed);
     if (bytes == 0) {
         std::size_t expected = 0;
-        bytes = std::max<std::size_t>(WorkedOut(), 1);
+        bytes = std::max<std::size_t>(MemoryRoom(), 1);
         if (!limit.compare_exchange_strong(expected, bytes))
             bytes = expected;
     }
@@ -99,8 +135,11 @@ void Take(std::size_t bytes)
 {
     const std::size_t cap = Limit();
     std::size_t now = held.load(std::memory_order_relaxed);
+    if (now + bytes >= nextRecheck.load(std::memory_order_relaxed))
+        RecheckAddressSpace(now);
     do {
-        if (bytes > cap || now > cap - bytes)
+        const std::size_t most = std::min(cap, addressCap.load(std::memory_order_relaxed));
+        if (bytes > most || now > most - bytes)
             throw HistoryFull();
     } while (!held.compare_exchange_weak(now, now + bytes, std::memory_order_relaxed));
 }

@@ -14,14 +14,15 @@ public:
 };
 
 // The memory budget of every History in the process. Histories take their
-// blocks through Take and give them back through Give; the budget itself is
-// worked out once, at first use, from what the process may use: half of the
-// memory the system had available, and no more than half of what an
-// address-space limit (or a memory limit of the process's control group)
-// left free.
+// blocks through Take and give them back through Give. The budget is worked
+// out once, at first use: half of the memory the system (and the memory
+// limit of the process's control group) had available. Under an
+// address-space limit the Histories may, besides, take no more than half of
+// what the limit leaves free, looked at again as they grow.
 namespace historymemory {
 
-// The budget in bytes; SetLimit replaces the one worked out.
+// The budget in bytes; SetLimit replaces the one worked out (an
+// address-space limit still applies).
 std::size_t Limit();
 void SetLimit(std::size_t bytes);
 // Bytes held now by all Histories.
