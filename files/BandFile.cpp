@@ -8,15 +8,20 @@
 
 namespace corvendel::files {
 
-void WriteBandFile(OutputBuffer& out, const Track& track)
+void WriteBandFile(OutputBuffer& out, const Track& track, ProgressCount* count)
 {
+    constexpr std::int32_t kLinesPerCount = 4096;
     for (std::int32_t c = 0; c < track.Width(); ++c) {
         out.Write(track.Cell(c));
         out.LineEnd();
+        if (count && c % kLinesPerCount == kLinesPerCount - 1)
+            count->Add(kLinesPerCount);
     }
+    if (count)
+        count->Add(static_cast<std::uint64_t>(track.Width() % kLinesPerCount));
 }
 
-void ReadBandFile(std::FILE* file, const std::string& name, Machine& machine, int track)
+void ReadBandFile(std::FILE* file, const std::string& name, Machine& machine, int track, ProgressCount* bytesRead)
 {
     Band& band = machine.GetBand();
     band[track].Fill("");
@@ -50,6 +55,8 @@ void ReadBandFile(std::FILE* file, const std::string& name, Machine& machine, in
                 throw Error("Cannot read file " + name);
             break;
         }
+        if (bytesRead)
+            bytesRead->Add(n);
         for (std::size_t i = 0; i < n; ++i) {
             const char c = chunk[i];
             if (c == '\0') {

@@ -84,6 +84,8 @@ bool MachineFileStream::Fill()
     }
     end_ += n;
     buffer_[end_] = '\n';
+    if (count_)
+        count_->Add(n);
     return n > 0 || !ended_;
 }
 

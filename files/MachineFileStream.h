@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/MachineFiles.h"
+#include "files/Progress.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,8 @@ public:
     MachineFileStream& operator=(const MachineFileStream&) = delete;
 
     const std::string& Name() const { return name_; }
+    // Each byte read from now on counts one unit of `count`.
+    void CountInto(std::unique_ptr<ProgressCount> count) { count_ = std::move(count); }
 
     // The next line without its line end, valid until the next call; false
     // at the end of the text. Raises Error when the file cannot be read.
@@ -58,6 +61,7 @@ private:
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool ended_ = false;
+    std::unique_ptr<ProgressCount> count_;
 };
 
 } // namespace corvendel::files
