@@ -66,8 +66,13 @@ int Main(int argc, char* argv[])
             machine.StepBack();
         if (options.reset)
             machine.Reset();
-        if (options.savePath)
-            files::SaveMachineFiles(*options.savePath, machine);
+        if (options.savePath) {
+            ProgressLine progress(stderr, !options.quiet && isatty(STDERR_FILENO));
+            files::SaveMachineFiles(*options.savePath, machine,
+                                    [&progress](std::uint64_t done, std::uint64_t total) {
+                                        progress.UpdateSave(done, total);
+                                    });
+        }
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return kUsageOrFileError;
