@@ -282,33 +282,50 @@ void HistoryStack::Clear()
     ReleaseOdd();
 }
 
+void HistoryStack::TurnRound(Packed& p)
+{
+    std::uint32_t* const data = p.data.get() + p.distinct;
+    auto* const codes = reinterpret_cast<std::uint8_t*>(data);
+    switch (p.bits) {
+    case 32:
+        std::reverse(data, data + p.count);
+        return;
+    case 8:
+        std::reverse(codes, codes + p.count);
+        return;
+    default: {
+        std::uint8_t turned[kBlockEntries];
+        for (std::size_t i = 0; i < p.count; ++i)
+            turned[p.count - 1 - i] = (codes[i >> 1] >> ((i & 1) * 4)) & 15;
+        for (std::size_t i = 0; i + 1 < p.count; i += 2)
+            codes[i / 2] = static_cast<std::uint8_t>(turned[i] | turned[i + 1] << 4);
+        if (p.count % 2 == 1)
+            codes[p.count / 2] = turned[p.count - 1];
+    }
+    }
+}
+
 void HistoryStack::Reverse()
 {
-    // Chunks of at most one block are taken from the top down, turned
-    // round and packed; each old block is let go as soon as it is done.
+    // The packed blocks turn round in place and swap ends; the newest
+    // words, turned round, are packed into the oldest blocks.
     std::vector<Packed> turned;
     try {
-        turned.reserve(packed_.size() + 3);
+        turned.reserve(packed_.size() + 2);
         auto buffer = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
-        const auto add = [&](const std::uint32_t* words, std::size_t n) {
-            std::reverse_copy(words, words + n, buffer.get());
-            turned.push_back(Pack(buffer.get(), n));
-        };
         for (std::size_t end = top_; end > 0;) {
             const std::size_t n = std::min(end, kBlockEntries);
-            add(recent_.get() + end - n, n);
+            std::reverse_copy(recent_.get() + end - n, recent_.get() + end, buffer.get());
+            turned.push_back(Pack(buffer.get(), n));
             end -= n;
-        }
-        while (!packed_.empty()) {
-            const Packed& p = packed_.back();
-            Unpack(p, buffer.get());
-            std::reverse(buffer.get(), buffer.get() + p.count);
-            turned.push_back(Pack(buffer.get(), p.count));
-            packed_.pop_back();
         }
     } catch (...) {
         Clear();
         throw;
+    }
+    for (std::size_t b = packed_.size(); b-- > 0;) {
+        TurnRound(packed_[b]);
+        turned.push_back(std::move(packed_[b]));
     }
     packedEntries_ += top_;
     top_ = 0;

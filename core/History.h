@@ -176,6 +176,8 @@ private:
 
     static Packed Pack(const std::uint32_t* words, std::size_t n);
     static void Unpack(const Packed& p, std::uint32_t* words);
+    // Reverses the order of the block's entries in place.
+    static void TurnRound(Packed& p);
     // Room for one more word in the buffer: allocates it, or packs its
     // older block. Raises HistoryFull or bad_alloc having changed nothing.
     void MakeRoom();
