@@ -115,12 +115,25 @@ HistoryStack::Packed HistoryStack::Pack(const std::uint32_t* words, std::size_t 
 
 void HistoryStack::Unpack(const Packed& p, std::uint32_t* words)
 {
-    if (p.bits == 32) {
-        std::memcpy(words, p.data.get(), std::size_t{p.count} * 4);
+    const std::uint32_t* dictionary = p.data.get();
+    const auto* codes = reinterpret_cast<const std::uint8_t*>(dictionary + p.distinct);
+    const std::size_t n = p.count;
+    switch (p.bits) {
+    case 32:
+        std::memcpy(words, dictionary, n * 4);
         return;
+    case 8:
+        for (std::size_t i = 0; i < n; ++i)
+            words[i] = dictionary[codes[i]];
+        return;
+    default:
+        for (std::size_t i = 0; i + 1 < n; i += 2) {
+            words[i] = dictionary[codes[i / 2] & 15];
+            words[i + 1] = dictionary[codes[i / 2] >> 4];
+        }
+        if (n % 2 == 1)
+            words[n - 1] = dictionary[codes[n / 2] & 15];
     }
-    for (std::size_t i = 0; i < p.count; ++i)
-        words[i] = p.Word(i);
 }
 
 HistoryStack::HistoryStack(HistoryStack&& other) noexcept
@@ -294,6 +307,14 @@ void HistoryStack::TurnRound(Packed& p)
         std::reverse(codes, codes + p.count);
         return;
     default: {
+        if (p.count % 2 == 0) {
+            // Two codes a byte: the bytes swap ends, the codes in each swap.
+            const std::size_t n = p.count / 2;
+            std::reverse(codes, codes + n);
+            for (std::size_t i = 0; i < n; ++i)
+                codes[i] = static_cast<std::uint8_t>(codes[i] >> 4 | codes[i] << 4);
+            return;
+        }
         std::uint8_t turned[kBlockEntries];
         for (std::size_t i = 0; i < p.count; ++i)
             turned[p.count - 1 - i] = (codes[i >> 1] >> ((i & 1) * 4)) & 15;

@@ -88,10 +88,15 @@ public:
         char symbols[3];
         for (std::size_t i = top_; i-- > 0;)
             visit(static_cast<const HistoryEntryView&>(Decode<true>(recent_[i], state, odd, symbols)));
+        // A block at a time, unpacked into a buffer of the visit's own.
+        std::unique_ptr<std::uint32_t[]> words;
         for (std::size_t b = packed_.size(); b-- > 0;) {
             const Packed& p = packed_[b];
+            if (!words)
+                words = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
+            Unpack(p, words.get());
             for (std::size_t i = p.count; i-- > 0;)
-                visit(static_cast<const HistoryEntryView&>(Decode<true>(p.Word(i), state, odd, symbols)));
+                visit(static_cast<const HistoryEntryView&>(Decode<true>(words[i], state, odd, symbols)));
         }
     }
     // Visits every entry from the oldest to the newest, the order of the steps.
@@ -100,9 +105,14 @@ public:
         std::size_t state = 0;
         std::size_t odd = 0;
         char symbols[3];
-        for (const Packed& p : packed_)
+        std::unique_ptr<std::uint32_t[]> words;
+        for (const Packed& p : packed_) {
+            if (!words)
+                words = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
+            Unpack(p, words.get());
             for (std::size_t i = 0; i < p.count; ++i)
-                visit(static_cast<const HistoryEntryView&>(Decode<false>(p.Word(i), state, odd, symbols)));
+                visit(static_cast<const HistoryEntryView&>(Decode<false>(words[i], state, odd, symbols)));
+        }
         for (std::size_t i = 0; i < top_; ++i)
             visit(static_cast<const HistoryEntryView&>(Decode<false>(recent_[i], state, odd, symbols)));
     }
