@@ -23,13 +23,15 @@ namespace files = corvendel::files;
 namespace {
 
 // Enough History lines that reading or writing them takes well over the
-// half second after which the box shows.
-constexpr int kLongHistory = 60'000'000;
+// half second after which the box shows: writing is several times faster
+// than reading. A cancelled save writes only a part of its lines.
+constexpr int kLongToRead = 60'000'000;
+constexpr int kLongToWrite = 150'000'000;
 
-void MakeLong(corvendel::Machine& m)
+void MakeLong(corvendel::Machine& m, int entries)
 {
     m.Rules().Add("0", {"###", "###", "N", "0"});
-    for (int i = 0; i < kLongHistory; ++i)
+    for (int i = 0; i < entries; ++i)
         m.History.PushPacked(0, "   ", 0);
 }
 
@@ -86,7 +88,7 @@ private slots:
         TMain frame;
         frame.show();
         TChild* child = frame.CreateChild();
-        MakeLong(child->Machine());
+        MakeLong(child->Machine(), kLongToWrite);
         child->FilePath = path;
         child->Machine().HasFileName = true;
         child->Machine().Modified = true;
@@ -107,7 +109,7 @@ private slots:
         const QString path = dir.filePath("long.tm");
         {
             corvendel::Machine m;
-            MakeLong(m);
+            MakeLong(m, kLongToRead);
             files::SaveMachineFiles(QFile::encodeName(path).toStdString(), m);
         }
         Responder responder;
