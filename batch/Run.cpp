@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace corvendel::batch {
 
@@ -41,6 +42,9 @@ RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<s
     } catch (const Error& e) {
         result.outcome = Outcome::Error;
         result.message = ErrorBoxText(e.what());
+    } catch (const std::bad_alloc&) {
+        result.outcome = Outcome::Memory;
+        result.message = MemoryStopText(taken(), machine.History.BytesHeld());
     }
     result.steps = taken();
     return result;

@@ -15,7 +15,7 @@ struct RunResult {
     Outcome outcome = Outcome::Halted;
     // Steps that found a Rule and were carried out.
     std::uint64_t steps = 0;
-    // For NoMatch and Error: the text as its box shows it.
+    // For NoMatch, Error and Memory: the text as its box shows it.
     std::string message;
     // The watch ended the run before its end; the outcome is then Limit.
     bool stopped = false;
@@ -28,8 +28,10 @@ using RunWatch = std::function<bool(std::uint64_t steps)>;
 // Runs the machine as the Run button does, without events between the
 // steps: while it is not halted, Step, in batches as the window's run does.
 // The run ends on a halt, on a step that finds no Rule, on a step's error,
-// after maxSteps steps, or when the watch says so. host is the machine's
-// host, which holds the warning of a step that found no Rule.
+// on a step that finds the History out of memory (its budget spent, or an
+// allocation failed), after maxSteps steps, or when the watch says so. host
+// is the machine's host, which holds the warning of a step that found no
+// Rule.
 RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<std::uint64_t> maxSteps,
                      const RunWatch& watch = {});
 

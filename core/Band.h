@@ -21,9 +21,12 @@ public:
     const Track& operator[](int track) const { return tracks_[static_cast<std::size_t>(track)]; }
     Track& operator[](int track) { return tracks_[static_cast<std::size_t>(track)]; }
 
-    // Appends n blank columns to all three Tracks.
+    // Appends n blank columns to all three Tracks. Memory for all three is
+    // found first, so a failure leaves the Band as it was.
     void Widen(std::int32_t n)
     {
+        for (Track& t : tracks_)
+            t.Reserve(t.Width() + n);
         for (Track& t : tracks_)
             t.Widen(n);
     }

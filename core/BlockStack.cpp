@@ -1,5 +1,7 @@
 #include "BlockStack.h"
 
+#include "HistoryMemory.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -11,18 +13,22 @@ namespace corvendel {
 
 void* AllocateStackBlock()
 {
+    historymemory::Take(kStackBlockBytes);
     void* memory = std::aligned_alloc(kStackBlockBytes, kStackBlockBytes);
-    if (!memory)
+    if (!memory) {
+        historymemory::Give(kStackBlockBytes);
         throw std::bad_alloc();
+    }
 #ifdef MADV_HUGEPAGE
     madvise(memory, kStackBlockBytes, MADV_HUGEPAGE);
 #endif
     return memory;
 }
 
-void FreeStackBlock(void* block)
+void FreeStackBlock(void* block) noexcept
 {
     std::free(block);
+    historymemory::Give(kStackBlockBytes);
 }
 
 } // namespace corvendel

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -9,9 +10,11 @@ namespace corvendel {
 
 // Memory for BlockStack: blocks of 2 MiB, aligned so that each can be one
 // huge page, which spares the kernel a page fault every 4 KiB on long runs.
+// The History keeps its side stacks in them, so they are counted against
+// the History budget: allocating raises HistoryFull past it.
 inline constexpr std::size_t kStackBlockBytes = std::size_t{1} << 21;
 void* AllocateStackBlock();
-void FreeStackBlock(void* block);
+void FreeStackBlock(void* block) noexcept;
 
 // A stack of plain values in fixed blocks: pushing never moves what is
 // already there, and memory grows a block at a time without a doubling's
@@ -23,6 +26,22 @@ class BlockStack {
     static constexpr std::size_t kPerBlock = kStackBlockBytes / sizeof(T);
 
 public:
+    BlockStack() = default;
+    BlockStack(BlockStack&& other) noexcept
+        : blocks_(std::move(other.blocks_)), size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0))
+    {
+        other.blocks_.clear();
+    }
+    BlockStack& operator=(BlockStack&& other) noexcept
+    {
+        blocks_ = std::move(other.blocks_);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        other.blocks_.clear();
+        return *this;
+    }
+
     std::size_t Size() const { return size_; }
     bool Empty() const { return size_ == 0; }
 
@@ -60,10 +79,13 @@ public:
 
 private:
     struct Free {
-        void operator()(T* block) const { FreeStackBlock(block); }
+        void operator()(T* block) const noexcept { FreeStackBlock(block); }
     };
+    // A failure leaves the stack as it was.
     __attribute__((noinline)) void AddBlock()
     {
+        if (blocks_.size() == blocks_.capacity())
+            blocks_.reserve(2 * blocks_.size() + 8);
         blocks_.emplace_back(static_cast<T*>(AllocateStackBlock()));
         capacity_ += kPerBlock;
     }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <new>
 
 namespace corvendel {
 
@@ -71,18 +73,30 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
     const RuleIndex::Action& a = index.Match(r.state, packed);
     if ((a.flags & RuleIndex::kFullScan) || (a.move < 0 && head == 0))
         return false;
+    r.symbols = packed;
+    // The History and the Band grow before anything is written, so that a
+    // step that runs out of memory changes nothing.
     History.PushPacked(r.state, symbols, a.move);
+    if (head + a.move >= r.width) [[unlikely]] {
+        WidenForStep();
+        r.Load(band_);
+    }
     for (int k = 0; k < kTrackCount; ++k)
         if (a.writes & (1u << k))
             r.cells[k][head] = a.outChar[k];
-    r.symbols = packed;
     r.state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
     r.head = head + a.move;
-    if (r.head >= r.width) {
-        Widen(kGrowth);
-        r.Load(band_);
-    }
     return true;
+}
+
+void Machine::WidenForStep()
+{
+    try {
+        Widen(kGrowth);
+    } catch (...) {
+        History.Pop();
+        throw;
+    }
 }
 
 void Machine::Registers::Load(Band& band)
@@ -128,13 +142,21 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
         RuleIndex& index = Index();
         if (band_.AllSingleBytes()) {
             r.Load(band_);
-            while (taken < limit && r.state != kHalted && FastStep(r, index)) {
-                ++taken;
-                fastSteps = true;
-                if (stopAfter(r.state)) {
-                    stopped = true;
-                    break;
+            try {
+                while (taken < limit && r.state != kHalted && FastStep(r, index)) {
+                    ++taken;
+                    fastSteps = true;
+                    if (stopAfter(r.state)) {
+                        stopped = true;
+                        break;
+                    }
                 }
+            } catch (...) {
+                // A step that ran out of memory: the steps before it stand,
+                // and it read its triple, as a failing step does.
+                fastSteps = true;
+                settle();
+                throw;
             }
             if (stopped || taken == limit || r.state == kHalted)
                 break;
@@ -191,6 +213,8 @@ bool Machine::StepGeneral()
         const std::int32_t newState = *TextToInteger(rule.Fields[NewStateField]);
         const std::string& output = rule.Fields[OutputField];
         History.Push(State, CurrentInput, move);
+        if (HeadPos + move >= band_.Width())
+            WidenForStep();
         for (std::size_t k = 0; k < kTrackCount && k < output.size(); ++k) {
             char c = output[k];
             if (c == '#') {
@@ -203,8 +227,6 @@ bool Machine::StepGeneral()
         }
         State = Halts(rule.Fields[MovementField]) ? kHalted : newState;
         HeadPos += move;
-        if (HeadPos >= band_.Width())
-            Widen(kGrowth);
         host_->ShowHead(HeadPos);
         return true;
     }
@@ -289,6 +311,8 @@ void Machine::Run()
     };
 
     std::optional<std::int32_t> stoppedAt;
+    std::uint64_t steps = 0;
+    bool outOfMemory = false;
     {
         RunScope scope(*this);
         RunFlag = 1;
@@ -300,12 +324,24 @@ void Machine::Run()
         auto lastRead = sliceStart;
         Clock::time_point stepAt{};
         while (State != kHalted && RunFlag == 1) {
+            // A History that has used its memory ends the run as Stop would;
+            // the warning follows once the idle look is back.
+            const std::size_t before = History.Size();
+            try {
+                if (Pace.Paced())
+                    PacedStep(stepAt, stoppedAt);
+                else
+                    RunStretch(interval, stoppedAt);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+            steps += History.Size() - before;
+            if (outOfMemory)
+                break;
             if (Pace.Paced()) {
-                PacedStep(stepAt, stoppedAt);
                 sliceStart = lastRead = Clock::now();
                 continue;
             }
-            RunStretch(interval, stoppedAt);
             const auto now = Clock::now();
             const auto sinceRead = now - lastRead;
             if (sinceRead < std::chrono::microseconds(100) && interval < (1u << 20))
@@ -322,7 +358,9 @@ void Machine::Run()
         // Stop click say, is still handled while the running look is on.
         host_->ProcessMessages();
     }
-    if (stoppedAt)
+    if (outOfMemory)
+        host_->ShowWarning(MemoryStopText(steps, History.BytesHeld()));
+    else if (stoppedAt)
         host_->StopStateReached(*stoppedAt);
 }
 
@@ -365,6 +403,16 @@ void Machine::PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& 
     }
     if (Pace.Paced())
         stepAt += Pace.Interval();
+}
+
+std::string MemoryStopText(std::uint64_t steps, std::size_t historyBytes)
+{
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "The run stopped after %llu steps: the History holds %.1f MB, the most memory it may use.\n"
+                  "Save, step back or Reset to go on.",
+                  static_cast<unsigned long long>(steps), static_cast<double>(historyBytes) / (1 << 20));
+    return text;
 }
 
 } // namespace corvendel

@@ -21,6 +21,10 @@ inline constexpr const char* kNoMatchFormat =
     "Failed to find matching state for state=[%d], input=[%s], grid_pos=[%d]!\n"
     "Check the states list or edit the band contents before continuing";
 
+// The warning after a run that the History's memory budget ended: the
+// steps that run took and the memory the History holds.
+std::string MemoryStopText(std::uint64_t steps, std::size_t historyBytes);
+
 // One document's machine: the Band, the Rule table, the History and the
 // document fields, with the step engine and the execution controls. It knows
 // nothing of windows: it reaches its view through a MachineHost.
@@ -61,7 +65,8 @@ public:
 
     // One step of the machine; a halted machine takes none (its callers
     // beep or stop first). Raises an Error, changing nothing but Modified
-    // and CurrentInput, when the step cannot be carried out.
+    // and CurrentInput, when the step cannot be carried out; the same holds
+    // for std::bad_alloc when memory runs out.
     void Step();
     // Steps up to `limit` times while the machine is not halted, stopping
     // after a step that found no Rule. Returns the steps attempted. Errors
@@ -81,7 +86,9 @@ public:
     // Steps while the machine is not halted and the run flag is 1, letting
     // the host handle its events between steps, at the speed of Pace and
     // stopping after a step into one of its stop states. A step's error ends
-    // the run and is raised after the idle look is back.
+    // the run and is raised after the idle look is back. A step that finds
+    // the History out of memory (std::bad_alloc, HistoryFull among them)
+    // ends it as Stop would, and the host then warns with MemoryStopText.
     void Run();
     void RequestStop() { RunFlag = 0; }
     bool Running() const { return runDepth_ > 0; }
@@ -109,6 +116,9 @@ private:
     // step was due; the pause lasts until the next one is.
     void PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& stoppedAt);
     bool StepGeneral();
+    // The Band's growth for a step whose entry was just pushed; on failure
+    // the entry goes again.
+    void WidenForStep();
     void CheckApplicable(const Rule& rule) const;
     void NoMatch();
     RuleIndex& Index();

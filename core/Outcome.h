@@ -6,7 +6,8 @@
 namespace corvendel {
 
 // How a run of a machine ended.
-enum class Outcome { Halted, NoMatch, Error, Limit };
+// Memory: the History ran out of the memory it may use.
+enum class Outcome { Halted, NoMatch, Error, Limit, Memory };
 
 // The outcome's name as reports and the test cases file write it.
 constexpr const char* OutcomeName(Outcome outcome)
@@ -20,11 +21,14 @@ constexpr const char* OutcomeName(Outcome outcome)
         return "error";
     case Outcome::Limit:
         return "limit";
+    case Outcome::Memory:
+        return "memory";
     }
     return "";
 }
 
-// The outcome of a name; nothing for a text that names none.
+// The outcome a test case may expect, by its name; nothing for a text that
+// names none of them. A case cannot expect to run out of memory.
 constexpr std::optional<Outcome> OutcomeNamed(std::string_view name)
 {
     for (Outcome o : {Outcome::Halted, Outcome::NoMatch, Outcome::Error, Outcome::Limit})

@@ -70,6 +70,15 @@ void Track::Append(std::string_view text)
         long_.emplace(column, std::string(text));
 }
 
+void Track::Reserve(std::int32_t width)
+{
+    // Growing by doubling keeps a long run's widenings from copying the
+    // Track each time.
+    const auto wanted = static_cast<std::size_t>(width);
+    if (wanted > bytes_.capacity())
+        bytes_.reserve(std::max(wanted, 2 * bytes_.capacity()));
+}
+
 void Track::Fill(std::string_view text)
 {
     long_.clear();

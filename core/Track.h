@@ -38,6 +38,9 @@ public:
     void WidenEmpty(std::int32_t n);
     // Appends one cell holding the text.
     void Append(std::string_view text);
+    // Memory for `width` one-byte cells, so that widening to it and then
+    // writing through SingleBytes() cannot fail.
+    void Reserve(std::int32_t width);
     // Sets every cell to the text.
     void Fill(std::string_view text);
     // The cells joined, from column 0 to the last cell that is not " ".

@@ -7,15 +7,20 @@
 
 namespace corvendel::files {
 
-void WriteBandFile(OutputBuffer& out, const Track& track)
+void WriteBandFile(OutputBuffer& out, const Track& track, ProgressCount* count)
 {
+    constexpr std::int32_t kLinesPerCount = 4096;
     for (std::int32_t c = 0; c < track.Width(); ++c) {
         out.Write(track.Cell(c));
         out.LineEnd();
+        if (count && c % kLinesPerCount == kLinesPerCount - 1)
+            count->Add(kLinesPerCount);
     }
+    if (count)
+        count->Add(static_cast<std::uint64_t>(track.Width() % kLinesPerCount));
 }
 
-void ReadBandFile(std::FILE* file, const std::string& name, Machine& machine, int track)
+void ReadBandFile(std::FILE* file, const std::string& name, Machine& machine, int track, ProgressCount* bytesRead)
 {
     // The lines go into a Track of their own, cell after cell, which then
     // takes the place of the old one: a line of one byte costs one byte.
@@ -39,6 +44,8 @@ void ReadBandFile(std::FILE* file, const std::string& name, Machine& machine, in
                 throw Error::WithPath("Cannot read file ", name);
             break;
         }
+        if (bytesRead)
+            bytesRead->Add(n);
         for (std::size_t i = 0; i < n; ++i) {
             const char c = chunk[i];
             if (c == '\0') {

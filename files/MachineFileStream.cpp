@@ -53,6 +53,8 @@ bool MachineFileStream::Refill()
     start[n] = '\n';
     next = start;
     end = start + n;
+    if (count_)
+        count_->Add(n);
     return n > 0;
 }
 

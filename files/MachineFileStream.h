@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/MachineFiles.h"
+#include "files/Progress.h"
 
 #include <cstdio>
 #include <memory>
@@ -21,6 +22,8 @@ public:
     MachineFileStream& operator=(const MachineFileStream&) = delete;
 
     const std::string& Name() const { return name_; }
+    // Each byte read from now on counts one unit of `count`.
+    void CountInto(std::unique_ptr<ProgressCount> count) { count_ = std::move(count); }
 
     // The unread bytes of the buffer run from `next` to `end`; an LF byte
     // stands behind them, so a search for a line end needs no bound.
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     int lastOfEarlier_ = -1; // the last byte of the buffers read before this one
     bool ended_ = false;
+    std::unique_ptr<ProgressCount> count_;
 };
 
 } // namespace corvendel::files

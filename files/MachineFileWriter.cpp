@@ -20,7 +20,7 @@ std::int32_t Count(std::size_t n)
 
 } // namespace
 
-void WriteMachineFile(OutputBuffer& out, const Machine& machine)
+void WriteMachineFile(OutputBuffer& out, const Machine& machine, ProgressCount* count)
 {
     const RuleTable& rules = machine.Rules();
     out.Number(Count(rules.Count()));
@@ -38,7 +38,14 @@ void WriteMachineFile(OutputBuffer& out, const Machine& machine)
     out.LineEnd();
     out.Number(Count(machine.History.Size()));
     out.LineEnd();
+    constexpr std::uint32_t kLinesPerCount = 4096;
+    std::uint32_t lines = 0;
     machine.History.ForEachNewestFirst([&](const HistoryEntryView& e) {
+        if (++lines == kLinesPerCount) [[unlikely]] {
+            lines = 0;
+            if (count)
+                count->Add(kLinesPerCount);
+        }
         // Room for the whole line when the symbols are the usual three bytes.
         constexpr std::size_t kUsual = 3;
         char* at = out.Room(2 * OutputBuffer::kMaxDigits + 2 + kUsual + 2);

@@ -2,13 +2,15 @@
 
 #include "core/Machine.h"
 #include "files/OutputBuffer.h"
+#include "files/Progress.h"
 
 namespace corvendel::files {
 
 // The Machine file's text: the Rule count, each Rule's State line and Field
 // line in Rule-table order, the Head line "HeadPos State", the History
 // count and the History lines "StateBefore/Move/Symbols", newest first.
-// CR LF after every line.
-void WriteMachineFile(OutputBuffer& out, const Machine& machine);
+// CR LF after every line. Each History line counts one unit of `count`,
+// when given.
+void WriteMachineFile(OutputBuffer& out, const Machine& machine, ProgressCount* count = nullptr);
 
 } // namespace corvendel::files

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Machine.h"
+#include "files/Progress.h"
 
 #include <cstdio>
 #include <memory>
@@ -23,12 +24,17 @@ using OpenedMachineFile = std::unique_ptr<MachineFileStream, MachineFileStreamDe
 // the old file's place, so no file is ever left truncated. Raises Error("Cannot create file <full path>") or
 // Error("Stream write error") and stops at the first failure: files already
 // written stay replaced, later ones keep their old contents.
-void SaveMachineFiles(const std::string& path, const Machine& machine);
+// `progress` hears of the lines written; an error it raises (Cancelled)
+// abandons the save with all four files as they were, since the files are
+// put in their places only once all four are written.
+void SaveMachineFiles(const std::string& path, const Machine& machine, const Progress& progress = {});
 
 // First stage of reading: the three Band files into the machine's Tracks,
 // then opens the Machine file. Raises Error when any file cannot be opened
 // or read, or is no regular file; the machine may then be partly loaded and is to be discarded.
-OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine);
+// `progress` hears of the bytes read of all four files, through the second
+// stage too; an error it raises abandons the reading like any other.
+OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, const Progress& progress = {});
 
 // Second stage: parses the Machine file into the Rule table, HeadPos, State
 // and History, and closes it. Raises one Error on malformed content (a

@@ -5,6 +5,7 @@
 #include "batch/Run.h"
 #include "batch/TrackText.h"
 #include "core/Error.h"
+#include "core/HistoryMemory.h"
 #include "core/Machine.h"
 #include "diagrams/SpaceTimePng.h"
 #include "files/MachineFiles.h"
@@ -41,6 +42,8 @@ int Main(int argc, char* argv[])
     if (options.casesPath)
         return RunCasesCommand(options);
 
+    if (options.maxHistoryMb)
+        historymemory::SetLimit(static_cast<std::size_t>(*options.maxHistoryMb) << 20);
     Machine machine;
     HeadlessHost host;
     machine.SetHost(&host);
@@ -73,8 +76,13 @@ int Main(int argc, char* argv[])
             machine.StepBack();
         if (options.reset)
             machine.Reset();
-        if (options.savePath)
-            files::SaveMachineFiles(*options.savePath, machine);
+        if (options.savePath) {
+            ProgressLine progress(stderr, !options.quiet && isatty(STDERR_FILENO));
+            files::SaveMachineFiles(*options.savePath, machine,
+                                    [&progress](std::uint64_t done, std::uint64_t total) {
+                                        progress.UpdateSave(done, total);
+                                    });
+        }
         if (options.diagramPath)
             diagrams::WriteSpaceTimePng(*options.diagramPath, machine, options.diagramWidth, options.diagramHeight);
     } catch (const Error& e) {

@@ -20,6 +20,9 @@ const char* const kUsage =
     "  --band2 TEXT    write TEXT into Track 2 from column 0 on before the run\n"
     "  --data TEXT     write TEXT into the Data track from column 0 on before the run\n"
     "  --max-steps N   end the run after N steps\n"
+    "  --max-history-mb N\n"
+    "                  let the History hold at most N MB (default: half of the\n"
+    "                  memory free at start); the run ends with outcome memory\n"
     "  --back N        afterwards step back up to N times\n"
     "  --reset         afterwards reset the machine\n"
     "  --save OUT.tm   finally save the machine with its band files as OUT.tm\n"
@@ -35,7 +38,9 @@ const char* const kUsage =
     "  --help          print this text and exit\n"
     "\n"
     "Exit status: 0 halted, 1 step limit reached, 2 usage or file error,\n"
-    "3 no rule matched, 4 a step failed.\n"
+    "3 no rule matched, 4 a step failed, 6 the History ran out of memory\n"
+    "(outcome memory; the machine is kept as the run left it, so --back,\n"
+    "--reset and --save still work).\n"
     "With --cases: 0 every case passed, 5 a case failed, 2 usage or file error.\n";
 
 namespace {
@@ -120,7 +125,11 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             options.data = TrackText(arg, value());
         else if (arg == "--max-steps")
             options.maxSteps = Count(arg, value());
-        else if (arg == "--back")
+        else if (arg == "--max-history-mb") {
+            options.maxHistoryMb = Count(arg, value());
+            if (*options.maxHistoryMb == 0 || *options.maxHistoryMb > (std::uint64_t{1} << 40))
+                throw UsageError("--max-history-mb needs a whole number from 1 to 1099511627776");
+        } else if (arg == "--back")
             options.back = Count(arg, value());
         else if (arg == "--reset")
             options.reset = true;

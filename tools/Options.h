@@ -26,6 +26,9 @@ struct RunOptions {
     std::optional<std::string> band2;
     std::optional<std::string> data;
     std::optional<std::uint64_t> maxSteps;
+    // The History's memory budget in MiB, in place of the one worked out
+    // from the system.
+    std::optional<std::uint64_t> maxHistoryMb;
     std::uint64_t back = 0;
     bool reset = false;
     std::optional<std::string> savePath;

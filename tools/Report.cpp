@@ -40,6 +40,8 @@ int ExitStatus(Outcome outcome)
         return 3;
     case Outcome::Error:
         return 4;
+    case Outcome::Memory:
+        return 6;
     }
     return 4;
 }
@@ -52,7 +54,7 @@ void PrintReport(std::FILE* out, const batch::RunResult& result, const Machine& 
     std::fprintf(out, "head: %d\n", machine.HeadPos);
     std::fprintf(out, "width: %d\n", machine.Width());
     std::fprintf(out, "history: %zu\n", machine.History.Size());
-    if (result.outcome == Outcome::NoMatch || result.outcome == Outcome::Error)
+    if (result.outcome == Outcome::NoMatch || result.outcome == Outcome::Error || result.outcome == Outcome::Memory)
         PrintItem(out, "message", OneLine(result.message));
     const Band& band = machine.GetBand();
     PrintItem(out, "track1", band[Track1].Joined());

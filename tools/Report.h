@@ -11,8 +11,8 @@ namespace corvendel::tools {
 int ExitStatus(Outcome outcome);
 
 // Prints the result of a run and the machine as it stands, one item a line:
-// outcome, steps, state, head, width, history, the message of a no-match or
-// an error, and the three Tracks.
+// outcome, steps, state, head, width, history, the message of a no-match,
+// an error or a run out of memory, and the three Tracks.
 void PrintReport(std::FILE* out, const batch::RunResult& result, const Machine& machine);
 
 } // namespace corvendel::tools

@@ -1,6 +1,10 @@
 #include "core/History.h"
+#include "core/HistoryMemory.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 namespace corvendel {
 namespace {
@@ -59,6 +63,191 @@ TEST(History, GrowsAndShrinksAcrossBlocks)
     EXPECT_TRUE(h.Empty());
     h.Pop(); // popping an empty History does nothing
     EXPECT_TRUE(h.Empty());
+}
+
+
+// The i-th entry of a run whose entries take `distinct` values, states
+// beyond the word's own field and odd entries mixed in when asked.
+HistoryEntry Entry(std::size_t i, std::size_t distinct, bool unusual)
+{
+    const std::size_t v = (i * 7919 + i / 3) % distinct;
+    HistoryEntry e{static_cast<std::int32_t>(v % 40), {char('a' + v % 26), char(v / 26 % 256), ' '},
+                   static_cast<std::int32_t>(v % 3) - 1};
+    if (unusual && i % 1000 == 17)
+        e.StateBefore = 5000 + static_cast<std::int32_t>(i);
+    if (unusual && i % 1500 == 3) {
+        e.Symbols = "long symbols " + std::to_string(i);
+        e.Move = 2;
+    }
+    return e;
+}
+
+std::string Text(const HistoryEntry& e)
+{
+    return std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + e.Symbols;
+}
+std::string Text(const HistoryEntryView& e)
+{
+    return std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + std::string(e.Symbols);
+}
+
+void PushEntry(HistoryStack& h, const HistoryEntry& e)
+{
+    if (e.Symbols.size() == 3 && e.Move >= -1 && e.Move <= 1)
+        h.PushPacked(e.StateBefore, e.Symbols.data(), e.Move);
+    else
+        h.Push(e.StateBefore, e.Symbols, e.Move);
+}
+
+std::vector<std::string> NewestFirst(const HistoryStack& h)
+{
+    std::vector<std::string> lines;
+    h.ForEachNewestFirst([&](const HistoryEntryView& e) { lines.push_back(Text(e)); });
+    return lines;
+}
+
+struct PackingCase {
+    const char* name;
+    std::size_t entries;
+    std::size_t distinct;
+    bool unusual;
+    double maxBytesPerEntry; // once many blocks are packed
+};
+
+class HistoryPacking : public ::testing::TestWithParam<PackingCase> {};
+
+// Every way to read the stack back gives the entries pushed, in order, after
+// blocks were packed: visits both ways, Top and Pop, Reverse, and steps to
+// and fro across block boundaries.
+TEST_P(HistoryPacking, GivesBackEveryEntryExactly)
+{
+    const PackingCase& c = GetParam();
+    HistoryStack h;
+    std::vector<std::string> pushed;
+    std::size_t halfwayBytes = 0;
+    for (std::size_t i = 0; i < c.entries; ++i) {
+        if (i == c.entries / 2)
+            halfwayBytes = h.BytesHeld();
+        const HistoryEntry e = Entry(i, c.distinct, c.unusual);
+        PushEntry(h, e);
+        pushed.push_back(Text(e));
+    }
+    ASSERT_EQ(h.Size(), c.entries);
+    // The memory that the second half of the run added, per entry.
+    if (c.entries >= 20 * HistoryStack::kBlockEntries) {
+        const double perEntry = static_cast<double>(h.BytesHeld() - halfwayBytes)
+            / static_cast<double>(c.entries - c.entries / 2);
+        EXPECT_LE(perEntry, c.maxBytesPerEntry);
+    }
+
+    const std::vector<std::string> newestFirst(pushed.rbegin(), pushed.rend());
+    EXPECT_EQ(NewestFirst(h), newestFirst);
+    std::vector<std::string> oldestFirst;
+    h.ForEachOldestFirst([&](const HistoryEntryView& e) { oldestFirst.push_back(Text(e)); });
+    EXPECT_EQ(oldestFirst, pushed);
+
+    // To and fro: pop a block and a half, push it back, pop again.
+    const std::size_t back = std::min(c.entries, HistoryStack::kBlockEntries * 3 / 2);
+    for (std::size_t k = 0; k < back; ++k) {
+        ASSERT_EQ(Text(h.Top()), pushed[c.entries - 1 - k]);
+        h.Pop();
+    }
+    for (std::size_t k = back; k-- > 0;)
+        PushEntry(h, Entry(c.entries - 1 - k, c.distinct, c.unusual));
+    EXPECT_EQ(NewestFirst(h), newestFirst);
+
+    h.Reverse();
+    EXPECT_EQ(NewestFirst(h), pushed);
+    h.Reverse();
+    for (std::size_t k = 0; k < c.entries; ++k) {
+        ASSERT_EQ(Text(h.Top()), pushed[c.entries - 1 - k]) << k;
+        h.Pop();
+    }
+    EXPECT_TRUE(h.Empty());
+    EXPECT_EQ(h.Size(), 0u);
+}
+
+constexpr std::size_t kBlock = HistoryStack::kBlockEntries;
+INSTANTIATE_TEST_SUITE_P(
+    Runs, HistoryPacking,
+    ::testing::Values(PackingCase{"one_entry", 1, 1, false, 0}, PackingCase{"just_under_a_block", kBlock - 1, 5, false, 0},
+                      PackingCase{"two_blocks_and_one", 2 * kBlock + 1, 10, false, 0},
+                      PackingCase{"same_entry_throughout", 25 * kBlock, 1, false, 0.55},
+                      PackingCase{"sixteen_values", 25 * kBlock + 7, 16, false, 0.55},
+                      PackingCase{"two_hundred_values", 25 * kBlock + 3, 200, false, 1.1},
+                      PackingCase{"thousands_of_values", 21 * kBlock, 5000, false, 4.1},
+                      PackingCase{"unusual_entries_mixed_in", 21 * kBlock + 11, 12, true, 1.5}),
+    [](const ::testing::TestParamInfo<PackingCase>& info) { return std::string(info.param.name); });
+
+// The budget of all Histories, set small for the test and restored after.
+class HistoryBudget : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = historymemory::Limit(); }
+    void TearDown() override { historymemory::SetLimit(saved_); }
+
+private:
+    std::size_t saved_ = 0;
+};
+
+// A push past the budget raises HistoryFull and leaves the History exactly
+// as it was, whichever allocation it needed; freeing memory lets it go on.
+TEST_F(HistoryBudget, PushPastTheBudgetChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::size_t budget;
+        std::function<void(HistoryStack&, std::size_t)> push;
+    };
+    const std::vector<Case> cases = {
+        {"plain", 512 << 10, [](HistoryStack& h, std::size_t i) { PushEntry(h, Entry(i, 10, false)); }},
+        {"large state", 3 << 20, [](HistoryStack& h, std::size_t i) { h.PushPacked(100000 + int(i), "abc", 1); }},
+        {"odd symbols", 3 << 20,
+         [](HistoryStack& h, std::size_t i) { h.Push(-7, "a symbol text longer than fifteen " + std::to_string(i), 0); }},
+    };
+    for (const auto& [name, budget, push] : cases) {
+        SCOPED_TRACE(name);
+        const std::size_t before = historymemory::Held();
+        HistoryStack h;
+        historymemory::SetLimit(before + budget);
+        std::size_t pushed = 0;
+        try {
+            for (;; ++pushed)
+                push(h, pushed);
+        } catch (const HistoryFull&) {
+        }
+        ASSERT_GT(pushed, 1000u);
+        EXPECT_EQ(h.Size(), pushed);
+        EXPECT_LE(historymemory::Held(), historymemory::Limit());
+        const std::vector<std::string> kept = NewestFirst(h);
+        EXPECT_THROW(push(h, pushed), HistoryFull);
+        EXPECT_EQ(NewestFirst(h), kept);
+        // Stepping back frees room again only as blocks go; Clear frees all.
+        h.Clear();
+        EXPECT_EQ(historymemory::Held(), before);
+        push(h, 0);
+        EXPECT_EQ(h.Size(), 1u);
+    }
+}
+
+TEST_F(HistoryBudget, MovedHistoriesCountTheirMemoryOnce)
+{
+    const std::size_t before = historymemory::Held();
+    {
+        HistoryStack a;
+        for (std::size_t i = 0; i < 3 * kBlock; ++i)
+            PushEntry(a, Entry(i, 300, true));
+        const std::size_t held = historymemory::Held();
+        EXPECT_GT(held, before);
+        HistoryStack b(std::move(a));
+        HistoryStack c;
+        c = std::move(b);
+        EXPECT_EQ(historymemory::Held(), held);
+        EXPECT_EQ(c.Size(), 3 * kBlock);
+        EXPECT_TRUE(a.Empty());
+        PushEntry(a, Entry(0, 1, false)); // a moved-from History is an empty one
+        EXPECT_EQ(a.Size(), 1u);
+    }
+    EXPECT_EQ(historymemory::Held(), before);
 }
 
 } // namespace

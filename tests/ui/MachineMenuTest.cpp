@@ -369,11 +369,11 @@ private slots:
         QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
         TChild* opened = frame->ActiveChild;
         QVERIFY(opened != child);
-        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   History 15.4 KB"));
+        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   History 9.8 KB"));
         frame->MdiArea->setActiveSubWindow(child);
         QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   History 0 B"));
         frame->MdiArea->setActiveSubWindow(opened);
-        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   History 15.4 KB"));
+        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   History 9.8 KB"));
 
         // During a run the section is kept up to date as the steps go on.
         TChild* endless = NewDocument();

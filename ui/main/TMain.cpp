@@ -10,6 +10,7 @@
 #include "platform/Idle.h"
 #include "platform/Keys.h"
 #include "platform/MdiWindows.h"
+#include "platform/ProgressBox.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 #include "files/TestCases.h"
@@ -525,7 +526,16 @@ void TMain::OpenActionExecute()
     // that cannot be read, or is malformed, leaves every other document, the
     // counter and the save dialog as they were.
     try {
-        files::ReadMachineFile(files::OpenMachineFiles(PathBytes(path), child->Machine()), child->Machine());
+        platform::ProgressBox progress(this, QStringLiteral("Opening %1").arg(FileNameOf(path)));
+        const auto tell = [&progress](std::uint64_t done, std::uint64_t total) {
+            if (!progress.Update(done, total))
+                throw files::Cancelled();
+        };
+        files::ReadMachineFile(files::OpenMachineFiles(PathBytes(path), child->Machine(), tell), child->Machine());
+    } catch (const files::Cancelled&) {
+        // Cancel closes the new window as a failed Open does, unasked.
+        child->close();
+        return;
     } catch (const corvendel::Error&) {
         ShowWarning(files::kOpenWarning);
         // The new window has no changes of the user's: it closes unasked.
@@ -570,9 +580,18 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
         return SaveDocumentAs(child);
     child.setWindowTitle(FileNameOf(child.FilePath));
     try {
-        files::SaveMachineFiles(PathBytes(child.FilePath), child.Machine());
+        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath)));
+        files::SaveMachineFiles(PathBytes(child.FilePath), child.Machine(),
+                                [&progress](std::uint64_t done, std::uint64_t total) {
+                                    if (!progress.Update(done, total))
+                                        throw files::Cancelled();
+                                });
         if (child.KeepCasesFile)
             files::SaveTestCasesFile(files::CasesPathOf(PathBytes(child.FilePath)), child.Cases);
+    } catch (const files::Cancelled&) {
+        // The old files are as they were and the changes still unsaved; a
+        // close waiting for this save does not go on.
+        return SaveResult::Failed;
     } catch (const std::exception& error) {
         platform::Application::HandleException(error);
         return SaveResult::Failed;

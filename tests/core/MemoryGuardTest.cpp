@@ -1,0 +1,133 @@
+// Runs that reach the History's memory budget: they stop as Stop would and
+// warn, and the step that found no room changes nothing.
+#include "MachineTestHost.h"
+
+#include "core/HistoryMemory.h"
+
+#include <gtest/gtest.h>
+
+namespace corvendel {
+namespace {
+
+using test::AddRule;
+using test::HistoryLines;
+using test::RecordingHost;
+using test::Row;
+
+struct MemoryGuard : ::testing::Test {
+    Machine m;
+    RecordingHost host;
+    std::size_t savedLimit = historymemory::Limit();
+    MemoryGuard()
+    {
+        m.SetHost(&host);
+        historymemory::SetLimit(historymemory::Held() + (std::size_t{1} << 20));
+    }
+    ~MemoryGuard() override
+    {
+        m.History.Clear();
+        historymemory::SetLimit(savedLimit);
+    }
+};
+
+TEST_F(MemoryGuard, RunOfTheFreshRuleStopsWithAWarningAndEverythingWorksAfter)
+{
+    AddRule(m, "0", "###", "###", "N", "0");
+    m.Run();
+
+    const std::size_t steps = m.History.Size();
+    ASSERT_GT(steps, 1000000u);
+    ASSERT_EQ(host.warnings.size(), 1u);
+    EXPECT_EQ(host.warnings[0], MemoryStopText(steps, m.History.BytesHeld()));
+    EXPECT_NE(host.warnings[0].find(std::to_string(steps) + " steps"), std::string::npos);
+    // The idle look is back before the warning shows.
+    EXPECT_EQ(host.events, (std::vector<std::string>{"enter", "leave"}));
+    EXPECT_FALSE(m.Running());
+    EXPECT_EQ(m.State, 0);
+    EXPECT_EQ(m.HeadPos, 0);
+    EXPECT_EQ(m.CurrentInput, "   ");
+
+    m.StepBack();
+    EXPECT_EQ(m.History.Size(), steps - 1);
+    // A step now fits again, and the next one does not.
+    m.StepForward();
+    EXPECT_EQ(m.History.Size(), steps);
+    EXPECT_THROW(m.StepForward(), HistoryFull);
+    EXPECT_EQ(m.History.Size(), steps);
+    m.Reset();
+    EXPECT_TRUE(m.History.Empty());
+    // With the memory back, the next run goes as far again.
+    host.warnings.clear();
+    m.Run();
+    EXPECT_EQ(m.History.Size(), steps);
+    EXPECT_EQ(host.warnings.size(), 1u);
+}
+
+// The step that finds no room leaves Band, head, state and History as they
+// were, on the fast path and on the full scan (a Band holding a cell of
+// another length than one).
+TEST_F(MemoryGuard, TheStepThatFindsNoRoomChangesNothingButModifiedAndCurrentInput)
+{
+    historymemory::SetLimit(historymemory::Held() + (std::size_t{256} << 10));
+    for (const bool oddCell : {false, true}) {
+        SCOPED_TRACE(oddCell ? "full scan" : "fast step");
+        m.Reset();
+        m.Rules().Clear();
+        for (int t = 0; t < kTrackCount; ++t)
+            m.GetBand()[t].Fill(" ");
+        AddRule(m, "0", "###", "a#x", "R", "1");
+        AddRule(m, "1", "###", "b#y", "R", "0");
+        if (oddCell)
+            m.WriteCell(Track2, 0, "");
+        m.HeadPos = 1;
+        std::size_t taken = 0;
+        try {
+            for (;; ++taken) {
+                m.StepForward();
+            }
+        } catch (const HistoryFull&) {
+        }
+        ASSERT_GT(taken, 1000u);
+        ASSERT_EQ(m.History.Size(), taken);
+        const std::vector<std::string> rows = {Row(m, Track1), Row(m, Track2), Row(m, DataTrack)};
+        const std::int32_t width = m.Width(), head = m.HeadPos, state = m.State;
+        const std::vector<std::string> history = HistoryLines(m);
+        m.Modified = false;
+        m.CurrentInput.clear();
+
+        EXPECT_THROW(m.StepForward(), HistoryFull);
+        EXPECT_EQ((std::vector<std::string>{Row(m, Track1), Row(m, Track2), Row(m, DataTrack)}), rows);
+        EXPECT_EQ(m.Width(), width);
+        EXPECT_EQ(m.HeadPos, head);
+        EXPECT_EQ(m.State, state);
+        EXPECT_EQ(HistoryLines(m), history);
+        EXPECT_TRUE(m.Modified);
+        EXPECT_EQ(m.CurrentInput, "   ");
+
+        // The whole walk is still undone exactly.
+        while (!m.History.Empty())
+            m.StepBack();
+        EXPECT_EQ(Row(m, Track1), "");
+        EXPECT_EQ(Row(m, DataTrack), "");
+        EXPECT_EQ(m.HeadPos, 1);
+        EXPECT_EQ(m.State, 0);
+    }
+}
+
+// A batch of fast steps that runs out of memory partway keeps the steps
+// before it, with HeadPos and State where they left the machine.
+TEST_F(MemoryGuard, ABatchThatRunsOutKeepsTheStepsBeforeIt)
+{
+    AddRule(m, "0", "###", "1##", "R", "1");
+    AddRule(m, "1", "###", "0##", "R", "0");
+    EXPECT_THROW(m.StepMany(std::int64_t{1} << 40), HistoryFull);
+    const auto steps = static_cast<std::int32_t>(m.History.Size());
+    ASSERT_GT(steps, 1000);
+    EXPECT_EQ(m.HeadPos, steps);
+    EXPECT_EQ(m.State, steps % 2);
+    EXPECT_EQ(m.ReadCell(Track1, steps - 1), (steps - 1) % 2 == 0 ? "1" : "0");
+    EXPECT_EQ(m.ReadCell(Track1, steps), " ");
+}
+
+} // namespace
+} // namespace corvendel

@@ -1,0 +1,144 @@
+// The program under a small address-space limit: a run of the editor's
+// fresh Rule, which never ends, stops with the memory warning instead of
+// taking the process down, and Save, step back and Reset then work. The
+// run happens in a child process of this test (this program started again
+// with --limited-run), which sets the limit once its frame is up.
+#include "platform/Action.h"
+#include "platform/Application.h"
+#include "platform/BitBtn.h"
+#include "platform/MessageBox.h"
+#include "platform/SpeedButton.h"
+#include "ui/child/TChild.h"
+#include "ui/main/TMain.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+
+using corvendel::platform::Responder;
+
+namespace {
+
+// Address space the child may use beyond what it holds when it starts.
+constexpr std::size_t kHeadroom = std::size_t{48} << 20;
+
+std::size_t AddressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// The child: prints "steps N" and exits 0 when every check held; a check
+// that fails prints what it saw and exits 1.
+int LimitedRun(int argc, char** argv, const char* path)
+{
+    corvendel::platform::Application app(argc, argv);
+    Responder responder;
+    Main = new TMain;
+    TChild* child = Main->CreateChild();
+    Main->show();
+    auto& m = child->Machine();
+    m.Rules().Add("0", {"###", "###", "N", "0"});
+    child->Refresh();
+    child->UpdateRunControls();
+    // A first run, stopped by a click on Stop, lets the toolkit start the
+    // threads it paints with; the limit then counts from there.
+    QTimer::singleShot(200, child, [child] { QTest::mouseClick(child->RunButton, Qt::LeftButton); });
+    QTest::mouseClick(child->RunButton, Qt::LeftButton);
+    QTest::mouseClick(child->ResetButton, Qt::LeftButton);
+    if (!responder.Boxes.empty() || !m.History.Empty())
+        return 4;
+    const rlimit limit{AddressSpaceInUse() + kHeadroom, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        return 3;
+
+    const auto fail = [](const std::string& what) {
+        std::printf("%s\n", what.c_str());
+        return 1;
+    };
+    QTest::mouseClick(child->RunButton, Qt::LeftButton);
+    const std::size_t steps = m.History.Size();
+    if (responder.Boxes.size() != 1)
+        return fail("boxes: " + std::to_string(responder.Boxes.size()));
+    const corvendel::platform::BoxRecord& box = responder.Boxes[0];
+    const QString expected = QString::fromLatin1(corvendel::MemoryStopText(steps, m.History.BytesHeld()).c_str());
+    if (box.text != expected || box.icon != QMessageBox::Warning || box.caption != "Corvendel")
+        return fail("box: " + box.caption.toStdString() + " / " + box.text.toStdString());
+    if (child->Running() || child->RunButton->text() != "&Run" || steps < 1000000 || m.State != 0)
+        return fail("after the run: " + std::to_string(steps) + " steps");
+
+    // Save As writes the whole History.
+    responder.FileAnswers.push_back(QString::fromLocal8Bit(path));
+    Main->FileSaveAsClick();
+    if (responder.Boxes.size() != 1 || m.Modified)
+        return fail("save: " + (responder.Boxes.size() > 1 ? responder.Boxes.back().text.toStdString() : "modified"));
+    QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
+    if (m.History.Size() != steps - 1)
+        return fail("step back");
+    QTest::mouseClick(child->ResetButton, Qt::LeftButton);
+    if (!m.History.Empty() || responder.Boxes.size() != 1)
+        return fail("reset");
+    m.Modified = false;
+    std::printf("steps %zu\n", steps);
+    delete Main;
+    return 0;
+}
+
+} // namespace
+
+class MemoryGuardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void AFreshRuleRunUnderAnAddressSpaceLimitStopsAndSaves()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+        QTemporaryDir dir;
+        const QString path = dir.filePath("fresh.tm");
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--limited-run", path});
+        QVERIFY(child.waitForFinished(120000));
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, qPrintable(out + child.readAllStandardError()));
+        QVERIFY(out.startsWith("steps "));
+        const long long steps = out.mid(6).trimmed().toLongLong();
+
+        // The Machine file is complete: its head lines, the History count
+        // and one line "0/0/   " for every step.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(64);
+        const QByteArray expectedHead = "1\r\n0\r\n###,###,N,0\r\n0 0\r\n" + QByteArray::number(steps) + "\r\n";
+        QVERIFY(head.startsWith(expectedHead));
+        QCOMPARE(file.size(), expectedHead.size() + steps * 9);
+        QVERIFY(file.seek(file.size() - 9));
+        QCOMPARE(file.read(9), QByteArray("0/0/   \r\n"));
+        for (const char* suffix : {".1", ".2", ".data"})
+            QCOMPARE(QFile(path + suffix).size(), qint64{100 * 3});
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--limited-run") == 0)
+        return LimitedRun(argc, argv, argv[2]);
+    QApplication app(argc, argv);
+    MemoryGuardTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MemoryGuardTest.moc"

@@ -1,0 +1,133 @@
+// A long Save and a long Open show the progress box, and its Cancel undoes
+// the command: the old files stay as they were, the new document goes.
+#include "FrameTestSupport.h"
+
+#include "core/Machine.h"
+#include "files/MachineFiles.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using corvendel::platform::Responder;
+namespace files = corvendel::files;
+
+namespace {
+
+// Enough History lines that reading or writing them takes well over the
+// half second after which the box shows: writing is several times faster
+// than reading. A cancelled save writes only a part of its lines.
+constexpr int kLongToRead = 60'000'000;
+constexpr int kLongToWrite = 150'000'000;
+
+void MakeLong(corvendel::Machine& m, int entries)
+{
+    m.Rules().Add("0", {"###", "###", "N", "0"});
+    for (int i = 0; i < entries; ++i)
+        m.History.PushPacked(0, "   ", 0);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Clicks Cancel of the progress box once it shows; `shown` tells whether it did.
+class Canceller : public QObject {
+public:
+    bool shown = false;
+    Canceller()
+    {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QProgressDialog*>(w);
+                if (!box || !box->isVisible() || box->objectName() != "ProgressBox")
+                    continue;
+                shown = true;
+                if (auto* cancel = box->findChild<QPushButton*>())
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                timer_.stop();
+            }
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+class ProgressBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void CancelOfALongSaveKeepsTheOldFilesAndTheChanges()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("long.tm");
+        {
+            corvendel::Machine old;
+            old.WriteCell(0, 0, "o");
+            files::SaveMachineFiles(QFile::encodeName(path).toStdString(), old);
+        }
+        QList<QByteArray> before;
+        for (const char* suffix : {"", ".1", ".2", ".data"})
+            before.append(Contents(path + suffix));
+
+        Responder responder;
+        TMain frame;
+        frame.show();
+        TChild* child = frame.CreateChild();
+        MakeLong(child->Machine(), kLongToWrite);
+        child->FilePath = path;
+        child->Machine().HasFileName = true;
+        child->Machine().Modified = true;
+        IdlePass();
+        Canceller canceller;
+        frame.SaveAction->trigger();
+        QVERIFY(canceller.shown);
+        QVERIFY(responder.Boxes.empty());
+        QVERIFY(child->Machine().Modified);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(Contents(path + QStringList{"", ".1", ".2", ".data"}[i]), before[i]);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+    }
+
+    void CancelOfALongOpenClosesTheNewDocument()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("long.tm");
+        {
+            corvendel::Machine m;
+            MakeLong(m, kLongToRead);
+            files::SaveMachineFiles(QFile::encodeName(path).toStdString(), m);
+        }
+        Responder responder;
+        TMain frame;
+        frame.show();
+        TChild* first = frame.CreateChild();
+        first->Machine().Modified = true; // so that Open does not replace it
+        IdlePass();
+        Canceller canceller;
+        responder.FileAnswers.push_back(path);
+        frame.OpenAction->trigger();
+        IdlePass();
+        QVERIFY(canceller.shown);
+        QVERIFY(responder.Boxes.empty());
+        QCOMPARE(OpenDocuments(frame), QList<TChild*>{first});
+        QCOMPARE(frame.NextDocNumber, 2);
+    }
+};
+
+QTEST_MAIN(ProgressBoxTest)
+#include "ProgressBoxTest.moc"
