@@ -4,9 +4,16 @@
 #include "StateOrder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 namespace corvendel {
+
+std::uint64_t TableVersion::Next()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 const std::string& Rule::Field(int position) const
 {
@@ -38,7 +45,7 @@ RuleId RuleTable::Append(std::vector<std::string> fields)
     rule.Fields = std::move(fields);
     rules_.push_back(std::move(rule));
     unsorted_.push_back(rules_.back().Id);
-    ++version_;
+    version_.Bump();
     return rules_.back().Id;
 }
 
@@ -67,7 +74,7 @@ std::size_t RuleTable::Place(std::size_t from)
         while (to < rules_.size() && !after(rules_[to]))
             ++to;
     rules_.insert(rules_.begin() + static_cast<std::ptrdiff_t>(to), std::move(rule));
-    ++version_;
+    version_.Bump();
     return to;
 }
 
@@ -98,7 +105,7 @@ void RuleTable::AddAll(std::vector<Rule> rules)
     }
     std::stable_sort(rules_.begin(), rules_.end(),
                      [](const Rule& a, const Rule& b) { return CompareStateTexts(a.State, b.State) < 0; });
-    ++version_;
+    version_.Bump();
 }
 
 void RuleTable::SetField(RuleId id, int position, std::string text)
@@ -107,13 +114,13 @@ void RuleTable::SetField(RuleId id, int position, std::string text)
     if (position < 0 || static_cast<std::size_t>(position) >= rule.Fields.size())
         throw Error(ListIndexOutOfBounds(position));
     rule.Fields[static_cast<std::size_t>(position)] = std::move(text);
-    ++version_;
+    version_.Bump();
 }
 
 void RuleTable::SetFields(RuleId id, std::vector<std::string> fields)
 {
     Find(id).Fields = std::move(fields);
-    ++version_;
+    version_.Bump();
 }
 
 void RuleTable::Remove(RuleId id)
@@ -123,14 +130,14 @@ void RuleTable::Remove(RuleId id)
         return;
     rules_.erase(rules_.begin() + static_cast<std::ptrdiff_t>(i));
     std::erase(unsorted_, id);
-    ++version_;
+    version_.Bump();
 }
 
 void RuleTable::Clear()
 {
     rules_.clear();
     unsorted_.clear();
-    ++version_;
+    version_.Bump();
 }
 
 void AddRuleTexts(RuleTable& table, std::initializer_list<RuleText> rules)

@@ -35,6 +35,26 @@ struct Rule {
     const std::string& Field(int position) const;
 };
 
+// A number that no two states of any Rule tables share: a table gets a new
+// one at every change and at every copy, so a cached form made from one
+// table never passes for another's.
+class TableVersion {
+public:
+    TableVersion() : value_(Next()) {}
+    TableVersion(const TableVersion&) : value_(Next()) {}
+    TableVersion& operator=(const TableVersion&)
+    {
+        value_ = Next();
+        return *this;
+    }
+    std::uint64_t Value() const { return value_; }
+    void Bump() { value_ = Next(); }
+
+private:
+    static std::uint64_t Next();
+    std::uint64_t value_;
+};
+
 // The ordered Rules of a machine. The order is kept by a stable insert by
 // State text whenever a State is set; an appended Rule stands at the end until
 // then. Every change bumps Version(), so cached forms of the table know when
@@ -44,7 +64,7 @@ public:
     std::size_t Count() const { return rules_.size(); }
     bool Empty() const { return rules_.empty(); }
     const Rule& At(std::size_t index) const { return rules_[index]; }
-    std::uint64_t Version() const { return version_; }
+    std::uint64_t Version() const { return version_.Value(); }
 
     // Position of the Rule with this Id, or Count() when there is none.
     std::size_t IndexOf(RuleId id) const;
@@ -74,7 +94,7 @@ private:
     // the table is sorted and a State's place is found by bisection.
     std::vector<RuleId> unsorted_;
     RuleId nextId_ = 1;
-    std::uint64_t version_ = 0;
+    TableVersion version_;
 
     Rule& Find(RuleId id);
     // Moves the Rule at `from` to its sorted place; returns that place.

@@ -23,6 +23,20 @@ struct StepFixture : ::testing::Test {
     StepFixture() { m.SetHost(&host); }
 };
 
+// A Rule table put in place of another, made with as many edits, is the one
+// the next step reads: the parsed form of the old table does not pass for it.
+TEST_F(StepFixture, RulesAssignedFromAnotherTableTakeEffectAtTheNextStep)
+{
+    AddRule(m, "0", "###", "a##", "R", "0");
+    m.Step();
+    ASSERT_EQ(m.ReadCell(Track1, 0), "a");
+    Machine other;
+    AddRule(other, "0", "###", "b##", "R", "0");
+    m.Rules() = other.Rules();
+    m.Step();
+    EXPECT_EQ(m.ReadCell(Track1, 1), "b");
+}
+
 TEST_F(StepFixture, FreshMachine)
 {
     EXPECT_EQ(m.State, 0);
