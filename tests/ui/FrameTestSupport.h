@@ -2,13 +2,17 @@
 
 #include "platform/Action.h"
 #include "platform/MdiWindows.h"
+#include "platform/MessageBox.h"
 #include "ui/child/TChild.h"
 #include "ui/main/TMain.h"
 
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 // Lets the event loop empty its queue once and wait, which is when the
 // frame's idle pass runs.
@@ -36,3 +40,25 @@ inline QStringList Captions(const QList<TChild*>& documents)
         captions.append(child->windowTitle());
     return captions;
 }
+
+// A frame of the given size without documents, shown and active, with the
+// responder answering its dialogs and boxes.
+struct ActiveFrame {
+    std::unique_ptr<corvendel::platform::Responder> responder;
+    std::unique_ptr<TMain> frame;
+
+    void StartFrame(QSize size)
+    {
+        responder = std::make_unique<corvendel::platform::Responder>();
+        frame = std::make_unique<TMain>();
+        frame->resize(size);
+        frame->show();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    }
+    void StopFrame()
+    {
+        frame.reset();
+        responder.reset();
+    }
+};

@@ -87,11 +87,8 @@ void PressKey(int key)
 
 } // namespace
 
-class MachineMenuTest : public QObject {
+class MachineMenuTest : public QObject, ActiveFrame {
     Q_OBJECT
-
-    std::unique_ptr<Responder> responder;
-    std::unique_ptr<TMain> frame;
 
     QString Section() const { return frame->MachineStatus->text(); }
     corvendel::platform::ReportListModel& ListOf(TChild* child)
@@ -146,20 +143,8 @@ class MachineMenuTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        responder = std::make_unique<Responder>();
-        frame = std::make_unique<TMain>();
-        frame->resize(900, 476);
-        frame->show();
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-    }
-    void cleanup()
-    {
-        frame.reset();
-        responder.reset();
-    }
+    void init() { StartFrame({900, 476}); }
+    void cleanup() { StopFrame(); }
 
     void speedsBelongToEachDocument()
     {
