@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,16 +23,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
-
-#include <memory>
 
 using corvendel::Outcome;
 using corvendel::files::TestCase;
 using corvendel::files::TestCases;
-using corvendel::platform::Responder;
 namespace files = corvendel::files;
 
 namespace {

@@ -25,13 +25,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
-#include <memory>
-
-using corvendel::platform::Responder;
 namespace diagrams = corvendel::diagrams;
 
 class DiagramWindowsTest : public QObject, FrameWithFolder {

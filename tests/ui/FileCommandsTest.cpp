@@ -20,14 +20,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTimer>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 #include <sys/stat.h>
 
-using corvendel::platform::Responder;
 namespace files = corvendel::files;
 
 class FileCommandsTest : public QObject, FrameWithFolder {

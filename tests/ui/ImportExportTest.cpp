@@ -15,12 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
-
-using corvendel::platform::Responder;
 
 class ImportExportTest : public QObject, FrameWithFolder {
     Q_OBJECT

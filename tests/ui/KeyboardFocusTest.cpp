@@ -23,9 +23,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
-using corvendel::platform::Responder;
 using corvendel::platform::StringGrid;
 
 namespace {

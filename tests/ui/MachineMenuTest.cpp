@@ -29,11 +29,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
 #include <set>
 #include <string>
 
-using corvendel::platform::Responder;
 using corvendel::platform::StringGrid;
 
 namespace {
