@@ -293,7 +293,7 @@ private slots:
         responder->FileAnswers.push_back(png);
         QTest::mouseClick(window->ExportButton, Qt::LeftButton);
         QCOMPARE(responder->FileDialogs.back(), QStringLiteral("Export Space-time Diagram"));
-        const diagrams::RgbImage written = diagrams::ReadPng(QFile::encodeName(png).toStdString());
+        const diagrams::RgbImage written = diagrams::ReadPng(Bytes(png));
         QCOMPARE(written.pixels, diagrams::ImageOf(*window->Picture()).pixels);
     }
 

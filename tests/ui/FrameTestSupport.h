@@ -7,12 +7,14 @@
 #include "ui/main/TMain.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <string>
 
 // Lets the event loop empty its queue once and wait, which is when the
 // frame's idle pass runs.
@@ -21,6 +23,26 @@ inline void IdlePass()
     QEventLoop loop;
     QTimer::singleShot(0, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The path as the file layer takes it.
+inline std::string Bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The file's bytes; none if it cannot be read.
+inline QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
 }
 
 // The frame's document windows that are still open, in creation order.

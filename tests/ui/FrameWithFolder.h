@@ -6,32 +6,10 @@
 
 #include "FrameTestSupport.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
-#include <string>
-
-// The path as the file layer takes it.
-inline std::string Bytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-// The file's bytes; none if it cannot be read.
-inline QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 struct FrameWithFolder {
     std::unique_ptr<QTemporaryDir> dir;

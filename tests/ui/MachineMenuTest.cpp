@@ -200,11 +200,11 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("paced.tm"));
         first->Machine().Pace.Stops = corvendel::ParseStopStates("3, 7");
         AddCounter(first->Machine(), 3);
-        corvendel::files::SaveMachineFiles(QFile::encodeName(path).toStdString(), first->Machine());
+        corvendel::files::SaveMachineFiles(Bytes(path), first->Machine());
         corvendel::Machine plain;
         AddCounter(plain, 3);
         const QString plainPath = dir.filePath(QStringLiteral("plain.tm"));
-        corvendel::files::SaveMachineFiles(QFile::encodeName(plainPath).toStdString(), plain);
+        corvendel::files::SaveMachineFiles(Bytes(plainPath), plain);
         QFile a(path), b(plainPath);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), b.readAll());
@@ -346,7 +346,7 @@ private slots:
             AddCounter(saved, 2000);
             saved.Run();
             saved.StepBack();
-            corvendel::files::SaveMachineFiles(QFile::encodeName(path).toStdString(), saved);
+            corvendel::files::SaveMachineFiles(Bytes(path), saved);
         }
         responder->FileAnswers.push_back(path);
         QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
