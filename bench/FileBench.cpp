@@ -5,40 +5,26 @@
 // before and after reading beside the memory the machine itself holds.
 //   file_bench [folder, default /tmp]
 #include "BusyBeaver.h"
+#include "Measure.h"
 
 #include "files/MachineFiles.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace corvendel;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kRounds = 5;
 const char* const kSuffixes[] = {"", ".1", ".2", ".data"};
-
-double Seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
-template <class Work> double Timed(Work work)
-{
-    const auto t0 = Clock::now();
-    work();
-    return Seconds(t0, Clock::now());
-}
 
 // The four files at `from` copied to `to` through one 8 MB buffer, each
 // synced to the disk after it when `sync`; returns the bytes copied.
@@ -65,16 +51,6 @@ std::uint64_t PlainCopy(const std::string& from, const std::string& to, bool syn
     return bytes;
 }
 
-long VmHwmKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
-
 std::int64_t Ones(const Machine& m)
 {
     std::int64_t ones = 0;
@@ -89,18 +65,18 @@ int OpenAndCopy(const std::string& path)
     double open = 1e9, copy = 1e9;
     bool ok = true;
     for (int round = 0; round < kRounds; ++round) {
-        const long before = VmHwmKb();
+        const long before = bench::PeakResidentKb();
         {
             Machine m;
-            open = std::min(open, Timed([&] { files::ReadMachineFile(files::OpenMachineFiles(path, m), m); }));
+            open = std::min(open, bench::Timed([&] { files::ReadMachineFile(files::OpenMachineFiles(path, m), m); }));
             if (round == 0)
                 std::printf("open: peak RSS %.1f MB before reading, %.1f MB after; the History holds %.1f MB\n",
-                            before / 1024.0, VmHwmKb() / 1024.0,
+                            before / 1024.0, bench::PeakResidentKb() / 1024.0,
                             static_cast<double>(m.History.BytesHeld()) / (1 << 20));
             ok = ok && m.History.Size() == bench::kChampionSteps && m.State == kHalted
                 && Ones(m) == bench::kChampionOnes;
         }
-        copy = std::min(copy, Timed([&] { PlainCopy(path, path + ".copy"); }));
+        copy = std::min(copy, bench::Timed([&] { PlainCopy(path, path + ".copy"); }));
     }
     std::printf("open: %.3f s, plain copy %.3f s, ratio %.2f (target 3), machine %s\n", open, copy, open / copy,
                 ok ? "as saved" : "DIFFERENT");
@@ -117,7 +93,7 @@ int main(int argc, char** argv)
     Machine m;
     bench::AddChampionRules(m);
     m.HeadPos = bench::kChampionStart;
-    const double run = Timed([&] {
+    const double run = bench::Timed([&] {
         while (m.State != kHalted)
             m.Step();
     });
@@ -134,22 +110,16 @@ int main(int argc, char** argv)
     double save = 1e9, copy = 1e9, syncedCopy = 1e9;
     std::uint64_t bytes = 0;
     for (int round = 0; round < kRounds; ++round) {
-        save = std::min(save, Timed([&] { files::SaveMachineFiles(path, m); }));
-        copy = std::min(copy, Timed([&] { bytes = PlainCopy(path, path + ".copy"); }));
-        syncedCopy = std::min(syncedCopy, Timed([&] { PlainCopy(path, path + ".copy", true); }));
+        save = std::min(save, bench::Timed([&] { files::SaveMachineFiles(path, m); }));
+        copy = std::min(copy, bench::Timed([&] { bytes = PlainCopy(path, path + ".copy"); }));
+        syncedCopy = std::min(syncedCopy, bench::Timed([&] { PlainCopy(path, path + ".copy", true); }));
     }
     std::printf("save: %.1f MB in 4 files\n", static_cast<double>(bytes) / 1e6);
     std::printf("save: %.3f s, plain copy %.3f s, ratio %.2f (target 2); copy synced to disk %.3f s, ratio %.2f\n",
                 save, copy, save / copy, syncedCopy, save / syncedCopy);
     std::fflush(stdout);
 
-    int status = 1;
-    const pid_t child = fork();
-    if (child == 0) {
-        execl("/proc/self/exe", argv[0], "--open", path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    waitpid(child, &status, 0);
+    const bool opened = bench::RunAgain(argv[0], {"--open", path.c_str()});
     fs::remove_all(folder);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    return opened ? 0 : 1;
 }

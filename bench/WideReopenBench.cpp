@@ -4,47 +4,31 @@
 // step, whose Track 1 is all one-byte cells that are no blanks. Each open runs in a fresh child process, which reports the time
 // and its peak resident memory before and after reading.
 //   wide_reopen_bench [folder for the files, default a new one under /tmp]
+#include "Measure.h"
+
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace corvendel;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr std::int64_t kSteps = 10'000'000;
 constexpr int kRounds = 3;
 
-long VmHwmKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
-
 int Reopen(const std::string& path, const char* track1)
 {
-    const long before = VmHwmKb();
+    const long before = bench::PeakResidentKb();
     Machine m;
-    const auto t0 = Clock::now();
-    files::ReadMachineFile(files::OpenMachineFiles(path, m), m);
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    const long after = VmHwmKb();
+    const double seconds = bench::Timed([&] { files::ReadMachineFile(files::OpenMachineFiles(path, m), m); });
+    const long after = bench::PeakResidentKb();
     const bool ok = m.Width() == kSteps + 100 && m.HeadPos == 0 && m.State == 0 && m.ReadCell(Track1, 5'000'000) == track1
         && m.ReadCell(Track2, 5'000'000) == " ";
     std::printf("reopen: %.3f s, peak RSS %.1f MB before reading, %.1f MB after (+%.1f MB), %d columns %s\n", seconds,
@@ -84,16 +68,8 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
         const std::string track1(1, output[0] == '#' ? ' ' : output[0]);
-        for (int round = 0; round < kRounds; ++round) {
-            const pid_t child = fork();
-            if (child == 0) {
-                execl("/proc/self/exe", argv[0], "--reopen", path.c_str(), track1.c_str(), static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            int status = 1;
-            waitpid(child, &status, 0);
-            failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        for (int round = 0; round < kRounds; ++round)
+            failures += !bench::RunAgain(argv[0], {"--reopen", path.c_str(), track1.c_str()});
     }
     if (own)
         fs::remove_all(folder);

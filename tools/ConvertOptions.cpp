@@ -1,6 +1,7 @@
 #include "tools/ConvertOptions.h"
 
-#include <charconv>
+#include "tools/Arguments.h"
+
 #include <string_view>
 
 namespace corvendel::tools {
@@ -31,12 +32,10 @@ namespace {
 
 std::int32_t Column(std::string_view text)
 {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || last != end || value < 0)
+    const std::optional<std::int32_t> value = WholeNumber<std::int32_t>(text);
+    if (!value || *value < 0)
         throw UsageError("--start needs a column of 0 or more, not '" + std::string(text) + "'");
-    return value;
+    return *value;
 }
 
 } // namespace
@@ -47,11 +46,7 @@ ConvertOptions ParseConvertOptions(int argc, const char* const argv[])
     int files = 0;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw UsageError(std::string(arg) + " needs a value");
-            return argv[++i];
-        };
+        auto value = [&] { return OptionValue(argc, argv, i); };
         if (arg == "--help") {
             options.help = true;
             return options;

@@ -1,8 +1,8 @@
 #include "tools/Options.h"
 
 #include "core/Error.h"
+#include "tools/Arguments.h"
 
-#include <charconv>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -47,12 +47,9 @@ namespace {
 
 std::uint64_t Count(std::string_view option, std::string_view text)
 {
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || last != end)
-        throw UsageError(std::string(option) + " needs a whole number of 0 or more, not '" + QuotedText(text) + "'");
-    return value;
+    if (const std::optional<std::uint64_t> value = WholeNumber<std::uint64_t>(text))
+        return *value;
+    throw UsageError(std::string(option) + " needs a whole number of 0 or more, not '" + QuotedText(text) + "'");
 }
 
 // A Track's text: a Band file holds one cell a line, so a cell can hold no
@@ -90,10 +87,10 @@ std::pair<int, int> PictureSize(std::string_view option, std::string_view text)
     int size[2] = {0, 0};
     const std::string_view parts[2] = {text.substr(0, x), text.substr(x + 1)};
     for (int i = 0; i < 2; ++i) {
-        const char* end = parts[i].data() + parts[i].size();
-        const auto [last, error] = std::from_chars(parts[i].data(), end, size[i]);
-        if (parts[i].empty() || error != std::errc() || last != end || size[i] < 1 || size[i] > 16384)
+        const std::optional<int> value = WholeNumber<int>(parts[i]);
+        if (!value || *value < 1 || *value > 16384)
             throw fail();
+        size[i] = *value;
     }
     return {size[0], size[1]};
 }
@@ -108,11 +105,7 @@ RunOptions ParseOptions(int argc, const char* const argv[])
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         // The value of an option that takes one.
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw UsageError(std::string(arg) + " needs a value");
-            return argv[++i];
-        };
+        auto value = [&] { return OptionValue(argc, argv, i); };
         if (arg == "--help") {
             options.help = true;
             return options;

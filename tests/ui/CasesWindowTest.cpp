@@ -3,7 +3,7 @@
 // case onto the band; and the cases file beside the Machine file through
 // Save, Save As and Open.
 
-#include "FrameTestSupport.h"
+#include "FrameWithFolder.h"
 
 #include "batch/TrackText.h"
 #include "files/MachineFiles.h"
@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,16 +23,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
-
-#include <memory>
 
 using corvendel::Outcome;
 using corvendel::files::TestCase;
 using corvendel::files::TestCases;
-using corvendel::platform::Responder;
 namespace files = corvendel::files;
 
 namespace {
@@ -64,27 +59,9 @@ QString Cell(CaseTableModel& model, int row, int column)
 
 } // namespace
 
-class CasesWindowTest : public QObject {
+class CasesWindowTest : public QObject, FrameWithFolder {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Responder> responder;
-    std::unique_ptr<TMain> frame;
-    TChild* initial = nullptr;
-
-    QString PathOf(const QString& name) const { return dir->filePath(name); }
-    static std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
     TCases* OpenCases()
     {
         emit frame->MachineMenu->aboutToShow();
@@ -97,13 +74,6 @@ class CasesWindowTest : public QObject {
             return nullptr;
         window->activateWindow();
         return QTest::qWaitForWindowActive(window) ? window : nullptr;
-    }
-    TChild* Open(const QString& path)
-    {
-        responder->FileAnswers.push_back(path);
-        frame->OpenAction->trigger();
-        IdlePass();
-        return frame->ActiveChild;
     }
     static void Click(QPushButton* button)
     {
@@ -132,23 +102,8 @@ class CasesWindowTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        responder = std::make_unique<Responder>();
-        frame = std::make_unique<TMain>();
-        initial = frame->CreateChild();
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        IdlePass();
-    }
-    void cleanup()
-    {
-        frame.reset();
-        responder.reset();
-        dir.reset();
-    }
+    void init() { StartFrame(); }
+    void cleanup() { StopFrame(); }
 
     void theMenuItemOpensOneWindowPerDocument()
     {

@@ -2,7 +2,7 @@
 // items, follow the active document's steps and step backs, zoom, tell
 // what the mouse points at, and export.
 
-#include "FrameTestSupport.h"
+#include "FrameWithFolder.h"
 
 #include "diagrams/PngFile.h"
 #include "diagrams/SpaceTime.h"
@@ -25,24 +25,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
-#include <memory>
-
-using corvendel::platform::Responder;
 namespace diagrams = corvendel::diagrams;
 
-class DiagramWindowsTest : public QObject {
+class DiagramWindowsTest : public QObject, FrameWithFolder {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Responder> responder;
-    std::unique_ptr<TMain> frame;
-    TChild* child = nullptr;
-
-    corvendel::Machine& M() { return child->Machine(); }
+    corvendel::Machine& M() { return initial->Machine(); }
 
     // The two-state busy beaver, its head with room to go left.
     void LoadBusyBeaver2()
@@ -54,7 +45,7 @@ class DiagramWindowsTest : public QObject {
                                                  {"1", "1##", "1##", "S", "0"},
                                              });
         M().HeadPos = 3;
-        child->Refresh();
+        initial->Refresh();
         IdlePass();
     }
 
@@ -107,23 +98,8 @@ class DiagramWindowsTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        responder = std::make_unique<Responder>();
-        frame = std::make_unique<TMain>();
-        child = frame->CreateChild();
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        IdlePass();
-    }
-    void cleanup()
-    {
-        frame.reset();
-        responder.reset();
-        dir.reset();
-    }
+    void init() { StartFrame(); }
+    void cleanup() { StopFrame(); }
 
     void viewItemsShowAndHideTheirWindowsWithCheckMarksAndHints()
     {
@@ -148,7 +124,7 @@ private slots:
         // With no document the items stay enabled only to hide a shown window.
         SpaceTimeWindow* times = OpenSpaceTime();
         QVERIFY(times);
-        child->close();
+        initial->close();
         IdlePass();
         QTRY_COMPARE(times->RangeLabel->text(), QStringLiteral("No document"));
         QVERIFY(!state->isEnabled());
@@ -168,15 +144,15 @@ private slots:
         QCOMPARE(window->Highlight().node, std::optional<std::size_t>(0));
         QVERIFY(!window->Highlight().edge);
 
-        QTest::mouseClick(child->SpeedButton2, Qt::LeftButton); // 0 -> 1
+        QTest::mouseClick(initial->SpeedButton2, Qt::LeftButton); // 0 -> 1
         QTRY_COMPARE(window->Highlight().node, std::optional<std::size_t>(1));
         QCOMPARE(window->Highlight().edge, std::optional<std::size_t>(0));
-        QTest::mouseClick(child->SpeedButton2, Qt::LeftButton); // 1 -> 0
+        QTest::mouseClick(initial->SpeedButton2, Qt::LeftButton); // 1 -> 0
         QTRY_COMPARE(window->Highlight().edge, std::optional<std::size_t>(2));
-        QTest::mouseClick(child->SpeedButton1, Qt::LeftButton); // back to 1
+        QTest::mouseClick(initial->SpeedButton1, Qt::LeftButton); // back to 1
         QTRY_COMPARE(window->Highlight().edge, std::optional<std::size_t>(0));
         QCOMPARE(window->Highlight().node, std::optional<std::size_t>(1));
-        QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(initial->SpeedButton1, Qt::LeftButton);
         QTRY_VERIFY(!window->Highlight().edge);
         QCOMPARE(window->Highlight().node, std::optional<std::size_t>(0));
 
@@ -208,7 +184,7 @@ private slots:
         QTRY_COMPARE(window->Graph().edges[1].lines.size(), 2u);
         QCOMPARE(window->View->Zoom(), fitted);
 
-        const QString svg = dir->filePath(QStringLiteral("states.svg"));
+        const QString svg = PathOf(QStringLiteral("states.svg"));
         responder->FileAnswers.push_back(svg);
         QTest::mouseClick(window->ExportButton, Qt::LeftButton);
         QCOMPARE(responder->FileDialogs.back(), QStringLiteral("Export State Diagram"));
@@ -218,7 +194,7 @@ private slots:
         QVERIFY(text.contains("<svg"));
         QVERIFY(text.contains("#d62728")); // state 0 highlighted
 
-        const QString png = dir->filePath(QStringLiteral("states.png"));
+        const QString png = PathOf(QStringLiteral("states.png"));
         responder->FileAnswers.push_back(png);
         QTest::mouseClick(window->ExportButton, Qt::LeftButton);
         QImage image(png);
@@ -227,10 +203,10 @@ private slots:
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
 
         // A file that cannot be written gives the error box.
-        responder->FileAnswers.push_back(dir->filePath(QStringLiteral("missing/states.svg")));
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("missing/states.svg")));
         QTest::mouseClick(window->ExportButton, Qt::LeftButton);
         QCOMPARE(responder->Boxes.back().text,
-                 QStringLiteral("Cannot create file %1.").arg(dir->filePath(QStringLiteral("missing/states.svg"))));
+                 QStringLiteral("Cannot create file %1.").arg(PathOf(QStringLiteral("missing/states.svg"))));
     }
 
     void spaceTimeDiagramFollowsStepsAndStepBack()
@@ -240,7 +216,7 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->Picture()->lastTime, 0);
         for (int i = 0; i < 4; ++i)
-            QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
+            QTest::mouseClick(initial->SpeedButton2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 4 && !window->Drawing(), 10000);
         QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
         const std::vector<std::uint8_t> afterThree = [&] {
@@ -251,7 +227,7 @@ private slots:
             return codes;
         }();
 
-        QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(initial->SpeedButton1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 3 && !window->Drawing(), 10000);
         QCOMPARE(window->Picture()->codes, afterThree);
         QCOMPARE(window->Picture()->rows.back().head, M().HeadPos);
@@ -313,11 +289,11 @@ private slots:
                 window->Legend->text().contains(QStringLiteral("\"1\"")));
 
         // Export writes the picture shown, the same the runner writes.
-        const QString png = dir->filePath(QStringLiteral("run.png"));
+        const QString png = PathOf(QStringLiteral("run.png"));
         responder->FileAnswers.push_back(png);
         QTest::mouseClick(window->ExportButton, Qt::LeftButton);
         QCOMPARE(responder->FileDialogs.back(), QStringLiteral("Export Space-time Diagram"));
-        const diagrams::RgbImage written = diagrams::ReadPng(QFile::encodeName(png).toStdString());
+        const diagrams::RgbImage written = diagrams::ReadPng(Bytes(png));
         QCOMPARE(written.pixels, diagrams::ImageOf(*window->Picture()).pixels);
     }
 
@@ -325,13 +301,13 @@ private slots:
     {
         // The editor's fresh Rule never halts: a run goes on until stopped.
         corvendel::AddRuleTexts(M().Rules(), {{"0", "###", "###", "R", "0"}});
-        child->Refresh();
+        initial->Refresh();
         IdlePass();
         SpaceTimeWindow* window = OpenSpaceTime();
         QVERIFY(window);
-        QTimer::singleShot(300, child, [this] { M().RequestStop(); });
-        QTest::mouseClick(child->RunButton, Qt::LeftButton);
-        QVERIFY(!child->Running());
+        QTimer::singleShot(300, initial, [this] { M().RequestStop(); });
+        QTest::mouseClick(initial->RunButton, Qt::LeftButton);
+        QVERIFY(!initial->Running());
         const auto steps = static_cast<std::int64_t>(M().History.Size());
         QVERIFY(steps > 0);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == steps && !window->Drawing(), 20000);

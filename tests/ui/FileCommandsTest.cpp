@@ -1,7 +1,7 @@
 // New, Open, Save, Save As, Close and the save prompt, with the responder
 // answering the dialogs and boxes, over real files in a temporary folder.
 
-#include "FrameTestSupport.h"
+#include "FrameWithFolder.h"
 
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
@@ -20,37 +20,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTimer>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 #include <sys/stat.h>
 
-using corvendel::platform::Responder;
 namespace files = corvendel::files;
 
-class FileCommandsTest : public QObject {
+class FileCommandsTest : public QObject, FrameWithFolder {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Responder> responder;
-    std::unique_ptr<TMain> frame;
-    TChild* initial = nullptr;
-
-    QString PathOf(const QString& name) const { return dir->filePath(name); }
-    static std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
     // A machine on disk: a Rule, a 1 on Track 1 at the column, the head there.
     void SaveSample(const QString& path, std::int32_t column)
     {
@@ -61,13 +39,6 @@ class FileCommandsTest : public QObject {
         machine.WriteCell(0, column, "1");
         machine.HeadPos = column;
         files::SaveMachineFiles(Bytes(path), machine);
-    }
-    TChild* Open(const QString& path)
-    {
-        responder->FileAnswers.push_back(path);
-        frame->OpenAction->trigger();
-        IdlePass();
-        return frame->ActiveChild;
     }
     void Activate(TChild* child)
     {
@@ -107,23 +78,8 @@ class FileCommandsTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        responder = std::make_unique<Responder>();
-        frame = std::make_unique<TMain>();
-        initial = frame->CreateChild();
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        IdlePass();
-    }
-    void cleanup()
-    {
-        frame.reset();
-        responder.reset();
-        dir.reset();
-    }
+    void init() { StartFrame(); }
+    void cleanup() { StopFrame(); }
 
     void newNumbersItsDocuments()
     {

@@ -1,7 +1,7 @@
 // File > Import... and File > Export... chosen from the menu by keyboard,
 // the responder answering the file dialogs, the import dialog and the boxes.
 
-#include "FrameTestSupport.h"
+#include "FrameWithFolder.h"
 
 #include "core/RuleTable.h"
 #include "platform/MessageBox.h"
@@ -15,32 +15,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
-using corvendel::platform::Responder;
-
-class ImportExportTest : public QObject {
+class ImportExportTest : public QObject, FrameWithFolder {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Responder> responder;
-    std::unique_ptr<TMain> frame;
-
-    QString PathOf(const QString& name) const { return dir->filePath(name); }
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     // A click on File in the menu bar, then the item's mnemonic, as a user chooses it.
     void Choose(Qt::Key mnemonic)
     {
@@ -74,23 +53,8 @@ class ImportExportTest : public QObject {
                                               "  done:\n";
 
 private slots:
-    void init()
-    {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        responder = std::make_unique<Responder>();
-        frame = std::make_unique<TMain>();
-        frame->CreateChild()->setWindowTitle(QStringLiteral("Turing Machine1"));
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        IdlePass();
-    }
-    void cleanup()
-    {
-        frame.reset();
-        responder.reset();
-        dir.reset();
-    }
+    void init() { StartFrame(QStringLiteral("Turing Machine1")); }
+    void cleanup() { StopFrame(); }
 
     void importAsksForTheStartColumnAndMirrorAndReports()
     {

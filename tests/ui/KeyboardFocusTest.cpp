@@ -23,9 +23,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
-using corvendel::platform::Responder;
 using corvendel::platform::StringGrid;
 
 namespace {
@@ -46,11 +43,8 @@ void Type(char c)
 
 } // namespace
 
-class KeyboardFocusTest : public QObject {
+class KeyboardFocusTest : public QObject, ActiveFrame {
     Q_OBJECT
-
-    std::unique_ptr<Responder> responder;
-    std::unique_ptr<TMain> frame;
 
     TChild* NewDocument()
     {
@@ -72,20 +66,8 @@ class KeyboardFocusTest : public QObject {
     TChild* Active() const { return qobject_cast<TChild*>(frame->MdiArea->activeSubWindow()); }
 
 private slots:
-    void init()
-    {
-        responder = std::make_unique<Responder>();
-        frame = std::make_unique<TMain>();
-        frame->resize(800, 600);
-        frame->show();
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-    }
-    void cleanup()
-    {
-        frame.reset();
-        responder.reset();
-    }
+    void init() { StartFrame({800, 600}); }
+    void cleanup() { StopFrame(); }
 
     // The frame's shortcuts, enabled or not, and Alt combinations never
     // type into a band row; other Ctrl combinations do.

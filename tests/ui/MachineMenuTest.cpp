@@ -29,11 +29,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
 #include <set>
 #include <string>
 
-using corvendel::platform::Responder;
 using corvendel::platform::StringGrid;
 
 namespace {
@@ -87,11 +85,8 @@ void PressKey(int key)
 
 } // namespace
 
-class MachineMenuTest : public QObject {
+class MachineMenuTest : public QObject, ActiveFrame {
     Q_OBJECT
-
-    std::unique_ptr<Responder> responder;
-    std::unique_ptr<TMain> frame;
 
     QString Section() const { return frame->MachineStatus->text(); }
     corvendel::platform::ReportListModel& ListOf(TChild* child)
@@ -146,20 +141,8 @@ class MachineMenuTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        responder = std::make_unique<Responder>();
-        frame = std::make_unique<TMain>();
-        frame->resize(900, 476);
-        frame->show();
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-    }
-    void cleanup()
-    {
-        frame.reset();
-        responder.reset();
-    }
+    void init() { StartFrame({900, 476}); }
+    void cleanup() { StopFrame(); }
 
     void speedsBelongToEachDocument()
     {
@@ -217,11 +200,11 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("paced.tm"));
         first->Machine().Pace.Stops = corvendel::ParseStopStates("3, 7");
         AddCounter(first->Machine(), 3);
-        corvendel::files::SaveMachineFiles(QFile::encodeName(path).toStdString(), first->Machine());
+        corvendel::files::SaveMachineFiles(Bytes(path), first->Machine());
         corvendel::Machine plain;
         AddCounter(plain, 3);
         const QString plainPath = dir.filePath(QStringLiteral("plain.tm"));
-        corvendel::files::SaveMachineFiles(QFile::encodeName(plainPath).toStdString(), plain);
+        corvendel::files::SaveMachineFiles(Bytes(plainPath), plain);
         QFile a(path), b(plainPath);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), b.readAll());
@@ -363,7 +346,7 @@ private slots:
             AddCounter(saved, 2000);
             saved.Run();
             saved.StepBack();
-            corvendel::files::SaveMachineFiles(QFile::encodeName(path).toStdString(), saved);
+            corvendel::files::SaveMachineFiles(Bytes(path), saved);
         }
         responder->FileAnswers.push_back(path);
         QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
