@@ -35,12 +35,6 @@ void MakeLong(corvendel::Machine& m, int entries)
         m.History.PushPacked(0, "   ", 0);
 }
 
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Clicks Cancel of the progress box once it shows; `shown` tells whether it did.
 class Canceller : public QObject {
 public:
@@ -78,7 +72,7 @@ private slots:
         {
             corvendel::Machine old;
             old.WriteCell(0, 0, "o");
-            files::SaveMachineFiles(QFile::encodeName(path).toStdString(), old);
+            files::SaveMachineFiles(Bytes(path), old);
         }
         QList<QByteArray> before;
         for (const char* suffix : {"", ".1", ".2", ".data"})
@@ -110,7 +104,7 @@ private slots:
         {
             corvendel::Machine m;
             MakeLong(m, kLongToRead);
-            files::SaveMachineFiles(QFile::encodeName(path).toStdString(), m);
+            files::SaveMachineFiles(Bytes(path), m);
         }
         Responder responder;
         TMain frame;
