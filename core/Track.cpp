@@ -23,7 +23,7 @@ std::string_view Track::Cell(std::int32_t column) const
     return std::string_view(&bytes_[static_cast<std::size_t>(column)], 1);
 }
 
-void Track::SetCell(std::int32_t column, std::string_view text)
+void Track::SetOtherCell(std::int32_t column, std::string_view text)
 {
     if (text.size() == 1) {
         if (!long_.empty())

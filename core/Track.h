@@ -23,7 +23,17 @@ public:
 
     // The cell's text. The column must lie inside the Track.
     std::string_view Cell(std::int32_t column) const;
-    void SetCell(std::int32_t column, std::string_view text);
+    void SetCell(std::int32_t column, std::string_view text)
+    {
+        // The common case, a byte over a byte, without a call: step back
+        // writes three cells a step.
+        const auto at = static_cast<std::size_t>(column);
+        if (text.size() == 1 && at < bytes_.size() && long_.empty() && empty_.empty()) {
+            bytes_[at] = text[0];
+            return;
+        }
+        SetOtherCell(column, text);
+    }
 
     // True while every cell holds exactly one byte.
     bool AllSingleBytes() const { return empty_.empty() && long_.empty(); }
@@ -47,6 +57,7 @@ public:
     std::string Joined() const;
 
 private:
+    void SetOtherCell(std::int32_t column, std::string_view text);
     void PutByte(std::int32_t column, char byte);
     bool InEmptyRun(std::int32_t column) const;
     void AddEmpty(std::int32_t begin, std::int32_t end);
