@@ -5,6 +5,7 @@
 #include "platform/BitBtn.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
+#include "platform/PartialScrollBar.h"
 #include "platform/Text1252.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ StringGrid::StringGrid(GridCells& cells, QWidget* parent) : QAbstractScrollArea(
 {
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBar(new PartialScrollBar(Qt::Horizontal));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     horizontalScrollBar()->setTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
