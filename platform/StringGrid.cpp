@@ -5,6 +5,7 @@
 #include "platform/BitBtn.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
+#include "platform/PartialScrollBar.h"
 #include "platform/Text1252.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ StringGrid::StringGrid(GridCells& cells, QWidget* parent) : QAbstractScrollArea(
 {
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBar(new PartialScrollBar(Qt::Horizontal));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     horizontalScrollBar()->setTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -188,7 +190,10 @@ void StringGrid::MoveCursor(std::int32_t column)
 
 void StringGrid::ColCountChanged()
 {
-    UpdateScrollRange();
+    // The scroll range follows at the tick, with the view: a band that
+    // widens at every step of a run repaints its scroll bar once a frame,
+    // not at every event processing.
+    rangeRequested_ = true;
     RequestView();
 }
 
@@ -224,6 +229,8 @@ void StringGrid::UpdateRequestedViews()
 void StringGrid::UpdateView()
 {
     viewRequested_ = false;
+    if (rangeRequested_)
+        UpdateScrollRange();
     // The cursor painted and the scroll position are taken together.
     shownCol_ = col_;
     const std::int32_t left = LeftCol();
@@ -237,6 +244,7 @@ void StringGrid::UpdateView()
 
 void StringGrid::UpdateScrollRange()
 {
+    rangeRequested_ = false;
     QScrollBar* bar = horizontalScrollBar();
     const std::int32_t visible = VisibleColCount();
     bar->setRange(0, std::max(0, ColCount() - visible));

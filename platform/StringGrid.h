@@ -52,7 +52,8 @@ public:
     // column. Outside the row raises "Grid index out of range" and leaves
     // the cursor where it was.
     void SetCol(std::int32_t column);
-    // The source's width changed: the scroll range and the view follow.
+    // The source's width changed: the scroll range and the view follow at
+    // the next tick of the views.
     void ColCountChanged();
 
     std::int32_t LeftCol() const;
@@ -115,6 +116,8 @@ private:
     // at the same moment: a frame never shows a cursor scrolled out of view.
     std::int32_t shownCol_ = 0;
     bool viewRequested_ = false;
+    // The source's width changed since the scroll range was last set.
+    bool rangeRequested_ = false;
     CellEditor* editor_ = nullptr;
     QMenu* popup_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <set>
@@ -84,6 +85,30 @@ private slots:
             : std::to_string(faults.size()) + " frames without the head, first " + faults.front();
         QVERIFY2(faults.empty(), report.c_str());
         QVERIFY(m.History.Size() > 200);
+    }
+
+    // A run that widens the band at nearly every step: once it stops, each
+    // row's scroll range spans the widened band, and the row shows the head
+    // at the scroll position its scroll bar shows.
+    void ScrollBarsFollowTheWidenedBandAfterARun()
+    {
+        ShownChild w;
+        auto& m = w.child->Machine();
+        AddRule(m, "0", "###", "1##", "R", "0");
+        w.child->UpdateRunControls();
+        QTimer::singleShot(300, [&] { w.child->RunButton->click(); });
+        QTest::mouseClick(w.child->RunButton, Qt::LeftButton);
+        QVERIFY(!m.Running());
+        QVERIFY(m.HeadPos > 1000);
+        for (StringGrid* grid : {w.child->StringGrid1, w.child->StringGrid2, w.child->DataGrid}) {
+            QScrollBar* bar = grid->horizontalScrollBar();
+            QTRY_COMPARE(bar->maximum(), grid->ColCount() - grid->VisibleColCount());
+            QCOMPARE(grid->Col(), m.HeadPos);
+            QCOMPARE(grid->LeftCol(), bar->value());
+            QVERIFY(grid->Col() >= grid->LeftCol());
+            QVERIFY(grid->Col() < grid->LeftCol() + grid->VisibleColCount());
+            QCOMPARE(HighlightedColumns(*grid), std::set<std::int32_t>{m.HeadPos});
+        }
     }
 
     // The row with the focus marks its cursor cell with a focus rectangle,
