@@ -85,8 +85,8 @@ HistoryStack::Packed HistoryStack::Pack(const std::uint32_t* words, std::size_t 
     Packed p;
     p.count = static_cast<std::uint32_t>(n);
     p.distinct = plain ? 0 : static_cast<std::uint32_t>(distinct);
-    p.bits = plain ? 32 : distinct <= 16 ? 4 : 8;
-    const std::size_t codeBytes = plain ? n * 4 : p.bits == 4 ? (n + 1) / 2 : n;
+    p.bits = plain ? 32 : distinct == 1 ? 0 : distinct <= 16 ? 4 : 8;
+    const std::size_t codeBytes = plain ? n * 4 : p.bits == 0 ? 0 : p.bits == 4 ? (n + 1) / 2 : n;
     const std::size_t words32 = p.distinct + (codeBytes + 3) / 4;
     historymemory::Take(words32 * 4);
     try {
@@ -102,6 +102,8 @@ HistoryStack::Packed HistoryStack::Pack(const std::uint32_t* words, std::size_t 
     }
     std::memcpy(p.data.get(), dictionary, distinct * 4);
     auto* out = reinterpret_cast<std::uint8_t*>(p.data.get() + distinct);
+    if (p.bits == 0)
+        return p;
     if (p.bits == 8) {
         std::memcpy(out, codes, n);
         return p;
@@ -119,6 +121,9 @@ void HistoryStack::Unpack(const Packed& p, std::uint32_t* words)
     const auto* codes = reinterpret_cast<const std::uint8_t*>(dictionary + p.distinct);
     const std::size_t n = p.count;
     switch (p.bits) {
+    case 0:
+        std::fill(words, words + n, dictionary[0]);
+        return;
     case 32:
         std::memcpy(words, dictionary, n * 4);
         return;
@@ -138,7 +143,8 @@ void HistoryStack::Unpack(const Packed& p, std::uint32_t* words)
 
 HistoryStack::HistoryStack(HistoryStack&& other) noexcept
     : recent_(std::move(other.recent_)), top_(std::exchange(other.top_, 0)),
-      recentCapacity_(std::exchange(other.recentCapacity_, 0)), packed_(std::move(other.packed_)),
+      recentCapacity_(std::exchange(other.recentCapacity_, 0)), mostEntries_(other.mostEntries_),
+      packed_(std::move(other.packed_)),
       packedEntries_(std::exchange(other.packedEntries_, 0)), states_(std::move(other.states_)),
       odd_(std::move(other.odd_)), oddBytes_(std::exchange(other.oddBytes_, 0))
 {
@@ -153,6 +159,7 @@ HistoryStack& HistoryStack::operator=(HistoryStack&& other) noexcept
         recent_ = std::move(other.recent_);
         top_ = std::exchange(other.top_, 0);
         recentCapacity_ = std::exchange(other.recentCapacity_, 0);
+        mostEntries_ = other.mostEntries_;
         packed_ = std::move(other.packed_);
         packedEntries_ = std::exchange(other.packedEntries_, 0);
         states_ = std::move(other.states_);
@@ -167,6 +174,7 @@ HistoryStack& HistoryStack::operator=(HistoryStack&& other) noexcept
 HistoryStack::~HistoryStack()
 {
     Clear();
+    historymemory::ReturnFreed();
 }
 
 void HistoryStack::MakeRoom()
@@ -179,19 +187,58 @@ void HistoryStack::MakeRoom()
             historymemory::Give(kRecentBytes);
             throw;
         }
-        recentCapacity_ = kRecentWords;
+        SetRoom();
         return;
     }
+    if (Size() >= mostEntries_)
+        throw HistoryTooLong();
     // The buffer is full: its older block is packed, the newer one moves
     // down. Unpacking happens only once the buffer is empty again, so steps
     // to and fro never pack and unpack the same block over and over.
-    Packed p = Pack(recent_.get(), kBlockEntries);
-    if (packed_.size() == packed_.capacity())
-        packed_.reserve(std::max<std::size_t>(64, 2 * packed_.capacity()));
-    packed_.push_back(std::move(p));
-    packedEntries_ += kBlockEntries;
+    AddPacked(Pack(recent_.get(), kBlockEntries));
     std::memmove(recent_.get(), recent_.get() + kBlockEntries, (top_ - kBlockEntries) * sizeof(std::uint32_t));
     top_ -= kBlockEntries;
+    SetRoom();
+}
+
+void HistoryStack::AddPacked(Packed p)
+{
+    if (packed_.size() == packed_.capacity())
+        packed_.reserve(std::max<std::size_t>(64, 2 * packed_.capacity()));
+    packedEntries_ += p.count;
+    packed_.push_back(std::move(p));
+}
+
+void HistoryStack::SetRoom() noexcept
+{
+    // The push that finds the buffer at its room calls MakeRoom, which
+    // refuses it at the most entries: the common push tests nothing more.
+    // Never below the words the buffer holds, which a push tests for
+    // equality.
+    const std::size_t left = mostEntries_ > packedEntries_ ? mostEntries_ - packedEntries_ : 0;
+    recentCapacity_ = recent_ ? std::max(top_, std::min(kRecentWords, left)) : 0;
+}
+
+void HistoryStack::PushRepeated(std::int32_t stateBefore, std::string_view symbols, std::int32_t move,
+                                std::size_t count)
+{
+    const bool plain = symbols.size() == 3 && move >= -1 && move <= 1
+        && static_cast<std::uint32_t>(stateBefore) < kStateAside;
+    while (count > 0) {
+        // With the buffer empty, whole blocks go straight to their packed form.
+        if (plain && top_ == 0 && recent_ && count >= kBlockEntries && Size() + kBlockEntries <= mostEntries_) {
+            PushPacked(stateBefore, symbols.data(), move);
+            AddPacked(Pack(recent_.get(), 1));
+            packed_.back().count = kBlockEntries;
+            packedEntries_ += kBlockEntries - 1;
+            top_ = 0;
+            SetRoom();
+            count -= kBlockEntries;
+            continue;
+        }
+        Push(stateBefore, symbols, move);
+        --count;
+    }
 }
 
 void HistoryStack::PushWord(std::uint32_t word)
@@ -262,6 +309,7 @@ void HistoryStack::Pop()
         top_ = packed_.back().count;
         packedEntries_ -= top_;
         packed_.pop_back();
+        SetRoom();
     }
     const std::uint32_t word = recent_[--top_];
     if (word >> kStateShift == kStateAside)
@@ -300,6 +348,8 @@ void HistoryStack::TurnRound(Packed& p)
     std::uint32_t* const data = p.data.get() + p.distinct;
     auto* const codes = reinterpret_cast<std::uint8_t*>(data);
     switch (p.bits) {
+    case 0:
+        return;
     case 32:
         std::reverse(data, data + p.count);
         return;
@@ -330,7 +380,7 @@ void HistoryStack::Reverse()
 {
     // The packed blocks turn round in place and swap ends; the newest
     // words, turned round, are packed into the oldest blocks.
-    std::vector<Packed> turned;
+    decltype(packed_) turned;
     try {
         turned.reserve(packed_.size() + 2);
         auto buffer = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
@@ -351,6 +401,7 @@ void HistoryStack::Reverse()
     packedEntries_ += top_;
     top_ = 0;
     packed_ = std::move(turned);
+    SetRoom();
     states_.Reverse();
     std::reverse(odd_.begin(), odd_.end());
 }

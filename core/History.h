@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockStack.h"
+#include "HistoryMemory.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,18 @@ struct HistoryEntryView {
     std::int32_t Move = 0;
 };
 
-// The History: an unbounded stack of steps, newest on top.
+// The most entries a History holds: the count a Machine file can store.
+inline constexpr std::size_t kMaxHistoryEntries = 2147483647;
+
+// Raised by a push onto a History that holds its most entries: a kind of
+// HistoryFull, so a run ends on it in the same way, with its own message.
+class HistoryTooLong : public HistoryFull {
+public:
+    const char* what() const noexcept override { return "The History holds the most entries a Machine file can hold"; }
+};
+
+// The History: a stack of steps, newest on top, of up to
+// kMaxHistoryEntries entries (unless set otherwise).
 //
 // Each entry is first one 32-bit word: the three symbol bytes, the move and,
 // for the states 0 to 62 that nearly every machine keeps to, the state
@@ -39,7 +51,8 @@ struct HistoryEntryView {
 // full, the older block of it is packed: the words of one run take few
 // distinct values, so a block names each word by a 4-bit code into a
 // dictionary of up to 16 words, or an 8-bit code into one of up to 256, and
-// keeps the plain words only when it has more distinct ones. Popping into
+// keeps the plain words only when it has more distinct ones; a block of one
+// word over and over keeps just that word. Popping into
 // an empty buffer unpacks the newest packed block into it. All memory is
 // counted against the process's History budget (HistoryMemory.h): a push
 // that would pass it raises HistoryFull and changes nothing.
@@ -51,9 +64,20 @@ public:
     ~HistoryStack();
 
     std::size_t Size() const { return packedEntries_ + top_; }
+    // The most entries a push may bring the History to; a push past it
+    // raises HistoryTooLong. kMaxHistoryEntries unless set: a History
+    // longer than that, which no run makes, is for trying out what refuses it.
+    void SetMostEntries(std::size_t most) noexcept
+    {
+        mostEntries_ = most;
+        SetRoom();
+    }
     bool Empty() const { return Size() == 0; }
 
     void Push(std::int32_t stateBefore, std::string_view symbols, std::int32_t move);
+    // Pushes `count` copies of one entry: a run of the same step costs a
+    // few bytes a block. Raises as Push does, keeping the copies pushed.
+    void PushRepeated(std::int32_t stateBefore, std::string_view symbols, std::int32_t move, std::size_t count);
     // The common case of a step: three one-byte symbols, a move of -1, 0, +1.
     void PushPacked(std::int32_t stateBefore, const char symbols[3], std::int32_t move)
     {
@@ -138,7 +162,7 @@ private:
         std::unique_ptr<std::uint32_t[]> data;
         std::uint32_t count = 0;    // entries
         std::uint32_t distinct = 0; // dictionary words; 0 when data holds the plain words
-        std::uint32_t bits = 32;    // 4, 8, or 32 for plain words
+        std::uint32_t bits = 32;    // 0 for one word throughout, 4, 8, or 32 for plain words
         std::size_t bytes = 0;
 
         Packed() = default;
@@ -151,6 +175,8 @@ private:
             const std::uint32_t* dictionary = data.get();
             const auto* codes = reinterpret_cast<const std::uint8_t*>(dictionary + distinct);
             switch (bits) {
+            case 0:
+                return dictionary[0];
             case 4:
                 return dictionary[(codes[i >> 1] >> ((i & 1) * 4)) & 15];
             case 8:
@@ -192,15 +218,20 @@ private:
     // Reverses the order of the block's entries in place.
     static void TurnRound(Packed& p);
     // Room for one more word in the buffer: allocates it, or packs its
-    // older block. Raises HistoryFull or bad_alloc having changed nothing.
+    // older block. Raises HistoryFull or bad_alloc having changed nothing,
+    // HistoryTooLong when the History holds kMaxHistoryEntries.
     void MakeRoom();
+    // The buffer's room: both its blocks, or up to the most entries.
+    void SetRoom() noexcept;
+    void AddPacked(Packed p);
     void PushWord(std::uint32_t word);
     void ReleaseOdd() noexcept;
 
     std::unique_ptr<std::uint32_t[]> recent_;
     std::size_t top_ = 0;
-    std::size_t recentCapacity_ = 0;
-    std::vector<Packed> packed_; // oldest first
+    std::size_t recentCapacity_ = 0; // words the buffer may take before MakeRoom
+    std::size_t mostEntries_ = kMaxHistoryEntries;
+    std::vector<Packed, historymemory::CountedAllocator<Packed>> packed_; // oldest first
     std::size_t packedEntries_ = 0;
     BlockStack<std::int32_t> states_;
     std::vector<std::pair<std::string, std::int32_t>> odd_;

@@ -2,10 +2,10 @@
 
 #include "Error.h"
 #include "IntegerText.h"
+#include "MachineStatus.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <new>
 
 namespace corvendel {
@@ -78,8 +78,8 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
     // step that runs out of memory changes nothing.
     History.PushPacked(r.state, symbols, a.move);
     if (head + a.move >= r.width) [[unlikely]] {
-        WidenForStep();
-        r.Load(band_);
+        GrowForStep(head + a.move);
+        r.Load(band_, head + a.move);
     }
     for (int k = 0; k < kTrackCount; ++k)
         if (a.writes & (1u << k))
@@ -99,11 +99,27 @@ void Machine::WidenForStep()
     }
 }
 
-void Machine::Registers::Load(Band& band)
+void Machine::GrowForStep(std::int32_t column)
 {
-    for (int k = 0; k < kTrackCount; ++k)
-        cells[k] = band[k].SingleBytes();
+    try {
+        band_.Reserve(column + 1);
+    } catch (...) {
+        History.Pop();
+        throw;
+    }
+    if (column >= Width())
+        WidenForStep();
+}
+
+void Machine::Registers::Load(Band& band, std::int32_t column)
+{
+    // Only the columns that memory is held for are handed to the fast
+    // steps: a step past them finds more first.
     width = band.Width();
+    for (int k = 0; k < kTrackCount; ++k) {
+        cells[k] = band[k].SingleBytes(column + 1);
+        width = std::min(width, band[k].Materialized());
+    }
 }
 
 std::int64_t Machine::StepMany(std::int64_t limit)
@@ -141,7 +157,7 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
         // length into the Band, so both are looked at once per stretch.
         RuleIndex& index = Index();
         if (band_.AllSingleBytes()) {
-            r.Load(band_);
+            r.Load(band_, r.head);
             try {
                 while (taken < limit && r.state != kHalted && FastStep(r, index)) {
                     ++taken;
@@ -289,6 +305,10 @@ void Machine::Reset()
     HeadPos = 0;
     host_->ShowHead(0);
     History.Clear();
+    // The next run gets the memory back: the blank columns past the
+    // written ones and the History's blocks go to the system.
+    band_.GiveBackBlanks();
+    historymemory::ReturnFreed();
     host_->StateChanged();
 }
 
@@ -312,7 +332,7 @@ void Machine::Run()
 
     std::optional<std::int32_t> stoppedAt;
     std::uint64_t steps = 0;
-    bool outOfMemory = false;
+    std::optional<MemoryStop> outOfMemory;
     {
         RunScope scope(*this);
         RunFlag = 1;
@@ -332,8 +352,8 @@ void Machine::Run()
                     PacedStep(stepAt, stoppedAt);
                 else
                     RunStretch(interval, stoppedAt);
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
+            } catch (const std::bad_alloc& e) {
+                outOfMemory = MemoryStopOf(e);
             }
             steps += History.Size() - before;
             if (outOfMemory)
@@ -358,8 +378,15 @@ void Machine::Run()
         // Stop click say, is still handled while the running look is on.
         host_->ProcessMessages();
     }
-    if (outOfMemory)
-        host_->ShowWarning(MemoryStopText(steps, History.BytesHeld()));
+    if (outOfMemory) {
+        // The reserve that the budget keeps is there for this box; should
+        // even that fail, the beep says the run has stopped.
+        try {
+            host_->ShowWarning(MemoryStopText(host_->DocumentName(), *outOfMemory, steps, MemoryHeld()));
+        } catch (const std::bad_alloc&) {
+            host_->Beep();
+        }
+    }
     else if (stoppedAt)
         host_->StopStateReached(*stoppedAt);
 }
@@ -405,14 +432,26 @@ void Machine::PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& 
         stepAt += Pace.Interval();
 }
 
-std::string MemoryStopText(std::uint64_t steps, std::size_t historyBytes)
+MemoryStop MemoryStopOf(const std::bad_alloc& error)
 {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "The run stopped after %llu steps: the History holds %.1f MB, the most memory it may use.\n"
-                  "Save, step back or Reset to go on.",
-                  static_cast<unsigned long long>(steps), static_cast<double>(historyBytes) / (1 << 20));
-    return text;
+    return dynamic_cast<const HistoryTooLong*>(&error) ? MemoryStop::Entries : MemoryStop::Budget;
+}
+
+std::string MemoryStopSentence(std::string_view document, MemoryStop why, std::uint64_t steps, std::size_t bytes)
+{
+    std::string text = "The run ";
+    if (!document.empty())
+        text += "of \"" + std::string(document) + "\" ";
+    text += "stopped after " + GroupedDigits(static_cast<std::int64_t>(steps)) + (steps == 1 ? " step: " : " steps: ");
+    if (why == MemoryStop::Entries)
+        return text + "the History holds " + GroupedDigits(static_cast<std::int64_t>(kMaxHistoryEntries))
+            + " entries, the most a Machine file can hold";
+    return text + "the History and the band hold " + ByteSize(bytes) + ", the most memory this run may use";
+}
+
+std::string MemoryStopText(std::string_view document, MemoryStop why, std::uint64_t steps, std::size_t bytes)
+{
+    return MemoryStopSentence(document, why, steps, bytes) + ".\nSave, step back or Reset to go on.";
 }
 
 } // namespace corvendel

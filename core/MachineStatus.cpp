@@ -40,7 +40,7 @@ std::string MachineStatusLine(const Machine& m)
 {
     const std::string state = m.State == kHalted ? "Halted" : "State " + std::to_string(m.State);
     return state + "   Head " + GroupedDigits(m.HeadPos) + "   Steps "
-        + GroupedDigits(static_cast<std::int64_t>(m.History.Size())) + "   History " + ByteSize(m.History.BytesUsed());
+        + GroupedDigits(static_cast<std::int64_t>(m.History.Size())) + "   Memory " + ByteSize(m.MemoryHeld());
 }
 
 } // namespace corvendel

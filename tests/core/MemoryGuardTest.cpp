@@ -3,6 +3,7 @@
 #include "MachineTestHost.h"
 
 #include "core/HistoryMemory.h"
+#include "core/MachineStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,8 @@ TEST_F(MemoryGuard, RunOfTheFreshRuleStopsWithAWarningAndEverythingWorksAfter)
     const std::size_t steps = m.History.Size();
     ASSERT_GT(steps, 1000000u);
     ASSERT_EQ(host.warnings.size(), 1u);
-    EXPECT_EQ(host.warnings[0], MemoryStopText(steps, m.History.BytesHeld()));
-    EXPECT_NE(host.warnings[0].find(std::to_string(steps) + " steps"), std::string::npos);
+    EXPECT_EQ(host.warnings[0], MemoryStopText("", MemoryStop::Budget, steps, m.MemoryHeld()));
+    EXPECT_NE(host.warnings[0].find(GroupedDigits(static_cast<std::int64_t>(steps)) + " steps"), std::string::npos);
     // The idle look is back before the warning shows.
     EXPECT_EQ(host.events, (std::vector<std::string>{"enter", "leave"}));
     EXPECT_FALSE(m.Running());

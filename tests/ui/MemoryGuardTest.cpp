@@ -73,7 +73,7 @@ int LimitedRun(int argc, char** argv, const char* path)
     if (responder.Boxes.size() != 1)
         return fail("boxes: " + std::to_string(responder.Boxes.size()));
     const corvendel::platform::BoxRecord& box = responder.Boxes[0];
-    const QString expected = QString::fromLatin1(corvendel::MemoryStopText(steps, m.History.BytesHeld()).c_str());
+    const QString expected = QString::fromLatin1(corvendel::MemoryStopText(child->DocumentName(), corvendel::MemoryStop::Budget, steps, m.MemoryHeld()).c_str());
     if (box.text != expected || box.icon != QMessageBox::Warning || box.caption != "Corvendel")
         return fail("box: " + box.caption.toStdString() + " / " + box.text.toStdString());
     if (child->Running() || child->RunButton->text() != "&Run" || steps < 1000000 || m.State != 0)

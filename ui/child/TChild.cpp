@@ -371,6 +371,13 @@ void TChild::BandWidened()
         grid->ColCountChanged();
 }
 
+std::string TChild::DocumentName() const
+{
+    // The caption, which a character outside the code page shows as "?".
+    const QString caption = windowTitle();
+    return corvendel::platform::ToBytes(caption).value_or(caption.toLatin1().toStdString());
+}
+
 void TChild::ShowWarning(const std::string& text)
 {
     FlushView();

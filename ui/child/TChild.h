@@ -82,6 +82,7 @@ public:
     void BandWidened() override;
     void StateChanged() override;
     void ShowWarning(const std::string& text) override;
+    std::string DocumentName() const override;
     void Beep() override;
     void ProcessMessages() override;
     void EnterRunningLook() override;

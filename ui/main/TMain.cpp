@@ -580,12 +580,15 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
         return SaveDocumentAs(child);
     child.setWindowTitle(FileNameOf(child.FilePath));
     try {
-        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath)));
-        files::SaveMachineFiles(PathBytes(child.FilePath), child.Machine(),
-                                [&progress](std::uint64_t done, std::uint64_t total) {
-                                    if (!progress.Update(done, total))
-                                        throw files::Cancelled();
-                                });
+        const QString name = FileNameOf(child.FilePath);
+        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(name));
+        files::SaveMachineFiles(
+            PathBytes(child.FilePath), child.Machine(),
+            [&progress](std::uint64_t done, std::uint64_t total) {
+                if (!progress.Update(done, total))
+                    throw files::Cancelled();
+            },
+            [&progress, &name] { progress.FinalPart(QStringLiteral("Saving %1: putting the files in place").arg(name)); });
         if (child.KeepCasesFile)
             files::SaveTestCasesFile(files::CasesPathOf(PathBytes(child.FilePath)), child.Cases);
     } catch (const files::Cancelled&) {
