@@ -225,16 +225,24 @@ void HistoryStack::PushRepeated(std::int32_t stateBefore, std::string_view symbo
     const bool plain = symbols.size() == 3 && move >= -1 && move <= 1
         && static_cast<std::uint32_t>(stateBefore) < kStateAside;
     while (count > 0) {
-        // With the buffer empty, whole blocks go straight to their packed form.
-        if (plain && top_ == 0 && recent_ && count >= kBlockEntries && Size() + kBlockEntries <= mostEntries_) {
-            PushPacked(stateBefore, symbols.data(), move);
-            AddPacked(Pack(recent_.get(), 1));
-            packed_.back().count = kBlockEntries;
-            packedEntries_ += kBlockEntries - 1;
-            top_ = 0;
-            SetRoom();
-            count -= kBlockEntries;
-            continue;
+        // Whole blocks go straight to their packed form, once the buffer
+        // holds none or one block whose place is before them.
+        if (plain && recent_ && count >= kBlockEntries && Size() + kBlockEntries <= mostEntries_) {
+            if (top_ == kBlockEntries) {
+                AddPacked(Pack(recent_.get(), kBlockEntries));
+                top_ = 0;
+                SetRoom();
+            }
+            if (top_ == 0) {
+                PushPacked(stateBefore, symbols.data(), move);
+                AddPacked(Pack(recent_.get(), 1));
+                packed_.back().count = kBlockEntries;
+                packedEntries_ += kBlockEntries - 1;
+                top_ = 0;
+                SetRoom();
+                count -= kBlockEntries;
+                continue;
+            }
         }
         Push(stateBefore, symbols, move);
         --count;

@@ -85,8 +85,12 @@ std::size_t AddressSpaceRoom(std::size_t held)
     const std::size_t used = KibibytesOf("/proc/self/status", "VmSize:");
     if (used == kUnknown)
         return 0;
-    const std::size_t others = (used > held ? used - held : 0) + AddressSpaceReserve(cap);
-    return others >= cap ? 0 : cap - others;
+    const std::size_t others = used > held ? used - held : 0;
+    if (others >= cap)
+        return 0;
+    // Where the limit leaves little, half of it is kept back.
+    const std::size_t free = cap - others;
+    return free - std::min(AddressSpaceReserve(cap), free / 2);
 }
 
 // Half of the memory free now, by the system's and the control group's

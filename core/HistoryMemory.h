@@ -40,7 +40,9 @@ void Give(std::size_t bytes) noexcept;
 // Close, a step back across a block.
 inline constexpr std::size_t kReturnSmall = std::size_t{1} << 20;
 void ReturnFreed(std::size_t bytes = kReturnSmall) noexcept;
-// The part of an address-space limit kept back for the rest of the program.
+// The part of an address-space limit kept back for the rest of the program:
+// a tenth of it, at least 64 MiB, but never more than half of what the
+// limit leaves free.
 std::size_t AddressSpaceReserve(std::size_t limit);
 
 // An allocator that counts what it hands out against the budget: a

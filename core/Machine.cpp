@@ -229,8 +229,8 @@ bool Machine::StepGeneral()
         const std::int32_t newState = *TextToInteger(rule.Fields[NewStateField]);
         const std::string& output = rule.Fields[OutputField];
         History.Push(State, CurrentInput, move);
-        if (HeadPos + move >= band_.Width())
-            WidenForStep();
+        // Memory for the cell written and the column moved to.
+        GrowForStep(std::max(HeadPos, HeadPos + move));
         for (std::size_t k = 0; k < kTrackCount && k < output.size(); ++k) {
             char c = output[k];
             if (c == '#') {

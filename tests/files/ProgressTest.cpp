@@ -92,6 +92,44 @@ TEST(Progress, ACancelledSaveLeavesTheOldFilesExactlyAsTheyWere)
     }
 }
 
+// The last report of a save comes before any file is put in place, so a
+// Cancel there keeps the four old files; after the placing is announced the
+// save hears of no report and cannot be cancelled.
+TEST(Progress, TheLastReportComesBeforeTheFilesArePutInPlace)
+{
+    TempDir dir;
+    Machine old;
+    old.WriteCell(Track1, 0, "o");
+    SaveMachineFiles(dir / "m.tm", old);
+    std::vector<std::string> before;
+    for (const char* suffix : {"", ".1", ".2", ".data"})
+        before.push_back(Bytes(dir / ("m.tm" + std::string(suffix))));
+
+    Machine m;
+    m.WriteCell(Track1, 0, "n");
+    LongMachine(m);
+    std::vector<std::string> order;
+    SaveMachineFiles(dir / "other.tm", m, [&](std::uint64_t done, std::uint64_t total) {
+        order.push_back(done == total ? "last report" : "report");
+    }, [&] { order.push_back("placing"); });
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[order.size() - 2], "last report");
+    EXPECT_EQ(order.back(), "placing");
+
+    // A Cancel at the last report.
+    const auto cancelAtLast = [](std::uint64_t done, std::uint64_t total) {
+        if (done == total)
+            throw Cancelled();
+    };
+    bool placed = false;
+    EXPECT_THROW(SaveMachineFiles(dir / "m.tm", m, cancelAtLast, [&] { placed = true; }), Cancelled);
+    EXPECT_FALSE(placed);
+    std::vector<std::string> after;
+    for (const char* suffix : {"", ".1", ".2", ".data"})
+        after.push_back(Bytes(dir / ("m.tm" + std::string(suffix))));
+    EXPECT_TRUE(after == before);
+}
+
 TEST(Progress, ACancelledOpenRaisesCancelled)
 {
     TempDir dir;

@@ -1,5 +1,5 @@
-// The program under a small address-space limit: a run of the editor's
-// fresh Rule, which never ends, stops with the memory warning instead of
+// The program under a small address-space limit: a run of a machine that
+// never ends stops with the memory warning instead of
 // taking the process down, and Save, step back and Reset then work. The
 // run happens in a child process of this test (this program started again
 // with --limited-run), which sets the limit once its frame is up.
@@ -50,7 +50,10 @@ int LimitedRun(int argc, char** argv, const char* path)
     TChild* child = Main->CreateChild();
     Main->show();
     auto& m = child->Machine();
-    m.Rules().Add("0", {"###", "###", "N", "0"});
+    // Never ends; two words a block, where the fresh Rule alone would pack
+    // each block into one.
+    m.Rules().Add("0", {"###", "###", "N", "1"});
+    m.Rules().Add("1", {"###", "###", "N", "0"});
     child->Refresh();
     child->UpdateRunControls();
     // A first run, stopped by a click on Stop, lets the toolkit start the
@@ -76,7 +79,8 @@ int LimitedRun(int argc, char** argv, const char* path)
     const QString expected = QString::fromLatin1(corvendel::MemoryStopText(child->DocumentName(), corvendel::MemoryStop::Budget, steps, m.MemoryHeld()).c_str());
     if (box.text != expected || box.icon != QMessageBox::Warning || box.caption != "Corvendel")
         return fail("box: " + box.caption.toStdString() + " / " + box.text.toStdString());
-    if (child->Running() || child->RunButton->text() != "&Run" || steps < 1000000 || m.State != 0)
+    if (child->Running() || child->RunButton->text() != "&Run" || steps < 1000000
+        || m.State != static_cast<int>(steps % 2))
         return fail("after the run: " + std::to_string(steps) + " steps");
 
     // Save As writes the whole History.
@@ -118,11 +122,12 @@ private slots:
         const long long steps = out.mid(6).trimmed().toLongLong();
 
         // The Machine file is complete: its head lines, the History count
-        // and one line "0/0/   " for every step.
+        // and one line "0/0/   " or "1/0/   " for every step, the oldest last.
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray head = file.read(64);
-        const QByteArray expectedHead = "1\r\n0\r\n###,###,N,0\r\n0 0\r\n" + QByteArray::number(steps) + "\r\n";
+        const QByteArray expectedHead = "2\r\n0\r\n###,###,N,1\r\n1\r\n###,###,N,0\r\n0 "
+            + QByteArray::number(steps % 2) + "\r\n" + QByteArray::number(steps) + "\r\n";
         QVERIFY(head.startsWith(expectedHead));
         QCOMPARE(file.size(), expectedHead.size() + steps * 9);
         QVERIFY(file.seek(file.size() - 9));
