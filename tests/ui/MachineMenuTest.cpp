@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(child->StringGrid1->Col(), 40);
         QCOMPARE(child->RunButton->text(), QStringLiteral("&Run"));
         QCOMPARE(frame->StatusPanel->text(), child->windowTitle() + QStringLiteral(" stopped at state 40"));
-        QCOMPARE(Section(), QStringLiteral("State 40   Head 40   Steps 40   History 160 B"));
+        QCOMPARE(Section(), QStringLiteral("State 40   Head 40   Steps 40   Memory 140.0 KB"));
 
         // The next run goes on to the next one, and then to the halt; the
         // hints take the left part back.
@@ -325,18 +325,20 @@ private slots:
     {
         QCOMPARE(Section(), QString());
         TChild* child = NewDocument();
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   History 0 B"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   Memory 0 B"));
         AddCounter(child->Machine(), 3);
         IdlePass();
         QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
         QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   History 8 B"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   Memory 140.0 KB"));
         QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("Halted   Head 2   Steps 3   History 12 B"));
+        QCOMPARE(Section(), QStringLiteral("Halted   Head 2   Steps 3   Memory 140.0 KB"));
         QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   History 8 B"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   Memory 140.0 KB"));
+        // Reset keeps the History's memory and the blank cells of the Band
+        // no more: the two cells written stay.
         QTest::mouseClick(child->ResetButton, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   History 0 B"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   Memory 2 B"));
 
         // Open shows the machine read; switching documents shows each.
         QTemporaryDir dir;
@@ -352,11 +354,11 @@ private slots:
         QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
         TChild* opened = frame->ActiveChild;
         QVERIFY(opened != child);
-        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   History 9.8 KB"));
+        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   Memory 267.9 KB"));
         frame->MdiArea->setActiveSubWindow(child);
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   History 0 B"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   Memory 2 B"));
         frame->MdiArea->setActiveSubWindow(opened);
-        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   History 9.8 KB"));
+        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   Memory 267.9 KB"));
 
         // During a run the section is kept up to date as the steps go on.
         TChild* endless = NewDocument();
@@ -479,7 +481,7 @@ private slots:
             QVERIFY(slow->Running());
             QCOMPARE(slow->RunButton->text(), QStringLiteral("&Stop"));
             QCOMPARE(fast->Machine().State, corvendel::kHalted);
-            QCOMPARE(Section(), QStringLiteral("Halted   Head 499   Steps 500   History 3.7 KB"));
+            QCOMPARE(Section(), QStringLiteral("Halted   Head 499   Steps 500   Memory 268.0 KB"));
         });
         QTimer::singleShot(600, slow, [&] { slow->RunButton->click(); });
         QElapsedTimer clock;
