@@ -96,6 +96,12 @@ void HistoryStack::PushRepeated(std::int32_t stateBefore, std::string_view symbo
         Push(stateBefore, symbols, move);
 }
 
+void HistoryStack::PushAside(std::uint32_t word, std::uint32_t state)
+{
+    states_.Push(state);
+    words_.PushInRoom(word | kStateAside << kStateShift);
+}
+
 HistoryEntry HistoryStack::Top() const
 {
     const std::uint32_t word = words_.Top();

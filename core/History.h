@@ -64,12 +64,11 @@ public:
         const std::uint32_t word = WordOf(symbols, move);
         words_.MakeRoomForOne();
         const auto state = static_cast<std::uint32_t>(stateBefore);
-        if (state < kStateAside) {
+        if (state < kStateAside) [[likely]] {
             words_.PushInRoom(word | state << kStateShift);
             return;
         }
-        states_.Push(state);
-        words_.PushInRoom(word | kStateAside << kStateShift);
+        PushAside(word, state);
     }
 
     HistoryEntry Top() const;
@@ -153,6 +152,8 @@ private:
     }
 
     void ReleaseOdd() noexcept;
+    // The rest of PushPacked for a state from 63 on, out of the step's way.
+    __attribute__((noinline)) void PushAside(std::uint32_t word, std::uint32_t state);
 
     PackedWords words_{kMaxHistoryEntries};
     PackedWords states_;

@@ -60,6 +60,17 @@ void Machine::Step()
     StepMany(1);
 }
 
+inline __attribute__((always_inline)) void Machine::Registers::Load(Band& band, std::int32_t column)
+{
+    // Only the columns that memory is held for are handed to the fast
+    // steps: a step past them finds more first.
+    width = band.Width();
+    for (int k = 0; k < kTrackCount; ++k) {
+        cells[k] = band[k].SingleBytes(column + 1);
+        width = std::min(width, band[k].Materialized());
+    }
+}
+
 // The common step, over one-byte cells and a Rule that applies without
 // error, on head and state kept in locals: byte stores into the Band then
 // cannot force them back to memory. False when the step needs the full scan.
@@ -109,17 +120,6 @@ void Machine::GrowForStep(std::int32_t column)
     }
     if (column >= Width())
         WidenForStep();
-}
-
-void Machine::Registers::Load(Band& band, std::int32_t column)
-{
-    // Only the columns that memory is held for are handed to the fast
-    // steps: a step past them finds more first.
-    width = band.Width();
-    for (int k = 0; k < kTrackCount; ++k) {
-        cells[k] = band[k].SingleBytes(column + 1);
-        width = std::min(width, band[k].Materialized());
-    }
 }
 
 std::int64_t Machine::StepMany(std::int64_t limit)

@@ -139,7 +139,7 @@ private:
     void WidenForStep();
     // Memory for the Band's cells up to `column`, widening the Band when
     // the column lies past it, for a fast step whose entry was just pushed.
-    void GrowForStep(std::int32_t column);
+    __attribute__((noinline)) void GrowForStep(std::int32_t column);
     void CheckApplicable(const Rule& rule) const;
     void NoMatch();
     RuleIndex& Index();
