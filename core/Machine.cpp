@@ -138,7 +138,7 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
     bool fastSteps = false;
     // Puts the locals back into the document fields and shows the head of
     // the last fast step: before the full scan, and at the end.
-    const auto settle = [&] {
+    const auto settle = [&]() __attribute__((always_inline)) {
         HeadPos = r.head;
         State = r.state;
         if (!fastSteps)

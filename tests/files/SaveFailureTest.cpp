@@ -55,12 +55,7 @@ TEST(SaveFailure, StopsAtTheFirstFileThatCannotBeCreated)
 TEST(SaveFailure, ACountTheMachineFileCannotHoldFailsBeforeAnythingIsWritten)
 {
     TempDir dir;
-    Machine old;
-    old.WriteCell(Track1, 0, "o");
-    SaveMachineFiles(dir / "m.tm", old);
-    std::vector<std::string> before;
-    for (const char* suffix : {"", ".1", ".2", ".data"})
-        before.push_back(Bytes(dir / ("m.tm" + std::string(suffix))));
+    const std::vector<std::string> before = SaveOldFiles(dir / "m.tm");
 
     Machine m;
     m.WriteCell(Track1, 0, "n");
@@ -75,10 +70,7 @@ TEST(SaveFailure, ACountTheMachineFileCannotHoldFailsBeforeAnythingIsWritten)
         EXPECT_STREQ(e.what(), "Too many entries for a Machine file");
     }
     EXPECT_FALSE(heard);
-    std::vector<std::string> after;
-    for (const char* suffix : {"", ".1", ".2", ".data"})
-        after.push_back(Bytes(dir / ("m.tm" + std::string(suffix))));
-    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(FourFiles(dir / "m.tm") == before);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.tm", "m.tm.1", "m.tm.2", "m.tm.data"}));
 }
 
