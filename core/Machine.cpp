@@ -86,6 +86,7 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
             r.cells[k][head] = a.outChar[k];
     r.state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
     r.head = head + a.move;
+    r.move = a.move;
     return true;
 }
 
@@ -112,8 +113,62 @@ std::int64_t Machine::StepMany(std::int64_t limit)
     return Stepping(limit, [](std::int32_t) { return false; }, stopped);
 }
 
+// The watch of a machine that watches no loops: nothing, at no cost.
+struct Machine::NoSteps {
+    void Resume(const Registers&) {}
+    bool Stepped(const Registers&) { return false; }
+    void Paused(const Registers&) {}
+    void Interrupted() {}
+};
+
+// Shows the fast steps to the machine's LoopWatch, starting it afresh when
+// something other than its steps changed the machine.
+struct Machine::LoopSteps {
+    Machine& m;
+
+    void Resume(const Registers& r)
+    {
+        if (!m.loopFresh_ && m.loopRules_ == m.rules_.Version() && m.loopHead_ == r.head
+            && m.loopState_ == r.state)
+            return;
+        m.loops_->Start(m.band_, r.head, r.state, m.History.Size());
+        m.loop_.reset();
+        m.loopRules_ = m.rules_.Version();
+        m.loopFresh_ = false;
+    }
+    bool Stepped(const Registers& r)
+    {
+        const std::int32_t column = r.head - r.move;
+        const auto c = static_cast<std::size_t>(column);
+        const std::uint32_t after = std::uint32_t{static_cast<unsigned char>(r.cells[Track1][c])}
+            | std::uint32_t{static_cast<unsigned char>(r.cells[Track2][c])} << 8
+            | std::uint32_t{static_cast<unsigned char>(r.cells[DataTrack][c])} << 16;
+        if (!m.loops_->Stepped(r.move, r.symbols, after, r.head, r.state)) [[likely]]
+            return false;
+        Loop loop = m.loops_->Proven();
+        loop.First = m.loops_->FirstOf(m.History);
+        m.loop_ = loop;
+        ++m.loopProofs_;
+        return true;
+    }
+    void Paused(const Registers& r)
+    {
+        m.loopHead_ = r.head;
+        m.loopState_ = r.state;
+    }
+    void Interrupted() { m.loopFresh_ = true; }
+};
+
 template <class StopAfter>
 std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped)
+{
+    if (loops_ && !FoundLoop())
+        return Stepping(limit, stopAfter, stopped, LoopSteps{*this});
+    return Stepping(limit, stopAfter, stopped, NoSteps{});
+}
+
+template <class StopAfter, class Watch>
+std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped, Watch watch)
 {
     if (limit <= 0 || State == kHalted)
         return 0;
@@ -136,16 +191,22 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
     };
 
     std::int64_t taken = 0;
+    bool proven = false;
     while (taken < limit && r.state != kHalted) {
         // Fast steps neither change the Rules nor put a cell of another
         // length into the Band, so both are looked at once per stretch.
         RuleIndex& index = Index();
         if (band_.AllSingleBytes()) {
             r.Load(band_);
+            watch.Resume(r);
             try {
                 while (taken < limit && r.state != kHalted && FastStep(r, index)) {
                     ++taken;
                     fastSteps = true;
+                    if (watch.Stepped(r)) {
+                        proven = true;
+                        break;
+                    }
                     if (stopAfter(r.state)) {
                         stopped = true;
                         break;
@@ -154,15 +215,18 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
             } catch (...) {
                 // A step that ran out of memory: the steps before it stand,
                 // and it read its triple, as a failing step does.
+                watch.Interrupted();
                 fastSteps = true;
                 settle();
                 throw;
             }
-            if (stopped || taken == limit || r.state == kHalted)
+            watch.Paused(r);
+            if (proven || stopped || taken == limit || r.state == kHalted)
                 break;
         }
         ++taken;
         settle();
+        watch.Interrupted();
         if (!StepGeneral()) {
             if (taken > 1)
                 host_->StateChanged();
@@ -178,6 +242,22 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
     settle();
     host_->StateChanged();
     return taken;
+}
+
+void Machine::WatchLoops(bool on)
+{
+    if (on == WatchingLoops())
+        return;
+    loops_ = on ? std::make_unique<LoopWatch>() : nullptr;
+    loop_.reset();
+    loopFresh_ = true;
+}
+
+std::optional<Loop> Machine::FoundLoop() const
+{
+    if (!loop_ || loopRules_ != rules_.Version())
+        return std::nullopt;
+    return loop_;
 }
 
 RuleId Machine::FiredRule() const
@@ -279,6 +359,11 @@ void Machine::StepBack()
     host_->ShowHead(HeadPos);
     State = entry.StateBefore;
     History.Pop();
+    // The configuration is the one before that step: a loop that began
+    // before it still stands.
+    loopFresh_ = true;
+    if (loop_ && History.Size() < loop_->First)
+        loop_.reset();
     host_->StateChanged();
 }
 
@@ -289,6 +374,7 @@ void Machine::Reset()
     HeadPos = 0;
     host_->ShowHead(0);
     History.Clear();
+    BandEdited();
     host_->StateChanged();
 }
 
@@ -311,6 +397,7 @@ void Machine::Run()
     };
 
     std::optional<std::int32_t> stoppedAt;
+    std::optional<Loop> loopAt;
     std::uint64_t steps = 0;
     bool outOfMemory = false;
     {
@@ -327,6 +414,7 @@ void Machine::Run()
             // A History that has used its memory ends the run as Stop would;
             // the warning follows once the idle look is back.
             const std::size_t before = History.Size();
+            const std::uint64_t proofs = loopProofs_;
             try {
                 if (Pace.Paced())
                     PacedStep(stepAt, stoppedAt);
@@ -338,6 +426,10 @@ void Machine::Run()
             steps += History.Size() - before;
             if (outOfMemory)
                 break;
+            if (StopOnLoops && loopProofs_ != proofs && FoundLoop()) {
+                RequestStop();
+                loopAt = FoundLoop();
+            }
             if (Pace.Paced()) {
                 sliceStart = lastRead = Clock::now();
                 continue;
@@ -362,6 +454,8 @@ void Machine::Run()
         host_->ShowWarning(MemoryStopText(steps, History.BytesHeld()));
     else if (stoppedAt)
         host_->StopStateReached(*stoppedAt);
+    else if (loopAt)
+        host_->LoopStopped(*loopAt);
 }
 
 void Machine::RunStretch(std::int64_t limit, std::optional<std::int32_t>& stoppedAt)
