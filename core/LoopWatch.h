@@ -59,37 +59,44 @@ struct Loop {
 // starting s steps in before step 2 * max(s, 2p) + 2p.
 class LoopWatch {
 public:
+    // What every step reads and changes. A run keeps it in a local, where
+    // the byte stores into the Band cannot force it back to memory, and
+    // hands it back and forth by value.
+    struct Hot {
+        std::uint64_t hash = 0;    // of the band: each cell's triple times its column's key
+        std::uint64_t key = 1;     // the key of the head's column
+        std::uint64_t markSum = 0; // Sum() at the mark
+        std::int32_t low = 0;      // the leftmost head since the record mark
+        std::int32_t frontier = 0; // the rightmost column visited or not blank
+        std::uint64_t step = 0;    // the number of the configuration, when a Look begins
+        std::uint64_t nextMark = 0;
+
+        // Hash and head (through its key) in one number; Look checks the state.
+        std::uint64_t Sum() const { return hash + key; }
+    };
+
     // Starts watching from the configuration as it stands; `step` numbers it.
-    void Start(Band& band, std::int32_t head, std::int32_t state, std::uint64_t step);
+    Hot Start(Band& band, std::int32_t head, std::int32_t state, std::uint64_t step);
 
     // After one step over one-byte cells: it moved the head by `move` to
-    // `head` and into `state`, and turned the packed triple `before` at its
-    // column into `after`. True when that step proves a loop (then Proven()
-    // tells which, its First still to be found by FirstOf).
-    bool Stepped(std::int32_t move, std::uint32_t before, std::uint32_t after, std::int32_t head, std::int32_t state)
+    // `head`, and turned the packed triple `before` at its
+    // column into `after`. True when the step needs a Look. The step that
+    // takes the next mark (at h.nextMark) is the caller's to see: it ends
+    // the stretch of steps there and calls Look.
+    static bool Stepped(Hot& h, std::int32_t move, std::uint32_t before, std::uint32_t after, std::int32_t head)
     {
-        hash_ += (std::uint64_t{after} - before) * key_;
-        key_ *= kKeyFactor[move + 1];
-        ++step_;
-        if (head < low_)
-            low_ = head;
-        if (head > frontier_) [[unlikely]] {
-            frontier_ = head;
-            if (Record(head, state))
-                return true;
-        }
-        if ((static_cast<std::uint32_t>(state ^ mark_.state) | static_cast<std::uint32_t>(head ^ mark_.head)) == 0
-            && hash_ == mark_.hash) [[unlikely]] {
-            if (SameAsMark())
-                return true;
-        }
-        if (step_ == nextMark_) [[unlikely]]
-            TakeMark(head, state);
-        return false;
+        h.hash += (std::uint64_t{after} - before) * h.key;
+        h.key *= kKeyFactor[move + 1];
+        h.low = head < h.low ? head : h.low;
+        return head > h.frontier || h.Sum() == h.markSum;
     }
+    // The rest of a step that Stepped asked for, or of the step at the next
+    // mark, h.step being its number: compares with the marks and takes new
+    // ones. `proven` tells that the step proved a loop (then Proven() tells
+    // which, its First still to be found by FirstOf).
+    Hot Look(Hot h, std::int32_t head, std::int32_t state, bool& proven);
 
-    std::uint64_t StepNumber() const { return step_; }
-    // The loop the last Stepped proved, First being the mark's step.
+    // The loop the last Look proved, First being the mark's step.
     const Loop& Proven() const { return proven_; }
 
     // The earliest step, not before the watch's start, from which the steps
@@ -97,7 +104,7 @@ public:
     // proof equal those a period later, and undoing equal steps from equal
     // configurations gives equal ones. Without the History's entries of those
     // steps, the step of the mark.
-    std::uint64_t FirstOf(const HistoryStack& history) const;
+    std::uint64_t FirstOf(const HistoryStack& history, std::uint64_t step) const;
 
 private:
     // Key of column c: kKey to the power c, so a move multiplies by kKey or
@@ -113,23 +120,16 @@ private:
         std::array<std::vector<char>, kTrackCount> cells;
     };
 
-    bool Record(std::int32_t head, std::int32_t state);
-    bool SameAsMark();
-    void TakeMark(std::int32_t head, std::int32_t state);
+    bool Record(Hot& h, std::int32_t head, std::int32_t state);
+    bool SameAsMark(const Hot& h, std::int32_t head, std::int32_t state);
+    void TakeMark(Hot& h, std::int32_t head, std::int32_t state);
     void Copy(Mark& mark, std::int32_t columns) const;
 
     Band* band_ = nullptr;
     std::uint64_t start_ = 0;
-    std::uint64_t step_ = 0;
-    std::uint64_t hash_ = 0;
-    std::uint64_t key_ = 1;
     Mark mark_;
-    std::uint64_t nextMark_ = 0;
-    // Translated repeats: the rightmost column visited or not blank, the
-    // record mark, the leftmost head since it, and when the next one is due.
-    std::int32_t frontier_ = 0;
+    // The record mark, and when the next one is due.
     std::optional<Mark> shiftMark_;
-    std::int32_t low_ = 0;
     std::uint64_t nextShiftMark_ = 0;
     Loop proven_;
 };

@@ -115,44 +115,69 @@ std::int64_t Machine::StepMany(std::int64_t limit)
 
 // The watch of a machine that watches no loops: nothing, at no cost.
 struct Machine::NoSteps {
-    void Resume(const Registers&) {}
-    bool Stepped(const Registers&) { return false; }
-    void Paused(const Registers&) {}
+    void Resume(const Registers&, std::int64_t) {}
+    std::int64_t Until(std::int64_t, std::int64_t limit) const { return limit; }
+    bool Stepped(const Registers&, std::int64_t) { return false; }
+    bool AtMark(const Registers&, std::int64_t) { return false; }
+    void Paused(const Registers&, std::int64_t) {}
     void Interrupted() {}
 };
 
 // Shows the fast steps to the machine's LoopWatch, starting it afresh when
-// something other than its steps changed the machine.
+// something other than its steps changed the machine. What each step
+// changes stays in `hot`, a local of the run; the steps are numbered from
+// `base`, the number of the configuration before the stretch's first step.
 struct Machine::LoopSteps {
     Machine& m;
+    LoopWatch::Hot hot{};
+    std::uint64_t base = 0;
 
-    void Resume(const Registers& r)
+    inline __attribute__((always_inline)) void Resume(const Registers& r, std::int64_t taken)
     {
-        if (!m.loopFresh_ && m.loopRules_ == m.rules_.Version() && m.loopHead_ == r.head
-            && m.loopState_ == r.state)
-            return;
-        m.loops_->Start(m.band_, r.head, r.state, m.History.Size());
-        m.loop_.reset();
-        m.loopRules_ = m.rules_.Version();
-        m.loopFresh_ = false;
+        if (m.loopFresh_ || m.loopRules_ != m.rules_.Version() || m.loopHead_ != r.head || m.loopState_ != r.state) {
+            m.loopHot_ = m.loops_->Start(m.band_, r.head, r.state, m.History.Size());
+            m.loop_.reset();
+            m.loopRules_ = m.rules_.Version();
+            m.loopFresh_ = false;
+        }
+        hot = m.loopHot_;
+        base = hot.step - static_cast<std::uint64_t>(taken);
     }
-    bool Stepped(const Registers& r)
+    // The stretch of fast steps ends at the step of the next mark.
+    inline __attribute__((always_inline)) std::int64_t Until(std::int64_t taken, std::int64_t limit) const
     {
-        const std::int32_t column = r.head - r.move;
-        const auto c = static_cast<std::size_t>(column);
+        const std::uint64_t toMark = hot.nextMark - (base + static_cast<std::uint64_t>(taken));
+        return toMark < static_cast<std::uint64_t>(limit - taken) ? taken + static_cast<std::int64_t>(toMark) : limit;
+    }
+    inline __attribute__((always_inline)) bool Stepped(const Registers& r, std::int64_t taken)
+    {
+        const auto c = static_cast<std::size_t>(r.head - r.move);
         const std::uint32_t after = std::uint32_t{static_cast<unsigned char>(r.cells[Track1][c])}
             | std::uint32_t{static_cast<unsigned char>(r.cells[Track2][c])} << 8
             | std::uint32_t{static_cast<unsigned char>(r.cells[DataTrack][c])} << 16;
-        if (!m.loops_->Stepped(r.move, r.symbols, after, r.head, r.state)) [[likely]]
+        if (!LoopWatch::Stepped(hot, r.move, r.symbols, after, r.head)) [[likely]]
+            return false;
+        return Look(r, taken);
+    }
+    // The step that ended a stretch at the next mark.
+    bool AtMark(const Registers& r, std::int64_t taken) { return Look(r, taken); }
+    bool Look(const Registers& r, std::int64_t taken)
+    {
+        hot.step = base + static_cast<std::uint64_t>(taken);
+        bool proven = false;
+        hot = m.loops_->Look(hot, r.head, r.state, proven);
+        if (!proven)
             return false;
         Loop loop = m.loops_->Proven();
-        loop.First = m.loops_->FirstOf(m.History);
+        loop.First = m.loops_->FirstOf(m.History, hot.step);
         m.loop_ = loop;
         ++m.loopProofs_;
         return true;
     }
-    void Paused(const Registers& r)
+    inline __attribute__((always_inline)) void Paused(const Registers& r, std::int64_t taken)
     {
+        hot.step = base + static_cast<std::uint64_t>(taken);
+        m.loopHot_ = hot;
         m.loopHead_ = r.head;
         m.loopState_ = r.state;
     }
@@ -198,17 +223,26 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
         RuleIndex& index = Index();
         if (band_.AllSingleBytes()) {
             r.Load(band_);
-            watch.Resume(r);
+            watch.Resume(r, taken);
             try {
-                while (taken < limit && r.state != kHalted && FastStep(r, index)) {
-                    ++taken;
-                    fastSteps = true;
-                    if (watch.Stepped(r)) {
-                        proven = true;
-                        break;
+                for (;;) {
+                    const std::int64_t until = watch.Until(taken, limit);
+                    while (taken < until && r.state != kHalted && FastStep(r, index)) {
+                        ++taken;
+                        fastSteps = true;
+                        if (watch.Stepped(r, taken)) {
+                            proven = true;
+                            break;
+                        }
+                        if (stopAfter(r.state)) {
+                            stopped = true;
+                            break;
+                        }
                     }
-                    if (stopAfter(r.state)) {
-                        stopped = true;
+                    if (proven || stopped || taken != until || until == limit || r.state == kHalted)
+                        break;
+                    if (watch.AtMark(r, taken)) {
+                        proven = true;
                         break;
                     }
                 }
@@ -220,7 +254,7 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
                 settle();
                 throw;
             }
-            watch.Paused(r);
+            watch.Paused(r, taken);
             if (proven || stopped || taken == limit || r.state == kHalted)
                 break;
         }

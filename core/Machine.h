@@ -173,6 +173,7 @@ private:
     // (a general step, a step back, an edit); a State or HeadPos set from
     // outside shows as one that its last step did not leave.
     std::unique_ptr<LoopWatch> loops_;
+    LoopWatch::Hot loopHot_;
     std::optional<Loop> loop_;
     std::uint64_t loopRules_ = 0;
     std::uint64_t loopProofs_ = 0;
