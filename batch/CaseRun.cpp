@@ -1,8 +1,8 @@
 #include "batch/CaseRun.h"
 
+#include "batch/CaseStart.h"
 #include "batch/HeadlessHost.h"
 #include "batch/Run.h"
-#include "batch/TrackText.h"
 #include "core/Machine.h"
 
 #include <algorithm>
@@ -10,7 +10,9 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace corvendel::batch {
@@ -32,19 +34,48 @@ std::string Quoted(const std::string& text)
     return "'" + text + "'";
 }
 
+// The Rules that the steps of the History applied: each distinct State and
+// triple looked up once.
+std::vector<RuleId> FiredRules(const Machine& machine)
+{
+    std::unordered_set<std::uint64_t> seen;
+    std::set<std::pair<std::int32_t, std::string>> odd;
+    std::set<RuleId> fired;
+    std::uint64_t last = 0;
+    const auto add = [&](std::int32_t state, std::string_view symbols) {
+        if (const RuleId id = machine.RuleFor(state, symbols); id != kNoRule)
+            fired.insert(id);
+    };
+    machine.History.ForEachOldestFirst([&](const HistoryEntryView& e) {
+        if (e.Symbols.size() != 3) {
+            if (odd.emplace(e.StateBefore, std::string(e.Symbols)).second)
+                add(e.StateBefore, e.Symbols);
+            return;
+        }
+        std::uint64_t key = std::uint64_t{static_cast<std::uint32_t>(e.StateBefore)} << 32 | 1u << 24;
+        for (std::size_t k = 0; k < 3; ++k)
+            key |= std::uint64_t{static_cast<unsigned char>(e.Symbols[k])} << (8 * k);
+        if (key != last && seen.insert(key).second)
+            add(e.StateBefore, e.Symbols);
+        last = key;
+    });
+    return {fired.begin(), fired.end()};
+}
+
 // A machine that runs one case after another on the same Rules. Before each
-// case it is put back as a fresh machine would be: the input on a blank band,
-// head 0, state 0, an empty History. It keeps the memory its History took
-// and its parsed Rules, so that a short case costs about what its steps cost.
+// case it is put back as a fresh machine would be (PutCase) with an empty
+// History. It keeps the memory its History took and its parsed Rules, so
+// that a short case costs about what its steps cost.
 class CaseMachine {
 public:
     explicit CaseMachine(const RuleTable& rules)
     {
         machine_.SetHost(&host_);
         machine_.Rules() = rules;
+        machine_.WatchLoops(true);
     }
 
-    std::optional<CaseResult> Run(const files::TestCase& testCase, std::stop_token stop);
+    std::optional<CaseResult> Run(const files::TestCase& testCase, std::stop_token stop, bool fired);
 
 private:
     void Start(const files::TestCase& testCase);
@@ -57,22 +88,16 @@ private:
 void CaseMachine::Start(const files::TestCase& testCase)
 {
     if (used_) {
-        for (int k = 0; k < kTrackCount; ++k)
-            machine_.GetBand()[k].Fill(" ");
         // One entry at a time: the History then keeps a block for the next case.
         while (!machine_.History.Empty())
             machine_.History.Pop();
-        machine_.HeadPos = 0;
-        machine_.State = 0;
-        machine_.CurrentInput.clear();
         host_.lastWarning.clear();
     }
     used_ = true;
-    for (int k = 0; k < kTrackCount; ++k)
-        WriteTrackText(machine_, k, testCase.Input[static_cast<std::size_t>(k)]);
+    PutCase(machine_, testCase);
 }
 
-std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std::stop_token stop)
+std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std::stop_token stop, bool fired)
 {
     Start(testCase);
     RunWatch watch;
@@ -86,10 +111,16 @@ std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std:
     result.Ended = run.outcome;
     result.Steps = run.steps;
     result.RunMessage = run.message;
+    result.HaltedIn = run.haltedIn;
+    if (fired)
+        result.Fired = FiredRules(machine_);
     std::vector<std::string> failed;
-    if (run.outcome != testCase.Expected)
+    if (!OutcomeMeets(run.outcome, testCase.Expected))
         failed.push_back(std::string("outcome is ") + OutcomeName(run.outcome) + ", not "
                          + OutcomeName(testCase.Expected));
+    if (testCase.HaltedIn && run.haltedIn != testCase.HaltedIn)
+        failed.push_back(run.haltedIn ? "halted in " + Quoted(*run.haltedIn) + ", not " + Quoted(*testCase.HaltedIn)
+                                      : "did not halt in " + Quoted(*testCase.HaltedIn));
     for (int k = 0; k < kTrackCount; ++k) {
         const auto track = static_cast<std::size_t>(k);
         result.Tracks[track] = machine_.GetBand()[k].Joined();
@@ -108,13 +139,14 @@ std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std:
 
 } // namespace
 
-std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop)
+std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop,
+                                  bool fired)
 {
-    return CaseMachine(rules).Run(testCase, stop);
+    return CaseMachine(rules).Run(testCase, stop, fired);
 }
 
 void RunCases(std::span<const RuleTable* const> machines, const files::TestCases& cases, unsigned jobs,
-              const CaseSink& sink, std::stop_token stop)
+              const CaseSink& sink, std::stop_token stop, bool fired)
 {
     const std::size_t total = machines.size() * cases.size();
     if (total == 0)
@@ -136,7 +168,7 @@ void RunCases(std::span<const RuleTable* const> machines, const files::TestCases
                     runner.emplace(*machines[machine]);
                     runnerMachine = machine;
                 }
-                const std::optional<CaseResult> result = runner->Run(cases[testCase], stop);
+                const std::optional<CaseResult> result = runner->Run(cases[testCase], stop, fired);
                 if (!result)
                     return;
                 ++done;

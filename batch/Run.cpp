@@ -8,6 +8,15 @@
 
 namespace corvendel::batch {
 
+std::optional<std::string> HaltingState(const Machine& machine)
+{
+    const RuleId fired = machine.FiredRule();
+    for (std::size_t i = 0; i < machine.Rules().Count(); ++i)
+        if (machine.Rules().At(i).Id == fired)
+            return machine.Rules().At(i).State;
+    return std::nullopt;
+}
+
 namespace {
 // Steps taken between two looks of the watch.
 constexpr std::uint64_t kStepsPerWatch = std::uint64_t{1} << 16;
@@ -24,17 +33,25 @@ RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<s
     RunResult result;
     // A step that finds no Rule clears the run flag, as in a run of the window.
     machine.RunFlag = 1;
+    std::optional<Loop> loop;
     try {
         while (machine.State != kHalted && machine.RunFlag == 1 && taken() < limit) {
             machine.StepMany(static_cast<std::int64_t>(std::min(kStepsPerWatch, limit - taken())));
+            if (machine.WatchingLoops() && (loop = machine.FoundLoop()))
+                break;
             if (watch && machine.State != kHalted && machine.RunFlag == 1 && taken() < limit && !watch(taken())) {
                 result.stopped = true;
                 break;
             }
         }
-        if (machine.State == kHalted)
+        if (loop) {
+            result.outcome = Outcome::Loop;
+            result.loop = *loop;
+            result.loop.First -= std::min<std::uint64_t>(result.loop.First, historyBefore);
+        } else if (machine.State == kHalted) {
             result.outcome = Outcome::Halted;
-        else if (machine.RunFlag == 0) {
+            result.haltedIn = HaltingState(machine);
+        } else if (machine.RunFlag == 0) {
             result.outcome = Outcome::NoMatch;
             result.message = host.lastWarning;
         } else

@@ -299,14 +299,20 @@ RuleId Machine::FiredRule() const
     if (History.Empty())
         return kNoRule;
     const HistoryEntry top = History.Top();
+    return RuleFor(top.StateBefore, top.Symbols);
+}
+
+RuleId Machine::RuleFor(std::int32_t state, std::string_view symbols) const
+{
+    const std::string triple(symbols);
     for (std::size_t i = 0; i < rules_.Count(); ++i) {
         const Rule& rule = rules_.At(i);
         // A step's scan fails at a Rule without fields or with a State that
         // is no number: no Rule after it can have applied.
-        const auto state = rule.Fields.empty() ? std::nullopt : TextToInteger(rule.State);
-        if (!state)
+        const auto ruleState = rule.Fields.empty() ? std::nullopt : TextToInteger(rule.State);
+        if (!ruleState)
             return kNoRule;
-        if (*state == top.StateBefore && Substituted(rule.Fields[InputField], top.Symbols) == top.Symbols)
+        if (*ruleState == state && Substituted(rule.Fields[InputField], triple) == triple)
             return rule.Id;
     }
     return kNoRule;

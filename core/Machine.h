@@ -103,6 +103,9 @@ public:
     // match the State and symbols that step read. kNoRule for an empty
     // History, or when the Rules were changed so that none matches.
     RuleId FiredRule() const;
+    // The Rule that a step in that State on those symbols applies, found as
+    // a step finds its Rule; kNoRule when none applies or the scan fails.
+    RuleId RuleFor(std::int32_t state, std::string_view symbols) const;
 
     // The run controls.
     void StepForward();

@@ -61,6 +61,7 @@ int Main(int argc, char* argv[])
     if (options.data)
         WriteTrackText(machine, DataTrack, *options.data);
 
+    machine.WatchLoops(options.loops);
     RunResult result;
     {
         ProgressLine progress(stderr, !options.quiet && isatty(STDERR_FILENO));

@@ -15,8 +15,9 @@ namespace {
 using files::TestCase;
 
 // What Track 1's first cell selects: h halts writing "a" on Track 2, d halts
-// writing "z" on the Data track, l loops for ever, e moves left off column
-// 0 (an error), and n matches no Rule.
+// writing "z" on the Data track, l loops for ever (the same configuration
+// at every step), c counts in binary for ever from column 1 on, lowest
+// digit first, e moves left off column 0 (an error), and n matches no Rule.
 RuleTable Selector()
 {
     RuleTable rules;
@@ -25,6 +26,13 @@ RuleTable Selector()
         {"0", "d##", "##z", "S", "0"},
         {"0", "l##", "###", "N", "0"},
         {"0", "e##", "###", "L", "0"},
+        {"0", "c##", "###", "R", "1"},
+        {"1", "1##", "0##", "R", "1"},
+        {"1", "0##", "1##", "L", "2"},
+        {"1", " ##", "1##", "L", "2"},
+        {"2", "0##", "###", "L", "2"},
+        {"2", "1##", "###", "L", "2"},
+        {"2", "c##", "###", "R", "1"},
     });
     return rules;
 }
@@ -58,8 +66,13 @@ TEST(CaseRun, VerdictsForEveryOutcomeAndEveryTrack)
     const Verdict table[] = {
         {Case("h", Outcome::Halted), true, Outcome::Halted, 1, ""},
         {Case("h", Outcome::Limit), false, Outcome::Halted, 1, "outcome is halted, not limit"},
-        {Case("l", Outcome::Limit, {}, 50), true, Outcome::Limit, 50, ""},
+        // A loop ends the case at once; it meets an expected limit.
+        {Case("l", Outcome::Limit, {}, 50), true, Outcome::Loop, 1, ""},
+        {Case("l", Outcome::Loop), true, Outcome::Loop, 1, ""},
+        {Case("l", Outcome::Halted, {}, 50), false, Outcome::Loop, 1, "outcome is loop, not halted"},
         {Case("l", Outcome::Halted, {}, 0), false, Outcome::Limit, 0, "outcome is limit, not halted"},
+        {Case("c", Outcome::Limit, {}, 5000), true, Outcome::Limit, 5000, ""},
+        {Case("c", Outcome::Loop, {}, 5000), false, Outcome::Limit, 5000, "outcome is limit, not loop"},
         {Case("n", Outcome::NoMatch), true, Outcome::NoMatch, 0, ""},
         {Case("n", Outcome::Halted), false, Outcome::NoMatch, 0, "outcome is no-match, not halted: " + kNoMatch},
         {Case("e", Outcome::Error), true, Outcome::Error, 0, ""},
@@ -114,7 +127,7 @@ TEST(CaseRun, ManyCasesOnManyMachinesOverThreadsGiveEachResultOnce)
             cases.push_back(Case(input, Outcome::Halted, {}, 1000));
     // Long enough that more threads join before the first is through.
     for (int i = 0; i < 20; ++i)
-        cases.push_back(Case("l", Outcome::Limit, {}, 200000));
+        cases.push_back(Case("c", Outcome::Limit, {}, 200000));
 
     // What one thread gives, case by case, is what four give together.
     std::map<std::pair<std::size_t, std::size_t>, CaseResult> alone;
@@ -138,7 +151,8 @@ TEST(CaseRun, ManyCasesOnManyMachinesOverThreadsGiveEachResultOnce)
         EXPECT_EQ(t.Tracks, r.Tracks);
         EXPECT_EQ(t.Message, r.Message);
     }
-    EXPECT_EQ(together.at({1, 0}).Ended, Outcome::Limit);
+    EXPECT_EQ(together.at({1, 0}).Ended, Outcome::Loop);
+    EXPECT_EQ(together.at({0, cases.size() - 1}).Ended, Outcome::Limit);
     EXPECT_EQ(together.at({0, 0}).Ended, Outcome::Halted);
 }
 
@@ -176,7 +190,7 @@ TEST(CaseRun, AStopEndsACaseThatWouldRunForAges)
 {
     const RuleTable rules = Selector();
     const RuleTable* machines[] = {&rules};
-    const files::TestCases cases = {Case("h", Outcome::Halted), Case("l", Outcome::Limit, {}, UINT64_MAX)};
+    const files::TestCases cases = {Case("h", Outcome::Halted), Case("c", Outcome::Limit, {}, UINT64_MAX)};
     std::stop_source stop;
     std::vector<std::size_t> done;
     std::jthread stopper([&] {

@@ -1,6 +1,6 @@
 #include "ui/cases/TCases.h"
 
-#include "batch/TrackText.h"
+#include "batch/CaseStart.h"
 #include "core/Error.h"
 #include "files/TestCases.h"
 #include "platform/Application.h"
@@ -220,18 +220,14 @@ void TCases::CaseGridDblClick(int row)
         corvendel::platform::Beep();
         return;
     }
-    // As a case starts: the input on a blank band, head 0, state 0, no History.
+    // As a case starts: the input on a blank band from its head column on,
+    // the head there, state 0, no History.
     const corvendel::files::TestCase& c = document_.Cases[static_cast<std::size_t>(row)];
-    for (int k = 0; k < corvendel::kTrackCount; ++k) {
-        m.GetBand()[k].Fill(" ");
-        corvendel::batch::WriteTrackText(m, k, c.Input[static_cast<std::size_t>(k)]);
-    }
-    m.HeadPos = 0;
-    m.State = 0;
+    corvendel::batch::PutCase(m, c);
     m.History.Clear();
     m.Modified = true;
     document_.Refresh();
-    m.ShowHead(0);
+    m.ShowHead(c.Head);
 }
 
 void TCases::UpdateControls()
