@@ -59,6 +59,12 @@ struct Verdict {
 const std::string kNoMatch = "Failed to find matching state for state=[0], input=[n  ], grid_pos=[0]!\n"
                              "Check the states list or edit the band contents before continuing";
 
+TestCase HaltingIn(TestCase c, const char* state)
+{
+    c.HaltedIn = state;
+    return c;
+}
+
 TEST(CaseRun, VerdictsForEveryOutcomeAndEveryTrack)
 {
     const RuleTable rules = Selector();
@@ -73,6 +79,10 @@ TEST(CaseRun, VerdictsForEveryOutcomeAndEveryTrack)
         {Case("l", Outcome::Halted, {}, 0), false, Outcome::Limit, 0, "outcome is limit, not halted"},
         {Case("c", Outcome::Limit, {}, 5000), true, Outcome::Limit, 5000, ""},
         {Case("c", Outcome::Loop, {}, 5000), false, Outcome::Limit, 5000, "outcome is limit, not loop"},
+        // The halting Rule's State, as written.
+        {HaltingIn(Case("h", Outcome::Halted), "0"), true, Outcome::Halted, 1, ""},
+        {HaltingIn(Case("h", Outcome::Halted), "00"), false, Outcome::Halted, 1, "halted in '0', not '00'"},
+        {HaltingIn(Case("l", Outcome::Loop), "0"), false, Outcome::Loop, 1, "did not halt in '0'"},
         {Case("n", Outcome::NoMatch), true, Outcome::NoMatch, 0, ""},
         {Case("n", Outcome::Halted), false, Outcome::NoMatch, 0, "outcome is no-match, not halted: " + kNoMatch},
         {Case("e", Outcome::Error), true, Outcome::Error, 0, ""},
