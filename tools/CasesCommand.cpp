@@ -1,6 +1,7 @@
 #include "tools/CasesCommand.h"
 
 #include "batch/CaseRun.h"
+#include "batch/Coverage.h"
 #include "core/Error.h"
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace corvendel::tools {
@@ -50,10 +52,12 @@ int RunCasesCommand(const RunOptions& options)
         rules.push_back(&machine->Rules());
 
     std::vector<std::optional<batch::CaseResult>> results(rules.size() * cases.size());
-    batch::RunCases(rules, cases, options.jobs.value_or(batch::DefaultJobs()),
-                    [&](std::size_t machine, std::size_t testCase, const batch::CaseResult& result) {
-                        results[machine * cases.size() + testCase] = result;
-                    });
+    batch::RunCases(
+        rules, cases, options.jobs.value_or(batch::DefaultJobs()),
+        [&](std::size_t machine, std::size_t testCase, const batch::CaseResult& result) {
+            results[machine * cases.size() + testCase] = result;
+        },
+        {}, options.coverage);
 
     std::vector<CaseRow> rows;
     bool allPassed = true;
@@ -64,6 +68,23 @@ int RunCasesCommand(const RunOptions& options)
             rows.push_back({*paths[m], CaseLabel(cases[c], c), result});
         }
     PrintCasesReport(stdout, options.format, rows);
+    if (options.coverage) {
+        std::vector<MachineCoverage> coverage;
+        for (std::size_t m = 0; m < rules.size(); ++m) {
+            std::set<RuleId> fired;
+            for (std::size_t c = 0; c < cases.size(); ++c)
+                fired.insert(results[m * cases.size() + c]->Fired.begin(), results[m * cases.size() + c]->Fired.end());
+            const batch::Coverage never = batch::CoverageOf(*rules[m], fired);
+            MachineCoverage& mc = coverage.emplace_back(MachineCoverage{*paths[m], never.rules, {}});
+            for (const RuleId id : never.neverFired) {
+                const Rule& rule = rules[m]->At(rules[m]->IndexOf(id));
+                std::vector<std::string> texts = {rule.State};
+                texts.insert(texts.end(), rule.Fields.begin(), rule.Fields.end());
+                mc.neverFired.push_back(std::move(texts));
+            }
+        }
+        PrintCoverage(stdout, options.format, coverage);
+    }
     if (std::fflush(stdout) != 0) {
         std::perror("corvendel-run: standard output");
         return kFileError;

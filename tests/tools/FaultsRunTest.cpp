@@ -1,6 +1,6 @@
 // corvendel-run --loops: the loop's lines and exit status, the samples that
-// must not be reported; and in --cases, loops, halting States and start
-// columns.
+// must not be reported; and in --cases, loops, halting States, start
+// columns and the Rules no case fired.
 #include "ToolsTestSupport.h"
 
 #include "core/Machine.h"
@@ -117,6 +117,33 @@ TEST(LoopsRun, CasesSeeLoopsHaltingStatesAndStartColumns)
                      + bounce + "\tloops\ttrue\tloop\t4\t\t\t\t\n"
                      + bounce + "\tlimit\ttrue\tloop\t4\t\t\t\t\n");
     EXPECT_EQ(s.exitStatus, 5);
+}
+
+TEST(LoopsRun, CoverageNamesTheRulesNoCaseFired)
+{
+    TempDir scratch;
+    // Inverts 0s and 1s going right; the "x" Rule and the Rule of State 5
+    // are never reached by these cases.
+    const std::string invert = SaveMachine(scratch, "invert.tm", {
+        {"0", "0##", "1##", "R", "0"}, {"0", "1##", "0##", "R", "0"}, {"0", "x##", "###", "L", "0"},
+        {"0", " ##", "###", "S", "0"}, {"5", "###", "###", "S", "0"}});
+    const std::string cases = scratch.File("i.tm.cases");
+    WriteFile(cases, "track1\texpect1\n01\t10\n1\t0\n");
+    const ProgramResult text = RunTool({"--cases", cases, "--coverage", invert}, scratch);
+    const std::string tail = text.out.substr(text.out.find("2 passed"));
+    EXPECT_EQ(tail, "2 passed, 0 failed\n" + invert + ": 2 of 5 Rules never fired\n"
+                    "  0  x##  ###  L  0\n"
+                    "  5  ###  ###  S  0\n");
+    EXPECT_EQ(text.exitStatus, 0);
+
+    const ProgramResult json = RunTool({"--cases", cases, "--coverage", "--format", "json", invert}, scratch);
+    const std::string last = json.out.substr(json.out.rfind("{\"machine\""));
+    EXPECT_EQ(last, "{\"machine\":\"" + invert + "\",\"rules\":5,\"never-fired\":[[\"0\",\"x##\",\"###\",\"L\",\"0\"],"
+                    "[\"5\",\"###\",\"###\",\"S\",\"0\"]]}\n");
+
+    // Without --coverage nothing of it; outside --cases it is a usage error.
+    EXPECT_EQ(RunTool({"--cases", cases, invert}, scratch).out.find("never fired"), std::string::npos);
+    EXPECT_EQ(RunTool({"--coverage", invert}, scratch).exitStatus, 2);
 }
 
 } // namespace
