@@ -338,6 +338,20 @@ void TMain::CreateMachineMenu()
                            QStringLiteral("Stop at states | Stop a run when a step enters one of the given states"));
     StopStatesAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
     platform::OnClick(*StopStatesAction, [this] { StopStatesActionExecute(); });
+    // Checked per document, off for a new one and not saved.
+    StopOnLoopsAction = add("StopOnLoopsAction", QStringLiteral("Stop on &loops"),
+                            QStringLiteral("Stop on loops | Stop a run at the step that proves the machine never halts"));
+    StopOnLoopsAction->setCheckable(true);
+    StopOnLoopsAction->SetUpdate([this](platform::Action& a) {
+        const TChild* child = ShownDocument();
+        a.setEnabled(child != nullptr);
+        a.setChecked(child && child->Machine().StopOnLoops);
+    });
+    platform::OnClick(*StopOnLoopsAction, [this] {
+        if (TChild* child = ShownDocument())
+            child->Machine().StopOnLoops = !child->Machine().StopOnLoops;
+        MachineActions->Update();
+    });
 
     Separator(MachineMenu, "N7");
     MachineTestCases = add("MachineTestCases", QStringLiteral("Test &cases..."),
@@ -506,6 +520,8 @@ void TMain::ApplicationEventsIdle()
     }
     ActionList->Update();
     MachineActions->Update();
+    // An edit of the band or the Rules ends a loop found; the status follows.
+    ShowMachineStatus(ShownDocument());
 }
 
 void TMain::NewActionExecute()
@@ -777,6 +793,13 @@ void TMain::StopStateReached(TChild& child, std::int32_t state)
 {
     // Until the next hint takes the left part of the status bar.
     StatusPanel->setText(QStringLiteral("%1 stopped at state %2").arg(child.windowTitle()).arg(state));
+}
+
+void TMain::LoopStopped(TChild& child, const corvendel::Loop& loop)
+{
+    StatusPanel->setText(QStringLiteral("%1 loops from step %2")
+                             .arg(child.windowTitle(),
+                                  QString::fromLatin1(corvendel::GroupedDigits(static_cast<std::int64_t>(loop.First)))));
 }
 
 void TMain::ShowWarning(const std::string& text)

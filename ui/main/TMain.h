@@ -73,6 +73,7 @@ public:
     corvendel::platform::Action* Speed10Action;
     corvendel::platform::Action* Speed1Action;
     corvendel::platform::Action* StopStatesAction;
+    corvendel::platform::Action* StopOnLoopsAction;
 
     // The menu bar. Items bound to an action are that action.
     QMenuBar* MainMenu;
@@ -158,6 +159,7 @@ public:
     bool SaveForClose(TChild& child) override;
     void MachineChanged(TChild& child) override;
     void StopStateReached(TChild& child, std::int32_t state) override;
+    void LoopStopped(TChild& child, const corvendel::Loop& loop) override;
 
 signals:
     // The shown document's machine changed (a step, step back, Reset, Open),
