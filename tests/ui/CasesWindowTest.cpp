@@ -12,6 +12,8 @@
 #include "platform/StringGrid.h"
 #include "ui/cases/CaseTableModel.h"
 #include "ui/cases/TCases.h"
+#include "ui/child/RuleEditor.h"
+#include "platform/ReportListView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -176,6 +178,45 @@ private slots:
         QVERIFY(!initial->Machine().Modified);
         QVERIFY(window->RunAllButton->isEnabled());
         QVERIFY(!window->CancelButton->isEnabled());
+    }
+
+    void runAllTellsTheRulesThatNeverFired()
+    {
+        corvendel::Machine& m = initial->Machine();
+        AddBlankOrLoop(m);
+        AddCounter(m);
+        // The blank fires the halting Rule; three steps of the counter fire
+        // its first Rule and those on a blank and on the "c".
+        initial->Cases = {Case("blank", "", Outcome::Halted, "x"), Case("count", "c", Outcome::Limit, std::nullopt, 3)};
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->RunAllButton);
+        QTRY_VERIFY(!window->Running());
+        QCOMPARE(window->CoverageLabel->text(), QStringLiteral("5 of 9 Rules never fired"));
+        const auto grey = [&] {
+            QStringList greyed;
+            auto* list = initial->RuleEditor->StateListView->model();
+            for (int row = 0; row < list->rowCount(); ++row)
+                if (list->index(row, 0).data(Qt::ForegroundRole).isValid())
+                    greyed.append(list->index(row, 0).data().toString() + " " + list->index(row, 1).data().toString());
+            return greyed;
+        };
+        QCOMPARE(grey(), QStringList({"0 1##", "1 1##", "1 0##", "2 0##", "2 1##"}));
+
+        // An edit of the cases ends it.
+        Click(window->AddButton);
+        QCOMPARE(window->CoverageLabel->text(), QString());
+        QVERIFY(grey().isEmpty());
+
+        // So does an edit of the Rules, in the rule editor.
+        initial->Cases.pop_back();
+        Click(window->RunAllButton);
+        QTRY_VERIFY(!window->Running());
+        QCOMPARE(window->CoverageLabel->text(), QStringLiteral("5 of 9 Rules never fired"));
+        auto* list = initial->RuleEditor->StateListView->model();
+        list->setData(list->index(0, 0), QStringLiteral("0"), Qt::EditRole);
+        QCOMPARE(window->CoverageLabel->text(), QString());
+        QVERIFY(grey().isEmpty());
     }
 
     void cancelEndsACaseThatWouldNeverEnd()

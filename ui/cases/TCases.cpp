@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 #include "ui/cases/CaseTableModel.h"
+#include "ui/child/RuleEditor.h"
 #include "ui/child/TChild.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -49,6 +51,7 @@ TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(doc
         document_.Machine().Modified = true;
         document_.KeepCasesFile = true;
         UpdateSummary();
+        ShowCoverage(nullptr);
     };
 
     auto* layout = new QVBoxLayout(this);
@@ -84,6 +87,9 @@ TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(doc
     SummaryLabel = new QLabel(this);
     SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
     row->addWidget(SummaryLabel);
+    CoverageLabel = new QLabel(this);
+    CoverageLabel->setObjectName(QStringLiteral("CoverageLabel"));
+    row->addWidget(CoverageLabel);
     layout->addLayout(row);
 
     connect(AddButton, &QPushButton::clicked, this, [this] { Guard([this] { AddButtonClick(); }); });
@@ -164,6 +170,9 @@ void TCases::RunAllButtonClick()
     auto rules = std::make_shared<const corvendel::RuleTable>(document_.Machine().Rules());
     auto cases = std::make_shared<const corvendel::files::TestCases>(document_.Cases);
     model_->ClearResults();
+    ShowCoverage(nullptr);
+    fired_.clear();
+    firedRules_ = document_.Machine().Rules().Version();
     ProgressBar->setRange(0, static_cast<int>(cases->size()));
     ProgressBar->setValue(0);
     running_ = true;
@@ -181,7 +190,7 @@ void TCases::RunAllButtonClick()
                     QMetaObject::invokeMethod(
                         this, [this, row, result] { Guard([&] { CaseDone(row, result); }); }, Qt::QueuedConnection);
                 },
-                stop);
+                stop, true);
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -198,6 +207,7 @@ void TCases::CancelButtonClick()
 void TCases::CaseDone(std::size_t row, const corvendel::batch::CaseResult& result)
 {
     model_->SetResult(row, result);
+    fired_.insert(result.Fired.begin(), result.Fired.end());
     ProgressBar->setValue(model_->Run());
     UpdateSummary();
 }
@@ -209,6 +219,11 @@ void TCases::RunEnded(const std::string& failure)
     CaseGrid->resizeColumnsToContents();
     UpdateControls();
     UpdateSummary();
+    const corvendel::RuleTable& rules = document_.Machine().Rules();
+    if (failure.empty() && model_->Run() == model_->rowCount() && rules.Version() == firedRules_) {
+        const corvendel::batch::Coverage coverage = corvendel::batch::CoverageOf(rules, fired_);
+        ShowCoverage(&coverage);
+    }
     if (!failure.empty())
         throw corvendel::Error(failure);
 }
@@ -228,6 +243,22 @@ void TCases::CaseGridDblClick(int row)
     m.Modified = true;
     document_.Refresh();
     m.ShowHead(c.Head);
+}
+
+void TCases::ShowCoverage(const corvendel::batch::Coverage* coverage)
+{
+    if (!coverage) {
+        CoverageLabel->clear();
+        document_.RuleEditor->ShowNeverFired({});
+        return;
+    }
+    // Until the Rules change: the greying ends, and the label with it.
+    document_.RuleEditor->ShowNeverFired({coverage->neverFired.begin(), coverage->neverFired.end()},
+                                         [label = QPointer<QLabel>(CoverageLabel)] {
+                                             if (label)
+                                                 label->clear();
+                                         });
+    CoverageLabel->setText(QString::fromLatin1(corvendel::batch::CoverageText(*coverage)));
 }
 
 void TCases::UpdateControls()

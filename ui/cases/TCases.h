@@ -1,9 +1,12 @@
 #pragma once
 
 #include "batch/CaseRun.h"
+#include "batch/Coverage.h"
 
 #include <QWidget>
 
+#include <cstdint>
+#include <set>
 #include <thread>
 
 class CaseTableModel;
@@ -31,6 +34,7 @@ public:
     QPushButton* CancelButton;      // "&Cancel", while running
     QProgressBar* ProgressBar;      // cases run so far
     QLabel* SummaryLabel;           // "N passed, M failed"
+    QLabel* CoverageLabel;          // "3 of 14 Rules never fired", after Run all
 
     CaseTableModel& Model() { return *model_; }
     // Shows the window in front.
@@ -50,6 +54,9 @@ private:
     void RunEnded(const std::string& failure);
     void UpdateControls();
     void UpdateSummary();
+    // Shows which Rules no case fired, once every case has run on the Rules
+    // as they still are; clears it for nothing.
+    void ShowCoverage(const corvendel::batch::Coverage* coverage);
 
     TChild& document_;
     CaseTableModel* model_;
@@ -57,4 +64,8 @@ private:
     // Run all was clicked at least once: the summary has something to say.
     bool haveRun_ = false;
     std::jthread worker_;
+    // The Rules the cases of the run under way fired, and the Rules' version
+    // they ran on.
+    std::set<corvendel::RuleId> fired_;
+    std::uint64_t firedRules_ = 0;
 };

@@ -164,6 +164,16 @@ TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Machine& machine, QWidget* w
             [this](QAbstractButton* button) { StateChange(button); });
 }
 
+void TRuleEditor::ShowNeverFired(std::set<RuleId> ids, std::function<void()> ended)
+{
+    model_->SetNeverFired(std::move(ids), std::move(ended));
+}
+
+bool TRuleEditor::ShownNeverFired(RuleId id) const
+{
+    return model_->NeverFired(id);
+}
+
 void TRuleEditor::MarkRule(RuleId id)
 {
     if (id == MarkedRule())

@@ -4,6 +4,9 @@
 
 #include <QObject>
 
+#include <functional>
+#include <set>
+
 class QAbstractButton;
 class QAction;
 class QGroupBox;
@@ -34,6 +37,10 @@ public:
     // Marks the Rule that fired in the list, or none (kNoRule); neither the
     // selection nor CurrentRule changes.
     void MarkRule(corvendel::RuleId id);
+    // Greys the Rules that no test case fired until the Rules next change;
+    // `ended` is called then. An empty set greys none.
+    void ShowNeverFired(std::set<corvendel::RuleId> ids, std::function<void()> ended = {});
+    bool ShownNeverFired(corvendel::RuleId id) const;
     corvendel::RuleId MarkedRule() const;
 
     corvendel::platform::ReportListView* StateListView;

@@ -2,6 +2,12 @@
 
 #include "platform/Text1252.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <utility>
+
 using corvendel::RuleId;
 namespace platform = corvendel::platform;
 
@@ -35,8 +41,36 @@ void RuleListModel::CaptionEdited(Key key, const QString& text)
         StateEdited(key, text);
 }
 
+QVariant RuleListModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::ForegroundRole && index.isValid() && index.row() < Count() && NeverFired(RowKey(index.row())))
+        return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    return ReportListModel::data(index, role);
+}
+
+void RuleListModel::SetNeverFired(std::set<RuleId> ids, std::function<void()> ended)
+{
+    EndNeverFired();
+    neverFired_ = std::move(ids);
+    neverFiredEnded_ = std::move(ended);
+    if (!neverFired_.empty() && Count() > 0)
+        emit dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+void RuleListModel::EndNeverFired()
+{
+    if (neverFired_.empty() && !neverFiredEnded_)
+        return;
+    neverFired_.clear();
+    if (Count() > 0)
+        emit dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1), {Qt::ForegroundRole});
+    if (const std::function<void()> ended = std::exchange(neverFiredEnded_, {}))
+        ended();
+}
+
 RuleId RuleListModel::Append()
 {
+    EndNeverFired();
     RuleId id = corvendel::kNoRule;
     Appending([&] { id = rules_.Append(); });
     return id;
@@ -44,23 +78,27 @@ RuleId RuleListModel::Append()
 
 void RuleListModel::SetState(RuleId id, std::string state)
 {
+    EndNeverFired();
     Reordering([&] { rules_.SetState(id, std::move(state)); });
 }
 
 void RuleListModel::SetField(RuleId id, int position, std::string text)
 {
+    EndNeverFired();
     rules_.SetField(id, position, std::move(text));
     RowChanged(RowOf(id));
 }
 
 void RuleListModel::SetFields(RuleId id, std::vector<std::string> fields)
 {
+    EndNeverFired();
     rules_.SetFields(id, std::move(fields));
     RowChanged(RowOf(id));
 }
 
 void RuleListModel::Remove(RuleId id)
 {
+    EndNeverFired();
     const int row = RowOf(id);
     if (row >= 0)
         Removing(row, [&] { rules_.Remove(id); });
@@ -68,10 +106,12 @@ void RuleListModel::Remove(RuleId id)
 
 void RuleListModel::Clear()
 {
+    EndNeverFired();
     Resetting([&] { rules_.Clear(); });
 }
 
 void RuleListModel::Reload()
 {
+    EndNeverFired();
     Resetting([] {});
 }
