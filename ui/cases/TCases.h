@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/CaseRun.h"
+#include "platform/FrameBatch.h"
 
 #include <QWidget>
 
@@ -46,7 +47,8 @@ public:
     void CaseGridDblClick(int row);
 
 private:
-    void CaseDone(std::size_t row, const corvendel::batch::CaseResult& result);
+    using RowResult = std::pair<std::size_t, corvendel::batch::CaseResult>;
+    void CasesDone(std::vector<RowResult>& results);
     void RunEnded(const std::string& failure);
     void UpdateControls();
     void UpdateSummary();
@@ -56,5 +58,7 @@ private:
     bool running_ = false;
     // Run all was clicked at least once: the summary has something to say.
     bool haveRun_ = false;
+    // The worker's results, into the table at most once a frame.
+    corvendel::platform::FrameBatch<RowResult> results_;
     std::jthread worker_;
 };
