@@ -148,10 +148,7 @@ void TCases::PasteButtonClick()
         corvendel::platform::Beep();
         return;
     }
-    // Rows that start with a header line are read by it.
-    const std::string_view first = std::string_view(*text).substr(0, text->find_first_of("\r\n"));
-    model_->Append(corvendel::files::IsHeaderLine(first) ? corvendel::files::ParseTestCases(*text)
-                                                         : corvendel::files::ParseTestCaseRows(*text));
+    model_->Append(corvendel::files::ParsePastedTestCases(*text));
     UpdateControls();
 }
 

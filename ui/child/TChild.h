@@ -46,6 +46,9 @@ public:
     // too, and a cases file that could not be read is left alone.
     corvendel::files::TestCases Cases;
     bool KeepCasesFile = false;
+    // The path of the cases file that Open could not read, until Save has
+    // replaced it: Save asks first.
+    std::string UnreadCasesPath;
 
     // The controls; each carries its member name as object name.
     corvendel::platform::StringGrid* StringGrid1 = nullptr;

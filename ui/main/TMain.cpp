@@ -570,6 +570,7 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
         child.Cases = files::ReadTestCasesFile(path);
         child.KeepCasesFile = true;
     } catch (const corvendel::Error& e) {
+        child.UnreadCasesPath = path;
         ShowWarning("The test cases were not read: " + std::string(e.what()) + ". The machine opens without them.");
     }
 }
@@ -579,6 +580,10 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     if (!child.Machine().HasFileName)
         return SaveDocumentAs(child);
     child.setWindowTitle(FileNameOf(child.FilePath));
+    const std::string casesPath = files::CasesPathOf(PathBytes(child.FilePath));
+    bool saveCases = child.KeepCasesFile;
+    if (saveCases && casesPath == child.UnreadCasesPath)
+        saveCases = ReplaceUnreadCases(child, casesPath);
     try {
         platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath)));
         files::SaveMachineFiles(PathBytes(child.FilePath), child.Machine(),
@@ -586,8 +591,10 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
                                     if (!progress.Update(done, total))
                                         throw files::Cancelled();
                                 });
-        if (child.KeepCasesFile)
-            files::SaveTestCasesFile(files::CasesPathOf(PathBytes(child.FilePath)), child.Cases);
+        if (saveCases) {
+            files::SaveTestCasesFile(casesPath, child.Cases);
+            child.UnreadCasesPath.clear();
+        }
     } catch (const files::Cancelled&) {
         // The old files are as they were and the changes still unsaved; a
         // close waiting for this save does not go on.
@@ -598,6 +605,17 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     }
     child.Machine().Modified = false;
     return SaveResult::Saved;
+}
+
+bool TMain::ReplaceUnreadCases(TChild& child, const std::string& casesPath)
+{
+    const QString text = QStringLiteral("The test cases file %1 could not be read when the machine was opened.\n"
+                                        "Replace it with the %2 test cases of this document?")
+                             .arg(QFile::decodeName(QByteArray::fromStdString(casesPath)))
+                             .arg(child.Cases.size());
+    return platform::MessageBox(platform::Application::Title(), text, QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 TMain::SaveResult TMain::SaveDocumentAs(TChild& child)
