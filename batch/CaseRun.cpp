@@ -22,9 +22,12 @@ const char* const kTrackNames[kTrackCount] = {"track1", "track2", "data"};
 // The pause before more threads may join a batch of cases.
 constexpr auto kThreadRamp = std::chrono::microseconds(500);
 
-std::string Quoted(const std::string& text)
+// The text in quotes, cut after `limit` bytes with "..." after the quote.
+std::string Quoted(const std::string& text, std::size_t limit)
 {
-    return "'" + text + "'";
+    if (text.size() <= limit)
+        return "'" + text + "'";
+    return "'" + text.substr(0, limit) + "'...";
 }
 
 // A machine that runs one case after another on the same Rules. Before each
@@ -81,27 +84,40 @@ std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std:
     result.Ended = run.outcome;
     result.Steps = run.steps;
     result.RunMessage = run.message;
-    std::vector<std::string> failed;
-    if (run.outcome != testCase.Expected)
-        failed.push_back(std::string("outcome is ") + OutcomeName(run.outcome) + ", not "
-                         + OutcomeName(testCase.Expected));
+    bool pass = run.outcome == testCase.Expected;
     for (int k = 0; k < kTrackCount; ++k) {
         const auto track = static_cast<std::size_t>(k);
         result.Tracks[track] = machine_.GetBand()[k].Joined();
         const std::optional<std::string>& expect = testCase.Expect[track];
-        if (expect && *expect != result.Tracks[track])
-            failed.push_back(std::string(kTrackNames[track]) + " is " + Quoted(result.Tracks[track]) + ", not "
-                             + Quoted(*expect));
+        pass = pass && (!expect || *expect == result.Tracks[track]);
     }
-    result.Pass = failed.empty();
-    for (const std::string& f : failed)
-        result.Message += (result.Message.empty() ? "" : "; ") + f;
-    if (!result.Pass && !run.message.empty())
-        result.Message += ": " + run.message;
+    result.Pass = pass;
+    if (!pass)
+        result.Message = FailureMessage(testCase, result);
     return result;
 }
 
 } // namespace
+
+std::string FailureMessage(const files::TestCase& testCase, const CaseResult& result, std::size_t trackLimit)
+{
+    std::vector<std::string> failed;
+    if (result.Ended != testCase.Expected)
+        failed.push_back(std::string("outcome is ") + OutcomeName(result.Ended) + ", not "
+                         + OutcomeName(testCase.Expected));
+    for (std::size_t track = 0; track < kTrackCount; ++track) {
+        const std::optional<std::string>& expect = testCase.Expect[track];
+        if (expect && *expect != result.Tracks[track])
+            failed.push_back(std::string(kTrackNames[track]) + " is " + Quoted(result.Tracks[track], trackLimit)
+                             + ", not " + Quoted(*expect, trackLimit));
+    }
+    std::string message;
+    for (const std::string& f : failed)
+        message += (message.empty() ? "" : "; ") + f;
+    if (!failed.empty() && !result.RunMessage.empty())
+        message += ": " + result.RunMessage;
+    return message;
+}
 
 std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop)
 {
