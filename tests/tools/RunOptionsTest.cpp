@@ -31,6 +31,22 @@ TEST(RunOptions, BandTextsAreWrittenFromColumn0AndWidenTheBand)
     EXPECT_EQ(r.exitStatus, 1);
 }
 
+TEST(RunOptions, AtStartsTheHeadWhereTheBandTextsAreWritten)
+{
+    // The sample increment adds one to the number from the head rightwards;
+    // its own 1011 at column 0 stays as it is.
+    TempDir scratch;
+    const ProgramResult r = RunTool({"--at", "50", "--band1", "0111", "--data", "d", Example("binary-increment")},
+                                    scratch);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("track1: 1011" + std::string(46, ' ') + "1000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("data: " + std::string(50, ' ') + "d\n"), std::string::npos) << r.out;
+
+    // Far right: the band widens to hold the head.
+    const ProgramResult far = RunTool({"--at", "250", "--max-steps", "0", Example("binary-increment")}, scratch);
+    EXPECT_NE(far.out.find("head: 250\nwidth: 300\n"), std::string::npos) << far.out;
+}
+
 TEST(RunOptions, ALongInputRunsOnTheWidenedBand)
 {
     TempDir scratch;
@@ -270,6 +286,9 @@ TEST(RunOptions, UsageErrorsPrintTheUsageAndGiveStatus2)
         {"--diagram", "out.png", "--diagram-size", "10x99999", tm},
         {"--diagram", "out.png", "--diagram-size", "10x-5", tm},
         {"--diagram", "out.png", "--diagram-size", "10x", tm},
+        {"--at", "-1", tm},
+        {"--at", "10000000", tm},
+        {"--cases", "x.cases", "--at", "3", tm},
     };
     const ProgramResult help = RunTool({"--help"}, scratch);
     for (const auto& args : lines) {
