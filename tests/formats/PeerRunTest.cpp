@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         PeerCase{"any_state_own_star_first", Format::Lines, "any-state.lines", "acb", "0", {}, 0, "r", 3},
         PeerCase{"any_state_symbol", Format::Lines, "any-state.lines", "bcab", "0", {}, 0, "a", 5},
         PeerCase{"any_state_any", Format::Lines, "any-state.lines", "cc", "0", {}, 0, "r", 4},
+        // Moves that stay in place into states that go on.
+        PeerCase{"verdict_accept", Format::Lines, "palindrome-verdict.lines", "0110", "0", {}, 0, "a", -1},
+        PeerCase{"verdict_reject", Format::Lines, "palindrome-verdict.lines", "011", "0", {}, 0, "r", -1},
         // A YAML halt in a state without transitions takes no step and no mark.
         PeerCase{"adder", Format::Yaml, "binary-adder.yaml", {}, "", {}, 0, "", -1},
         PeerCase{"adder_zero", Format::Yaml, "binary-adder.yaml", "0+0", "", {}, 0, "", -1},
@@ -330,6 +333,28 @@ TEST(YamlExport, AStayThatMustBeSaidGoesRightAndBackOnce)
     EXPECT_EQ(run.head, 0);
     EXPECT_EQ(run.state, "halt");
     EXPECT_EQ(run.steps, 2);
+}
+
+TEST(YamlExport, ALineFormatMachineThatStaysInPlaceRunsAsItsSource)
+{
+    // Each stay becomes a step right and a step back: the same tape, head
+    // and verdict, in more steps.
+    const std::string source = Fixture("palindrome-verdict.lines");
+    for (const std::string input : {"0110", "011", ""}) {
+        formats::Program program = formats::ReadProgram(Format::Lines, source);
+        program.input = input;
+        Machine machine;
+        formats::ImportProgram(program, formats::ImportOptions{0, false}, machine);
+        std::vector<std::string> notes;
+        const std::string written =
+            formats::WriteProgram(Format::Yaml, formats::ExportProgram(machine, false, notes), notes);
+        const PeerRun before = RunLines(source, input, "0", 1000);
+        const PeerRun after = RunYaml(written, 1000);
+        ASSERT_TRUE(after.halted) << written;
+        EXPECT_EQ(after.Text(' ', -3, 8), before.Text('_', -3, 8)) << input;
+        EXPECT_EQ(after.head, before.head) << input;
+        EXPECT_EQ(after.state, "halt-" + before.state.substr(5, 1)) << input;
+    }
 }
 
 TEST(YamlExport, TheBandFromItsFirstSymbolAfterReset)
