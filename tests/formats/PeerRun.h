@@ -4,6 +4,8 @@
 // rules those tools follow, without our readers: what an imported machine
 // must reproduce, and what an exported file must still do.
 
+#include "FormatsTestSupport.h"
+
 #include <yaml-cpp/yaml.h>
 
 #include <cctype>
@@ -15,30 +17,14 @@
 
 namespace corvendel::test {
 
-struct PeerRun {
-    std::map<long, char> tape;
-    long head = 0;
-    long steps = 0;
-    std::string state;
-    bool halted = false;
+// A run's end, as ReferenceRun holds it.
+using PeerRun = ReferenceRun;
 
-    char Read(char blank) const
-    {
-        const auto cell = tape.find(head);
-        return cell == tape.end() ? blank : cell->second;
-    }
-    // Cells lo..hi, a blank written as " ".
-    std::string Text(char blank, long lo, long hi) const
-    {
-        std::string text;
-        for (long k = lo; k <= hi; ++k) {
-            const auto cell = tape.find(k);
-            const char c = cell == tape.end() ? blank : cell->second;
-            text += c == blank ? ' ' : c;
-        }
-        return text;
-    }
-};
+inline char ReadAtHead(const PeerRun& run, char blank)
+{
+    const auto cell = run.tape.find(run.head);
+    return cell == run.tape.end() ? blank : cell->second;
+}
 
 inline void PutInput(PeerRun& run, const std::string& input)
 {
@@ -78,7 +64,7 @@ inline PeerRun RunLines(const std::string& text, const std::string& input, const
     run.state = start;
     run.halted = halts(start);
     while (!run.halted && run.steps < limit) {
-        const char symbol = run.Read('_');
+        const char symbol = ReadAtHead(run, '_');
         const Line* found = nullptr;
         for (const auto& [state, read] : {std::pair{run.state, symbol}, std::pair{run.state, '*'},
                                           std::pair{std::string("*"), symbol}, std::pair{std::string("*"), '*'}}) {
@@ -158,7 +144,7 @@ inline PeerRun RunYaml(const std::string& text, long limit, std::optional<std::s
     run.state = root["start state"].as<std::string>();
     while (run.steps < limit) {
         const auto& own = table[run.state];
-        const auto found = own.find(run.Read(blank));
+        const auto found = own.find(ReadAtHead(run, blank));
         if (found == own.end()) {
             run.halted = true;
             break;

@@ -52,7 +52,7 @@ void ExpectSameRun(const PeerRun& source, char blank, Machine& machine, const st
         lo = std::min(lo, source.tape.begin()->first - 2);
         hi = std::max(hi, source.tape.rbegin()->first + 2);
     }
-    EXPECT_EQ(Track1Text(machine, kStart, false, lo, hi), source.Text(blank, lo, hi));
+    EXPECT_EQ(Track1Text(machine, kStart, false, lo, hi), TapeText(source, blank, lo, hi));
     std::string data;
     for (std::int32_t column = 0; column < machine.Width(); ++column)
         if (machine.ReadCell(DataTrack, column) != " ")
@@ -324,12 +324,12 @@ TEST(YamlExport, AStayThatMustBeSaidGoesRightAndBackOnce)
     // On "a": "b" written, then through "back to 1" into 1, which halts on
     // the blank; on a blank tape: "x" written and back into "halt".
     PeerRun run = RunYaml(written, 100, "a");
-    EXPECT_EQ(run.Text(' ', 0, 2), "b  ");
+    EXPECT_EQ(TapeText(run, ' ', 0, 2), "b  ");
     EXPECT_EQ(run.head, 1);
     EXPECT_EQ(run.state, "1");
     EXPECT_EQ(run.steps, 3);
     run = RunYaml(written, 100);
-    EXPECT_EQ(run.Text(' ', -1, 1), " x ");
+    EXPECT_EQ(TapeText(run, ' ', -1, 1), " x ");
     EXPECT_EQ(run.head, 0);
     EXPECT_EQ(run.state, "halt");
     EXPECT_EQ(run.steps, 2);
@@ -351,7 +351,7 @@ TEST(YamlExport, ALineFormatMachineThatStaysInPlaceRunsAsItsSource)
         const PeerRun before = RunLines(source, input, "0", 1000);
         const PeerRun after = RunYaml(written, 1000);
         ASSERT_TRUE(after.halted) << written;
-        EXPECT_EQ(after.Text(' ', -3, 8), before.Text('_', -3, 8)) << input;
+        EXPECT_EQ(TapeText(after, ' ', -3, 8), TapeText(before, '_', -3, 8)) << input;
         EXPECT_EQ(after.head, before.head) << input;
         EXPECT_EQ(after.state, "halt-" + before.state.substr(5, 1)) << input;
     }
