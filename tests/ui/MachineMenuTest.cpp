@@ -167,6 +167,11 @@ private slots:
                  QStringLiteral(" Run the machine on a table of inputs and check each result"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(),
+                 QStringLiteral(" Step back or forward until the History holds a given number of steps"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Edit the whole Rule table as text, one Rule a line"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QCOMPARE(frame->StatusPanel->text(),
                  QStringLiteral(" Stop a run when a step enters one of the given states"));
         frame->MachineMenu->close();
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral("Ready"));

@@ -166,7 +166,8 @@ private slots:
                  QStringList({"&Toolbar", "&Status Bar", "-", "State &diagram", "S&pace-time diagram"}));
         QCOMPARE(texts(frame->MachineMenu),
                  QStringList({"Full speed", "1000 steps per second", "100 steps per second", "10 steps per second",
-                              "1 step per second", "-", "Stop at &states...", "-", "Test &cases..."}));
+                              "1 step per second", "-", "Stop at &states...", "Rules as &text...", "&Go to step...", "-",
+                              "Test &cases..."}));
         QCOMPARE(texts(frame->WindowMenu), QStringList({"&Cascade", "&Tile", "&Arrange Icons"}));
         QCOMPARE(texts(frame->HelpMenu), QStringList({"&Help Topics", "-", "&About"}));
         QCOMPARE(texts(frame->MainPopupMenu), QStringList({"&New", "&Open", "-", "E&xit"}));

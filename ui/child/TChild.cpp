@@ -7,6 +7,7 @@
 #include "platform/Hints.h"
 #include "platform/MdiWindows.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgressBox.h"
 #include "platform/SpeedButton.h"
 #include "platform/StringGrid.h"
 #include "platform/Text1252.h"
@@ -212,6 +213,14 @@ void TChild::SpeedButton2Click()
 void TChild::ResetButtonClick()
 {
     machine_.Reset();
+}
+
+void TChild::GoToStep(std::uint64_t step)
+{
+    corvendel::platform::ProgressBox progress(this, QStringLiteral("Going to step %1").arg(qulonglong{step}));
+    machine_.GoToStep(step, [&progress](std::uint64_t done, std::uint64_t total) {
+        return progress.Update(done, total);
+    });
 }
 
 void TChild::UpdateRunControls()

@@ -100,6 +100,9 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void ResetButtonClick();
+    // Goes to the step of the History, with the progress box and its Cancel
+    // once it lasts.
+    void GoToStep(std::uint64_t step);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -13,13 +13,17 @@
 #include "platform/ProgressBox.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
+#include "files/RulesText.h"
 #include "files/TestCases.h"
 #include "ui/Copyright.h"
 #include "ui/cases/TCases.h"
+#include "ui/child/RuleEditor.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DiagramWindows.h"
 #include "ui/main/MainPictures.h"
 #include "ui/main/PathText.h"
+#include "ui/main/GoToStepDialog.h"
+#include "ui/main/RulesTextDialog.h"
 #include "ui/main/StopStatesDialog.h"
 
 #include <QActionGroup>
@@ -338,6 +342,18 @@ void TMain::CreateMachineMenu()
                            QStringLiteral("Stop at states | Stop a run when a step enters one of the given states"));
     StopStatesAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
     platform::OnClick(*StopStatesAction, [this] { StopStatesActionExecute(); });
+
+    RulesAsTextAction = add("RulesAsTextAction", QStringLiteral("Rules as &text..."),
+                            QStringLiteral("Rules as text | Edit the whole Rule table as text, one Rule a line"));
+    RulesAsTextAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
+    platform::OnClick(*RulesAsTextAction, [this] { RulesAsTextActionExecute(); });
+    GoToStepAction = add("GoToStepAction", QStringLiteral("&Go to step..."),
+                         QStringLiteral("Go to step | Step back or forward until the History holds a given number of steps"));
+    GoToStepAction->SetUpdate([this](platform::Action& a) {
+        const TChild* child = ShownDocument();
+        a.setEnabled(child != nullptr && !child->Running());
+    });
+    platform::OnClick(*GoToStepAction, [this] { GoToStepActionExecute(); });
 
     Separator(MachineMenu, "N7");
     MachineTestCases = add("MachineTestCases", QStringLiteral("Test &cases..."),
@@ -750,6 +766,27 @@ void TMain::StopStatesActionExecute()
     // The document may close while the dialog is open, during a run.
     if (dialog.exec() == QDialog::Accepted && child)
         child->Machine().Pace.Stops = dialog.States();
+}
+
+void TMain::RulesAsTextActionExecute()
+{
+    const QPointer<TChild> child = ShownDocument();
+    if (!child)
+        return;
+    TRulesTextDialog dialog(files::RulesText(child->Machine().Rules()), this);
+    // The document may close while the dialog is open, during a run.
+    if (dialog.exec() == QDialog::Accepted && child)
+        child->RuleEditor->ReplaceRules(dialog.Rules());
+}
+
+void TMain::GoToStepActionExecute()
+{
+    const QPointer<TChild> child = ShownDocument();
+    if (!child || child->Running())
+        return;
+    TGoToStepDialog dialog(child->Machine().History.Size(), this);
+    if (dialog.exec() == QDialog::Accepted && child && !child->Running())
+        child->GoToStep(dialog.Step());
 }
 
 void TMain::MachineChanged(TChild& child)

@@ -73,6 +73,8 @@ public:
     corvendel::platform::Action* Speed10Action;
     corvendel::platform::Action* Speed1Action;
     corvendel::platform::Action* StopStatesAction;
+    corvendel::platform::Action* RulesAsTextAction; // "Rules as &text..."
+    corvendel::platform::Action* GoToStepAction;    // "&Go to step..."
 
     // The menu bar. Items bound to an action are that action.
     QMenuBar* MainMenu;
@@ -149,6 +151,8 @@ public:
     void ToolbarPopupMenuPopup();
     void SpeedActionExecute(std::int32_t stepsPerSecond);
     void StopStatesActionExecute();
+    void RulesAsTextActionExecute();
+    void GoToStepActionExecute();
     void ShowMachineStatus(TChild* child);
 
     // ChildFrame
