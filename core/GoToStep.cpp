@@ -20,9 +20,10 @@ void Machine::GoToStep(std::uint64_t target, const StepProgress& progress)
         RunScope scope(*this);
         RunFlag = 1;
         // As in a run, the stretch between two reads of the clock adapts to
-        // what a step costs, and progress is told once a slice is over.
+        // what a step costs, and progress is told once a slice is over. The
+        // host's clock, read once a stretch, lets tests count the slices.
         std::uint64_t stretch = 256;
-        auto sliceStart = Clock::now();
+        auto sliceStart = host_->Now();
         auto lastRead = sliceStart;
         while (History.Size() != target && RunFlag == 1) {
             const std::uint64_t size = History.Size();
@@ -41,7 +42,7 @@ void Machine::GoToStep(std::uint64_t target, const StepProgress& progress)
                 if (outOfMemory)
                     break;
             }
-            const auto now = Clock::now();
+            const auto now = host_->Now();
             const auto sinceRead = now - lastRead;
             if (sinceRead < std::chrono::microseconds(100) && stretch < (1u << 20))
                 stretch *= 2;
@@ -52,7 +53,7 @@ void Machine::GoToStep(std::uint64_t target, const StepProgress& progress)
                 const std::uint64_t at = History.Size();
                 if (progress && !progress(at > start ? at - start : start - at, total))
                     break;
-                sliceStart = lastRead = Clock::now();
+                sliceStart = lastRead = host_->Now();
             }
         }
         // The views show where the machine stands while the look is still on.

@@ -98,31 +98,45 @@ TEST(GoToStep, ErrorsAreRaisedWithTheRunLookUndone)
     EXPECT_FALSE(m.Running());
 }
 
+// A clock that moves a millisecond at every reading, so the slices after
+// which progress is told come after a counted number of stretches.
+class TickingHost : public RecordingHost {
+public:
+    std::chrono::steady_clock::time_point Now() override { return now += std::chrono::milliseconds(1); }
+    std::chrono::steady_clock::time_point now{};
+};
+
 TEST(GoToStep, ProgressThatSaysNoEndsItWhereItStands)
 {
-    RecordingHost host;
+    TickingHost host;
     Machine m;
     m.SetHost(&host);
     MakeCounter(m);
+    host.events.clear();
     int told = 0;
     const std::uint64_t far = std::uint64_t{1} << 40;
     m.GoToStep(far, [&](std::uint64_t done, std::uint64_t total) {
-        ++told;
         EXPECT_EQ(total, far);
         EXPECT_EQ(done, m.History.Size());
-        return false;
+        return ++told < 3;
     });
-    EXPECT_EQ(told, 1);
-    EXPECT_GT(m.History.Size(), 0u);
-    EXPECT_LT(m.History.Size(), far);
-    // And a Stop, as a run's, ends it too.
+    EXPECT_EQ(told, 3);
     const std::size_t stood = m.History.Size();
-    m.GoToStep(0, [&](std::uint64_t, std::uint64_t) {
+    EXPECT_GT(stood, 0u);
+    EXPECT_LT(stood, far);
+    // A Stop, as a run's, ends it too.
+    told = 0;
+    m.GoToStep(0, [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, stood);
+        EXPECT_EQ(done, stood - m.History.Size());
+        ++told;
         m.RequestStop();
         return true;
     });
+    EXPECT_EQ(told, 1);
     EXPECT_LT(m.History.Size(), stood);
     EXPECT_GT(m.History.Size(), 0u);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"enter", "leave", "enter", "leave"}));
 }
 
 } // namespace

@@ -234,6 +234,29 @@ private slots:
         QCOMPARE(window->Picture()->rows.back().state, M().State);
     }
 
+    void spaceTimeDoubleClickGoesToTheRowsFirstStep()
+    {
+        LoadBusyBeaver2();
+        while (M().State != corvendel::kHalted)
+            M().Step();
+        const auto steps = M().History.Size();
+        SpaceTimeWindow* window = OpenSpaceTime();
+        QVERIFY(window);
+        // Fewer steps than rows: each row shows one step, the one it names.
+        const int row = window->Picture()->height / 2;
+        const std::int64_t step = window->Picture()->rows[static_cast<std::size_t>(row)].time;
+        QVERIFY(step > 0 && static_cast<std::size_t>(step) < steps);
+        MoveMouse(window->View, QPoint(3, row), Qt::NoButton);
+        QTRY_VERIFY(window->HoverInfo->text().endsWith(QStringLiteral("double-click to go to step %1").arg(step)));
+        QTest::mouseDClick(window->View, Qt::LeftButton, {}, QPoint(3, row));
+        QCOMPARE(M().History.Size(), static_cast<std::size_t>(step));
+        // The picture follows the step back; the top row is step 0.
+        WaitForPicture(*window);
+        QTest::mouseDClick(window->View, Qt::LeftButton, {}, QPoint(3, 0));
+        QCOMPARE(M().History.Size(), std::size_t{0});
+        QCOMPARE(M().State, 0);
+    }
+
     void spaceTimeZoomsIntoRowsTellsWhatIsPointedAtAndExports()
     {
         LoadBusyBeaver2();

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
+#include "platform/MessageBox.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DocumentWatch.h"
 #include "ui/diagrams/HintedControls.h"
@@ -122,6 +123,7 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
     connect(ExportButton, &QToolButton::clicked, this, [this] { Guard([this] { ExportButtonClick(); }); });
     connect(View, &SpaceTimeView::Pointed, this, [this](int x, int y) { Guard([&] { PointAt(x, y); }); });
     connect(View, &SpaceTimeView::RowsSelected, this, [this](int a, int b) { Guard([&] { SelectRows(a, b); }); });
+    connect(View, &SpaceTimeView::RowDoubleClicked, this, [this](int row) { Guard([&] { GoToRow(row); }); });
     connect(View, &SpaceTimeView::WheelZoom, this, [this](int row, bool in) { Guard([&] { ZoomAround(row, in); }); });
     connect(View, &SpaceTimeView::Resized, this, [this] { later_.start(kSettleMilliseconds); });
     connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] {
@@ -323,11 +325,36 @@ void SpaceTimeWindow::PointAt(int x, int y)
     }
     const diagrams::SpaceTimeRow& row = picture_->rows[static_cast<std::size_t>(y)];
     const QString state = row.state == corvendel::kHalted ? QStringLiteral("halted") : QString::number(row.state);
-    HoverInfo->setText(QStringLiteral("Step %1, state %2, head column %3; column %4 under the mouse")
+    HoverInfo->setText(QStringLiteral("Step %1, state %2, head column %3; column %4 under the mouse; "
+                                      "double-click to go to step %5")
                            .arg(row.time)
                            .arg(state)
                            .arg(row.head)
-                           .arg(picture_->ColumnAt(x)));
+                           .arg(picture_->ColumnAt(x))
+                           .arg(FirstStepOf(y)));
+}
+
+std::int64_t SpaceTimeWindow::FirstStepOf(int row) const
+{
+    // A row shows the last of its steps; its first follows the row above.
+    const auto& rows = picture_->rows;
+    if (row == 0)
+        return picture_->firstTime;
+    const std::int64_t time = rows[static_cast<std::size_t>(row)].time;
+    const std::int64_t above = rows[static_cast<std::size_t>(row - 1)].time;
+    return above < time ? above + 1 : time;
+}
+
+void SpaceTimeWindow::GoToRow(int row)
+{
+    TChild* document = watch_.Document();
+    if (!picture_ || !document || row < 0 || row >= picture_->height)
+        return;
+    if (document->Running()) {
+        corvendel::platform::Beep();
+        return;
+    }
+    document->GoToStep(static_cast<std::uint64_t>(FirstStepOf(row)));
 }
 
 void SpaceTimeWindow::SelectRows(int fromRow, int toRow)
@@ -337,12 +364,7 @@ void SpaceTimeWindow::SelectRows(int fromRow, int toRow)
     const auto& rows = picture_->rows;
     fromRow = std::clamp(fromRow, 0, picture_->height - 1);
     toRow = std::clamp(toRow, fromRow, picture_->height - 1);
-    // A row shows the last of its steps; its first follows the row above.
-    std::int64_t first = rows[static_cast<std::size_t>(fromRow)].time;
-    if (fromRow > 0 && rows[static_cast<std::size_t>(fromRow - 1)].time < first)
-        first = rows[static_cast<std::size_t>(fromRow - 1)].time + 1;
-    if (fromRow == 0)
-        first = picture_->firstTime;
+    const std::int64_t first = FirstStepOf(fromRow);
     const std::int64_t last = std::max(rows[static_cast<std::size_t>(toRow)].time, first + 1);
     ShowRange(first, last);
 }

@@ -69,6 +69,10 @@ private:
     void PointAt(int x, int y);
     void ZoomAround(int row, bool in);
     void SelectRows(int fromRow, int toRow);
+    // The first step a row of the picture shows.
+    std::int64_t FirstStepOf(int row) const;
+    // The document goes to the row's first step.
+    void GoToRow(int row);
     void ShowLegend();
 
     DocumentWatch& watch_;
