@@ -78,7 +78,7 @@ private slots:
             QCOMPARE(grid->Col(), 0);
             QCOMPARE(grid->Lines(), std::vector<std::string>(100, " "));
         }
-        QVERIFY(!m.Modified);
+        QVERIFY(!w.child->Document().Modified());
         QVERIFY(w.child->StringGrid1->hasFocus());
         QCOMPARE(w.child->LastBandRow, w.child->StringGrid1);
         QCOMPARE(w.child->RunButton->text(), QString("&Run"));

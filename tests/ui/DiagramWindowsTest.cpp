@@ -12,7 +12,6 @@
 #include "platform/MessageBox.h"
 #include "platform/SpeedButton.h"
 #include "ui/diagrams/DiagramWindows.h"
-#include "ui/diagrams/DocumentWatch.h"
 #include "ui/diagrams/SpaceTimeView.h"
 #include "ui/diagrams/SpaceTimeWindow.h"
 #include "ui/diagrams/StateDiagramView.h"
@@ -45,7 +44,7 @@ class DiagramWindowsTest : public QObject, FrameWithFolder {
                                                  {"1", "1##", "1##", "S", "0"},
                                              });
         M().HeadPos = 3;
-        initial->Refresh();
+        initial->Document().Changed(corvendel::Change::Replaced);
         IdlePass();
     }
 
@@ -158,6 +157,7 @@ private slots:
 
         // A new Rule to a new state: laid out again.
         M().Rules().Add("1", {"x##", "x##", "R", "7"});
+        initial->Document().Changed(corvendel::Change::Replaced);
         QTRY_COMPARE(window->Graph().nodes.size(), 4u);
         QCOMPARE(window->Graph().nodes[2].label, std::string("7"));
     }
@@ -181,6 +181,7 @@ private slots:
         QVERIFY(fitted > 1);
         // An edit of the Rules lays the graph out again and keeps the zoom.
         M().Rules().Add("0", {"x##", "x##", "R", "0"});
+        initial->Document().Changed(corvendel::Change::Replaced);
         QTRY_COMPARE(window->Graph().edges[1].lines.size(), 2u);
         QCOMPARE(window->View->Zoom(), fitted);
 
@@ -219,17 +220,11 @@ private slots:
             QTest::mouseClick(initial->SpeedButton2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 4 && !window->Drawing(), 10000);
         QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
-        const std::vector<std::uint8_t> afterThree = [&] {
-            corvendel::Machine& m = M();
-            m.StepBack();
-            const auto codes = DrawnNow(*window).codes;
-            m.Step();
-            return codes;
-        }();
-
         QTest::mouseClick(initial->SpeedButton1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 3 && !window->Drawing(), 10000);
-        QCOMPARE(window->Picture()->codes, afterThree);
+        // The window may have settled to another size since the last picture.
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->width == window->View->width() && !window->Drawing(), 10000);
+        QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
         QCOMPARE(window->Picture()->rows.back().head, M().HeadPos);
         QCOMPARE(window->Picture()->rows.back().state, M().State);
     }
@@ -301,7 +296,7 @@ private slots:
     {
         // The editor's fresh Rule never halts: a run goes on until stopped.
         corvendel::AddRuleTexts(M().Rules(), {{"0", "###", "###", "R", "0"}});
-        initial->Refresh();
+        initial->Document().Changed(corvendel::Change::Replaced);
         IdlePass();
         SpaceTimeWindow* window = OpenSpaceTime();
         QVERIFY(window);

@@ -85,8 +85,8 @@ private slots:
         const corvendel::Machine& m = child->Machine();
         QCOMPARE(m.HeadPos, 60);
         QCOMPARE(m.State, 0);
-        QVERIFY(m.Modified);
-        QVERIFY(!m.HasFileName);
+        QVERIFY(child->Document().Modified());
+        QVERIFY(!child->Document().HasFileName());
         // Mirrored: the input runs leftwards from the start column.
         QCOMPARE(Cells(m, 0, 56, 61), QStringLiteral(" 1101 "));
         QCOMPARE(m.Rules().Count(), std::size_t{6});

@@ -374,7 +374,7 @@ private slots:
 
         // With no document, the section is empty.
         for (TChild* document : OpenDocuments(*frame))
-            document->Machine().Modified = false;
+            document->Document().Saved();
         for (TChild* document : OpenDocuments(*frame))
             document->close();
         QTRY_COMPARE(Section(), QString());
@@ -403,7 +403,7 @@ private slots:
         TChild* child = NewDocument();
         auto& m = child->Machine();
         AddCounter(m, 10); // more Rules than the list shows at once
-        child->Refresh(); // the list shows the Rules added from outside
+        child->Document().Changed(corvendel::Change::Replaced); // the list shows the Rules added from outside
         IdlePass();
         QVERIFY(MarkedRows(child).isEmpty());
         // The user's selection in the list, and the Rule in the editor.

@@ -53,7 +53,7 @@ class MainFrameTest : public QObject {
     }
     TChild* Modified(TChild* child)
     {
-        child->Machine().Modified = true;
+        child->Document().Edit(corvendel::Change::None, [] {});
         return child;
     }
 

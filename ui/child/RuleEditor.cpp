@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+using corvendel::Change;
 using corvendel::RuleId;
 using corvendel::kNoRule;
 namespace platform = corvendel::platform;
@@ -106,10 +107,10 @@ std::string Bytes(const QString& text)
 
 } // namespace
 
-TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Machine& machine, QWidget* window)
-    : QObject(window ? static_cast<QObject*>(window) : box), machine_(machine)
+TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Document& document, QWidget* window)
+    : QObject(window ? static_cast<QObject*>(window) : box), document_(document), machine_(document.Machine())
 {
-    model_ = new RuleListModel(machine.Rules(), this);
+    model_ = new RuleListModel(document, this);
     // Created in tab order.
     StateListView = Place(new platform::ReportListView(box), "StateListView", 24, 24, 273, 89);
     StateListView->SetModel(model_, {39, 38, 47, 64, 64});
@@ -227,8 +228,7 @@ void TRuleEditor::StateListViewEdited(RuleId id, const QString& text)
             return;
         }
         // The caption is the Rule's State: a change the save prompt guards.
-        machine_.Modified = true;
-        model_->SetState(id, *state);
+        document_.Edit(Change::Rules, [&] { model_->SetState(id, *state); });
     });
 }
 
@@ -238,38 +238,43 @@ void TRuleEditor::StateChange(QObject* sender)
         const RuleId id = machine_.CurrentRule;
         if (id == kNoRule)
             return;
-        machine_.Modified = true;
-        switch (const int tag = sender->property(kTag).toInt()) {
-        case StateTag:
-            model_->SetState(id, Bytes(StateComboBox->Text()));
-            break;
-        case InputTag:
-            model_->SetField(id, corvendel::InputField, Bytes(InputEdit->Text()));
-            break;
-        case OutputTag:
-            model_->SetField(id, corvendel::OutputField, Bytes(OutputEdit->Text()));
-            break;
-        case NewStateTag:
-            model_->SetField(id, corvendel::NewStateField, Bytes(NewStateComboBox->Text()));
-            break;
-        default: {
-            const bool down = static_cast<QAbstractButton*>(sender)->isChecked();
-            model_->SetField(id, corvendel::MovementField, down ? std::string(1, static_cast<char>(tag)) : "N");
-            NewStateComboBox->setFocus();
-        }
-        }
+        document_.Edit(Change::Rules, [&] { WriteBack(id, sender); });
     });
+}
+
+void TRuleEditor::WriteBack(RuleId id, QObject* sender)
+{
+    switch (const int tag = sender->property(kTag).toInt()) {
+    case StateTag:
+        model_->SetState(id, Bytes(StateComboBox->Text()));
+        break;
+    case InputTag:
+        model_->SetField(id, corvendel::InputField, Bytes(InputEdit->Text()));
+        break;
+    case OutputTag:
+        model_->SetField(id, corvendel::OutputField, Bytes(OutputEdit->Text()));
+        break;
+    case NewStateTag:
+        model_->SetField(id, corvendel::NewStateField, Bytes(NewStateComboBox->Text()));
+        break;
+    default: {
+        const bool down = static_cast<QAbstractButton*>(sender)->isChecked();
+        model_->SetField(id, corvendel::MovementField, down ? std::string(1, static_cast<char>(tag)) : "N");
+        NewStateComboBox->setFocus();
+    }
+    }
 }
 
 void TRuleEditor::NewButtonClick()
 {
     platform::Guard([&] {
-        machine_.Modified = true;
-        const RuleId id = model_->Append();
-        machine_.CurrentRule = id;
-        model_->SetState(id, "0");
-        model_->SetFields(id, corvendel::files::DecodeCommaText(kNewRuleFields));
-        Load(id);
+        document_.Edit(Change::Rules, [&] {
+            const RuleId id = model_->Append();
+            machine_.CurrentRule = id;
+            model_->SetState(id, "0");
+            model_->SetFields(id, corvendel::files::DecodeCommaText(kNewRuleFields));
+            Load(id);
+        });
     });
 }
 
@@ -279,11 +284,12 @@ void TRuleEditor::CopyButtonClick()
         const RuleId current = machine_.CurrentRule;
         if (current == kNoRule)
             return;
-        machine_.Modified = true;
-        const corvendel::Rule original = RuleOf(current);
-        const RuleId id = model_->Append();
-        model_->SetState(id, original.State);
-        model_->SetFields(id, original.Fields);
+        document_.Edit(Change::Rules, [&] {
+            const corvendel::Rule original = RuleOf(current);
+            const RuleId id = model_->Append();
+            model_->SetState(id, original.State);
+            model_->SetFields(id, original.Fields);
+        });
     });
 }
 
@@ -293,9 +299,10 @@ void TRuleEditor::DelButtonClick()
         const auto selected = StateListView->Selected();
         if (!selected || machine_.CurrentRule == kNoRule)
             return;
-        machine_.Modified = true;
-        model_->Remove(*selected);
-        machine_.CurrentRule = kNoRule;
+        document_.Edit(Change::Rules, [&] {
+            model_->Remove(*selected);
+            machine_.CurrentRule = kNoRule;
+        });
     });
 }
 
@@ -303,9 +310,10 @@ void TRuleEditor::ClearListClick()
 {
     platform::Guard([&] {
         // No undo: the save prompt is what still protects the Rules.
-        machine_.Modified = true;
-        model_->Clear();
-        machine_.CurrentRule = kNoRule;
+        document_.Edit(Change::Rules, [&] {
+            model_->Clear();
+            machine_.CurrentRule = kNoRule;
+        });
     });
 }
 

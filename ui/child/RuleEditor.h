@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Machine.h"
+#include "document/Document.h"
 
 #include <QObject>
 
@@ -27,7 +27,7 @@ class SpeedButtonGroup;
 class TRuleEditor : public QObject {
     Q_OBJECT
 public:
-    TRuleEditor(QGroupBox* groupBox, corvendel::Machine& machine, QWidget* window);
+    TRuleEditor(QGroupBox* groupBox, corvendel::Document& document, QWidget* window);
 
     // Rebuilds the list after the Rule table was replaced from outside.
     void Reload();
@@ -59,6 +59,8 @@ private:
     void StateListViewSelectItem(corvendel::RuleId id);
     void StateListViewEdited(corvendel::RuleId id, const QString& text);
     void StateChange(QObject* sender);
+    // The edited box or button's value into the Rule.
+    void WriteBack(corvendel::RuleId id, QObject* sender);
     void NewButtonClick();
     void CopyButtonClick();
     void DelButtonClick();
@@ -69,6 +71,7 @@ private:
     void Load(corvendel::RuleId id);
     const corvendel::Rule& RuleOf(corvendel::RuleId id) const;
 
+    corvendel::Document& document_;
     corvendel::Machine& machine_;
     RuleListModel* model_;
     corvendel::platform::SpeedButtonGroup* movement_;

@@ -6,7 +6,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
-#include "ui/diagrams/DocumentWatch.h"
+#include "ui/child/DocumentFollower.h"
 #include "ui/diagrams/HintedControls.h"
 #include "ui/diagrams/SpaceTimeView.h"
 
@@ -46,8 +46,8 @@ QString Colour(std::uint32_t rgb)
 
 } // namespace
 
-SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
-    : QWidget(parent, Qt::Window), watch_(watch)
+SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
+    : QWidget(parent, Qt::Window), shown_(shown)
 {
     setObjectName(QStringLiteral("SpaceTimeWindow"));
     setWindowTitle(QStringLiteral("Space-time diagram"));
@@ -124,7 +124,7 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
     connect(View, &SpaceTimeView::RowsSelected, this, [this](int a, int b) { Guard([&] { SelectRows(a, b); }); });
     connect(View, &SpaceTimeView::WheelZoom, this, [this](int row, bool in) { Guard([&] { ZoomAround(row, in); }); });
     connect(View, &SpaceTimeView::Resized, this, [this] { later_.start(kSettleMilliseconds); });
-    connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] {
+    connect(&shown_, &DocumentFollower::Switched, this, [this] {
         Guard([this] {
             copy_.reset();
             first_ = 0;
@@ -132,7 +132,13 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
             Redraw();
         });
     });
-    connect(&watch_, &DocumentWatch::MachineChanged, this, [this] { Guard([this] { MachineChanged(); }); });
+    // The picture is of the Band and the History: the Rules alone change
+    // nothing of it.
+    connect(&shown_, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
+        using corvendel::Change;
+        if (changes.Has(Change::Cells | Change::Width | Change::Place | Change::Replaced))
+            Guard([this] { MachineChanged(); });
+    });
     ShowLegend();
 }
 
@@ -160,7 +166,7 @@ void SpaceTimeWindow::showEvent(QShowEvent* event)
 void SpaceTimeWindow::MachineChanged()
 {
     copy_.reset();
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     if (document && !document->Running() && copyMilliseconds_ > kQuickCopyMilliseconds) {
         later_.start(kQuietMilliseconds);
         return;
@@ -197,7 +203,7 @@ void SpaceTimeWindow::Redraw()
     later_.stop();
     if (cancel_)
         *cancel_ = true;
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     ExportButton->setEnabled(false);
     if (!document) {
         pending_ = false;
@@ -285,7 +291,7 @@ void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagram
     QImage image(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
     View->SetImage(image.copy());
     RangeLabel->setText(QStringLiteral("%1: steps %2 to %3, columns %4 to %5")
-                            .arg(watch_.Document() ? watch_.Document()->windowTitle() : QString())
+                            .arg(shown_.Followed() ? shown_.Followed()->windowTitle() : QString())
                             .arg(picture->firstTime)
                             .arg(picture->lastTime)
                             .arg(picture->firstColumn)

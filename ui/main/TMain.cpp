@@ -16,6 +16,7 @@
 #include "files/TestCases.h"
 #include "ui/Copyright.h"
 #include "ui/cases/TCases.h"
+#include "ui/child/DocumentFollower.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DiagramWindows.h"
 #include "ui/main/MainPictures.h"
@@ -100,6 +101,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(MdiArea, 1);
     setCentralWidget(client);
 
+    Shown = new DocumentFollower(this);
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -117,14 +119,13 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
             [this] { platform::Guard([this] { ApplicationEventsHint(); }); });
     platform::OnIdle(this, [this] { ApplicationEventsIdle(); });
 
-    machineTimer_ = new QTimer(this);
-    machineTimer_->setSingleShot(true);
-    machineTimer_->setInterval(16);
-    connect(machineTimer_, &QTimer::timeout, this, [this] { platform::Guard([this] { NotifyActiveMachine(); }); });
     connect(MdiArea, &QMdiArea::subWindowActivated, this,
-            [this] { platform::Guard([this] { NotifyActiveMachine(); }); });
-    connect(this, &TMain::ActiveMachineChanged, this,
-            [this](TChild* child) { platform::Guard([this, child] { ShowMachineStatus(child); }); });
+            [this] { platform::Guard([this] { FollowShownDocument(); }); });
+    connect(Shown, &DocumentFollower::Switched, this, [this] { platform::Guard([this] { ShowMachineStatus(); }); });
+    connect(Shown, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
+        if (changes.Has(corvendel::Change::Place | corvendel::Change::Replaced | corvendel::Change::Running))
+            platform::Guard([this] { ShowMachineStatus(); });
+    });
 }
 
 TMain::~TMain()
@@ -241,7 +242,7 @@ void TMain::CreateMenus()
                            QStringLiteral("Toolbar | Show or hide the toolbar"));
     ViewStatusBar = MenuItem(ViewMenu, "ViewStatusBar", QStringLiteral("&Status Bar"),
                              QStringLiteral("Status Bar | Show or hide the status bar"));
-    Diagrams = new DiagramWindows(*this, *ViewMenu, [this] { return ActiveDocument(); });
+    Diagrams = new DiagramWindows(*this, *ViewMenu, *Shown, [this] { return ActiveDocument(); });
 
     CreateMachineMenu();
 
@@ -447,7 +448,7 @@ TChild* TMain::CreateChild()
     MdiArea->setActiveSubWindow(child);
     ActiveChild = child;
     // The area told of the new window before it was shown.
-    NotifyActiveMachine();
+    FollowShownDocument();
     return child;
 }
 
@@ -531,7 +532,10 @@ void TMain::OpenActionExecute()
             if (!progress.Update(done, total))
                 throw files::Cancelled();
         };
-        files::ReadMachineFile(files::OpenMachineFiles(PathBytes(path), child->Machine(), tell), child->Machine());
+        corvendel::Machine& machine = child->Machine();
+        child->Document().Update(corvendel::Change::Replaced, [&] {
+            files::ReadMachineFile(files::OpenMachineFiles(PathBytes(path), machine, tell), machine);
+        });
     } catch (const files::Cancelled&) {
         // Cancel closes the new window as a failed Open does, unasked.
         child->close();
@@ -547,15 +551,13 @@ void TMain::OpenActionExecute()
         child->close();
         throw;
     }
-    if (previous && previous->windowTitle() == QLatin1String("Turing Machine1") && !previous->Machine().Modified) {
+    if (previous && previous->windowTitle() == QLatin1String("Turing Machine1") && !previous->Document().Modified()) {
         previous->close();
         --NextDocNumber;
     }
     child->setWindowTitle(FileNameOf(path));
-    child->Machine().HasFileName = true;
-    child->FilePath = path;
+    child->Document().SetPath(PathBytes(path));
     SaveDialog.FileName = path;
-    child->Refresh();
     child->Machine().ShowHead(child->Machine().HeadPos);
     ReadCasesBeside(*child, PathBytes(path));
 }
@@ -567,8 +569,7 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
     if (!std::filesystem::exists(path, ec))
         return;
     try {
-        child.Cases = files::ReadTestCasesFile(path);
-        child.KeepCasesFile = true;
+        child.Document().CasesRead(files::ReadTestCasesFile(path));
     } catch (const corvendel::Error& e) {
         ShowWarning("The test cases were not read: " + std::string(e.what()) + ". The machine opens without them.");
     }
@@ -576,18 +577,19 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
 
 TMain::SaveResult TMain::SaveDocument(TChild& child)
 {
-    if (!child.Machine().HasFileName)
+    corvendel::Document& document = child.Document();
+    if (!document.HasFileName())
         return SaveDocumentAs(child);
-    child.setWindowTitle(FileNameOf(child.FilePath));
+    child.setWindowTitle(FileNameOf(child.FilePath()));
     try {
-        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath)));
-        files::SaveMachineFiles(PathBytes(child.FilePath), child.Machine(),
+        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath())));
+        files::SaveMachineFiles(document.Path(), document.Machine(),
                                 [&progress](std::uint64_t done, std::uint64_t total) {
                                     if (!progress.Update(done, total))
                                         throw files::Cancelled();
                                 });
-        if (child.KeepCasesFile)
-            files::SaveTestCasesFile(files::CasesPathOf(PathBytes(child.FilePath)), child.Cases);
+        if (document.KeepCasesFile())
+            files::SaveTestCasesFile(files::CasesPathOf(document.Path()), document.Cases());
     } catch (const files::Cancelled&) {
         // The old files are as they were and the changes still unsaved; a
         // close waiting for this save does not go on.
@@ -596,7 +598,7 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
         platform::Application::HandleException(error);
         return SaveResult::Failed;
     }
-    child.Machine().Modified = false;
+    document.Saved();
     return SaveResult::Saved;
 }
 
@@ -604,8 +606,7 @@ TMain::SaveResult TMain::SaveDocumentAs(TChild& child)
 {
     if (!SaveDialog.Execute(this))
         return SaveResult::Cancelled;
-    child.FilePath = SaveDialog.FileName;
-    child.Machine().HasFileName = true;
+    child.Document().SetPath(PathBytes(SaveDialog.FileName));
     return SaveDocument(child);
 }
 
@@ -752,24 +753,17 @@ void TMain::StopStatesActionExecute()
         child->Machine().Pace.Stops = dialog.States();
 }
 
-void TMain::MachineChanged(TChild& child)
+void TMain::FollowShownDocument()
 {
-    if (&child != ShownDocument())
-        return;
-    if (!child.Running())
-        NotifyActiveMachine();
-    else if (!machineTimer_->isActive())
-        machineTimer_->start();
+    // With the focus in a window of its own (a diagram), no document is in
+    // front: the views go on showing the one they follow, until it closes.
+    if (TChild* child = ShownDocument())
+        Shown->Follow(child);
 }
 
-void TMain::NotifyActiveMachine()
+void TMain::ShowMachineStatus()
 {
-    machineTimer_->stop();
-    emit ActiveMachineChanged(ShownDocument());
-}
-
-void TMain::ShowMachineStatus(TChild* child)
-{
+    const TChild* child = Shown->Followed();
     MachineStatus->setText(child ? QString::fromLatin1(corvendel::MachineStatusLine(child->Machine())) : QString());
 }
 
