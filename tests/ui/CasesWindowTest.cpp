@@ -191,7 +191,9 @@ private slots:
         Click(window->RunAllButton);
         QVERIFY(window->Running());
         initial->close();
-        // The window goes with its document, once its worker has ended.
+        // Told by its document, the window ends its worker and closes at
+        // once; it goes with its document.
+        QVERIFY(!window || !window->isVisible());
         QTRY_VERIFY(!window);
         QVERIFY(OpenDocuments(*frame).isEmpty());
     }
@@ -324,6 +326,27 @@ private slots:
         frame->SaveAction->trigger();
         QCOMPARE(Contents(path + ".cases"),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"));
+    }
+
+    void deletingCasesAsksToSaveBeforeTheDocumentCloses()
+    {
+        initial->Document().Cases() = {Case("one", "1", Outcome::Halted), Case("two", "11", Outcome::Halted)};
+        initial->Document().Saved();
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        window->CaseGrid->selectRow(0);
+        Click(window->DeleteButton);
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{1});
+        QVERIFY(initial->Document().Modified());
+
+        // The save prompt guards the deletion; Cancel keeps the document.
+        responder->Answers.push_back(QMessageBox::Cancel);
+        const QPointer<TChild> document = initial;
+        frame->FileClose->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].text,
+                 QStringLiteral("Do you want to save the changes you made to \"Turing Machine1\"?"));
+        QVERIFY(document && document->isVisible());
     }
 
     void aMachineWithoutCasesWritesNoCasesFile()

@@ -11,6 +11,7 @@
 #include "platform/Hints.h"
 #include "platform/MessageBox.h"
 #include "platform/SpeedButton.h"
+#include "platform/StringGrid.h"
 #include "ui/diagrams/DiagramWindows.h"
 #include "ui/diagrams/SpaceTimeView.h"
 #include "ui/diagrams/SpaceTimeWindow.h"
@@ -227,6 +228,67 @@ private slots:
         QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
         QCOMPARE(window->Picture()->rows.back().head, M().HeadPos);
         QCOMPARE(window->Picture()->rows.back().state, M().State);
+    }
+
+    void bandEditsChangeTheExportedPicture()
+    {
+        LoadBusyBeaver2();
+        for (int i = 0; i < 3; ++i)
+            M().Step();
+        SpaceTimeWindow* window = OpenSpaceTime();
+        QVERIFY(window);
+        const auto exported = [&](const QString& name) {
+            const QString png = PathOf(name);
+            responder->FileAnswers.push_back(png);
+            QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+            return diagrams::ReadPng(Bytes(png)).pixels;
+        };
+        const auto before = exported(QStringLiteral("before.png"));
+
+        // A symbol typed under the head shows in the newest row.
+        initial->StringGrid1->setFocus();
+        initial->StringGrid1->SetCol(M().HeadPos);
+        QTest::keyClicks(initial->StringGrid1, QStringLiteral("x"));
+        QCOMPARE(M().ReadCell(corvendel::Track1, M().HeadPos), "x");
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture() && !window->Drawing() &&
+                                     window->Picture()->symbols.size() == 3, 10000);
+        QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
+        const auto typed = exported(QStringLiteral("typed.png"));
+        QVERIFY(typed != before);
+        QCOMPARE(typed, diagrams::ImageOf(*window->Picture()).pixels);
+
+        // Clear band leaves blanks only in the newest row.
+        initial->LastBandRow = initial->StringGrid1;
+        initial->ClearBand->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Drawing() && window->Picture()->codes == DrawnNow(*window).codes, 10000);
+        QVERIFY(exported(QStringLiteral("cleared.png")) != typed);
+    }
+
+    void closingTheLastDocumentClearsBothWindows()
+    {
+        LoadBusyBeaver2();
+        M().Step();
+        StateDiagramWindow* states = OpenStateDiagram();
+        SpaceTimeWindow* times = OpenSpaceTime();
+        QVERIFY(states && times);
+        QVERIFY(!states->Graph().nodes.empty());
+        QVERIFY(states->ExportButton->isEnabled() && times->ExportButton->isEnabled());
+
+        initial->Document().Saved();
+        initial->close();
+        // At once: nothing of the closed document stays to be shown or exported.
+        QCOMPARE(states->Caption->text(), QStringLiteral("No document"));
+        QVERIFY(states->Graph().nodes.empty());
+        QVERIFY(!states->ExportButton->isEnabled());
+        QCOMPARE(times->RangeLabel->text(), QStringLiteral("No document"));
+        QVERIFY(!times->Picture());
+        QVERIFY(!times->ExportButton->isEnabled());
+
+        // A new document is followed as it becomes the one in front.
+        frame->NewAction->trigger();
+        QCOMPARE(states->Caption->text(), QStringLiteral("Turing Machine2: no Rules"));
+        QTRY_VERIFY_WITH_TIMEOUT(times->Picture() && !times->Drawing(), 10000);
+        QVERIFY(times->RangeLabel->text().startsWith(QStringLiteral("Turing Machine2:")));
     }
 
     void spaceTimeZoomsIntoRowsTellsWhatIsPointedAtAndExports()

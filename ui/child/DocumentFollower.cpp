@@ -27,17 +27,21 @@ void DocumentFollower::Follow(TChild* child)
         return;
     if (child_)
         child_->Document().Forget(*this);
+    disconnect(renamed_);
     child_ = child;
     pending_ = {};
     frame_.stop();
-    if (child_)
+    if (child_) {
         child_->Document().Observe(*this);
+        renamed_ = connect(child_, &QWidget::windowTitleChanged, this, &DocumentFollower::Renamed);
+    }
     emit Switched();
 }
 
 void DocumentFollower::DocumentChanged(corvendel::Document& document, corvendel::Changes changes)
 {
     if (changes.Has(corvendel::Change::Closed)) {
+        disconnect(renamed_);
         child_ = nullptr;
         pending_ = {};
         frame_.stop();

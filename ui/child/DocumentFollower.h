@@ -26,12 +26,15 @@ signals:
     void Switched();
     // What changed in the followed document since the last signal.
     void Changed(corvendel::Changes changes);
+    // The followed document's window has another caption.
+    void Renamed();
 
 private:
     void DocumentChanged(corvendel::Document& document, corvendel::Changes changes) override;
     void Deliver();
 
     TChild* child_ = nullptr;
+    QMetaObject::Connection renamed_;
     corvendel::Changes pending_;
     QTimer frame_;
 };

@@ -134,6 +134,7 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
     });
     // The picture is of the Band and the History: the Rules alone change
     // nothing of it.
+    connect(&shown_, &DocumentFollower::Renamed, this, [this] { Guard([this] { ShowRangeText(); }); });
     connect(&shown_, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
         using corvendel::Change;
         if (changes.Has(Change::Cells | Change::Width | Change::Place | Change::Replaced))
@@ -290,18 +291,25 @@ void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagram
     const diagrams::RgbImage rgb = diagrams::ImageOf(*picture);
     QImage image(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
     View->SetImage(image.copy());
-    RangeLabel->setText(QStringLiteral("%1: steps %2 to %3, columns %4 to %5")
-                            .arg(shown_.Followed() ? shown_.Followed()->windowTitle() : QString())
-                            .arg(picture->firstTime)
-                            .arg(picture->lastTime)
-                            .arg(picture->firstColumn)
-                            .arg(picture->lastColumn));
+    ShowRangeText();
     ExportButton->setEnabled(true);
     FromEdit->setText(QString::number(picture->firstTime));
     // Empty while the picture follows the newest step.
     ToEdit->setText(last_ < 0 ? QString() : QString::number(picture->lastTime));
     ShowLegend();
     emit PictureReady();
+}
+
+void SpaceTimeWindow::ShowRangeText()
+{
+    if (!picture_)
+        return;
+    RangeLabel->setText(QStringLiteral("%1: steps %2 to %3, columns %4 to %5")
+                            .arg(shown_.Followed() ? shown_.Followed()->windowTitle() : QString())
+                            .arg(picture_->firstTime)
+                            .arg(picture_->lastTime)
+                            .arg(picture_->firstColumn)
+                            .arg(picture_->lastColumn));
 }
 
 void SpaceTimeWindow::ShowLegend()

@@ -69,6 +69,8 @@ private:
     void PointAt(int x, int y);
     void ZoomAround(int row, bool in);
     void SelectRows(int fromRow, int toRow);
+    // The document and the steps and columns of the picture shown.
+    void ShowRangeText();
     void ShowLegend();
 
     DocumentFollower& shown_;

@@ -98,6 +98,7 @@ StateDiagramWindow::StateDiagramWindow(DocumentFollower& shown, QWidget* parent)
         if (isVisible())
             Guard([this] { Rebuild(); });
     });
+    connect(&shown_, &DocumentFollower::Renamed, this, [this] { Guard([this] { ShowCaption(); }); });
     connect(&shown_, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
         using corvendel::Change;
         if (!isVisible())
@@ -125,12 +126,9 @@ void StateDiagramWindow::Rebuild(bool newView)
     TChild* document = shown_.Followed();
     graph_ = document ? diagrams::BuildStateGraph(document->Machine().Rules()) : diagrams::StateGraph{};
     ExportButton->setEnabled(document != nullptr && !graph_.nodes.empty());
-    if (!document) {
-        Caption->setText(QStringLiteral("No document"));
+    ShowCaption();
+    if (!document)
         return;
-    }
-    Caption->setText(graph_.nodes.empty() ? QStringLiteral("%1: no Rules").arg(document->windowTitle())
-                                          : document->windowTitle());
     const diagrams::GraphLayout layout = diagrams::LayOut(graph_);
     const QFont font = DiagramFont();
     const QPen pen(kInk, kPen);
@@ -179,6 +177,14 @@ void StateDiagramWindow::Rebuild(bool newView)
             View->Fit();
     }
     UpdateHighlight();
+}
+
+void StateDiagramWindow::ShowCaption()
+{
+    const TChild* document = shown_.Followed();
+    Caption->setText(!document              ? QStringLiteral("No document")
+                     : graph_.nodes.empty() ? QStringLiteral("%1: no Rules").arg(document->windowTitle())
+                                            : document->windowTitle());
 }
 
 void StateDiagramWindow::Paint(std::size_t node, bool on)

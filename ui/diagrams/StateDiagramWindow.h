@@ -60,6 +60,8 @@ private:
         std::vector<QAbstractGraphicsShapeItem*> outlines;
         QGraphicsSimpleTextItem* label;
     };
+    // Which document is shown, or why nothing is.
+    void ShowCaption();
     void Paint(std::size_t node, bool on);
     void PaintEdge(std::size_t edge, bool on);
 
