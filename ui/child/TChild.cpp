@@ -75,7 +75,8 @@ TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), fram
     StringGrid2 = MakeGrid(content, "StringGrid2", corvendel::Track2, 64);
     DataGrid = MakeGrid(content, "DataGrid", corvendel::DataTrack, 112);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("State &Editor"), content);
+    // No mnemonic: Alt+E belongs to the frame's Edit menu.
+    GroupBox1 = new QGroupBox(QStringLiteral("State Editor"), content);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(16, 176, 377, 193);
     RuleEditor = new TRuleEditor(GroupBox1, machine_, this);
