@@ -339,9 +339,9 @@ void TChild::FlushView()
 {
     if (headPending_) {
         headPending_ = false;
-        StringGrid1->SetCol(headColumn_);
-        StringGrid2->SetCol(headColumn_);
-        DataGrid->SetCol(headColumn_);
+        // The head stands in one column of the three rows, whatever the
+        // user scrolled since it last moved.
+        StringGrid::SetColAligned({StringGrid1, StringGrid2, DataGrid}, headColumn_);
     }
     if (statePending_) {
         statePending_ = false;
