@@ -529,8 +529,9 @@ private slots:
         QCOMPARE(responder->Boxes[0].caption, QStringLiteral("About Corvendel"));
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Information);
         QCOMPARE(responder->Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY(responder->Boxes[0].text.contains(QStringLiteral("Copyright")));
-        QVERIFY(!responder->Boxes[0].text.contains(QLatin1Char('\n')));
+        // The project's version, the one the package carries too.
+        QCOMPARE(responder->Boxes[0].text,
+                 QStringLiteral("Corvendel " CORVENDEL_VERSION " - Copyright (C) 2026 the Corvendel developers"));
 
         frame->NewAction->trigger();
         IdlePass();
