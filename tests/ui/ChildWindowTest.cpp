@@ -51,7 +51,7 @@ private slots:
         ShownChild w;
         TChild& c = *w.child;
         QCOMPARE(c.windowTitle(), QString("Turing Machine1"));
-        QCOMPARE(c.GroupBox1->title(), QString("State &Editor"));
+        QCOMPARE(c.GroupBox1->title(), QString("State Editor"));
         QCOMPARE(c.Label6->text(), QString("Step"));
         QCOMPARE(c.ResetButton->text(), QString("Rese&t"));
         QCOMPARE(c.ResetButton->GetKind(), BitBtn::Kind::Retry);

@@ -56,6 +56,27 @@ private slots:
     void init() { StartFrame(QStringLiteral("Turing Machine1")); }
     void cleanup() { StopFrame(); }
 
+    // The dialog opens with the start column focused and selected: typing
+    // a number replaces it.
+    void importDialogOpensWithTheStartColumnSelected()
+    {
+        Write(PathOf("increment.yaml"), kIncrement);
+        responder->FileAnswers.push_back(PathOf("increment.yaml"));
+        responder->OnDialog = [&](QDialog& dialog) {
+            auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
+            QVERIFY(start);
+            QCOMPARE(dialog.focusWidget(), start);
+            QCOMPARE(start->selectedText(), QStringLiteral("50"));
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7"));
+            QCOMPARE(start->text(), QStringLiteral("7"));
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        };
+        Choose(Qt::Key_I);
+        QCOMPARE(responder->Dialogs, std::vector<QString>{QStringLiteral("Import")});
+        QVERIFY(frame->ActiveChild);
+        QCOMPARE(frame->ActiveChild->Machine().HeadPos, 7);
+    }
+
     void importAsksForTheStartColumnAndMirrorAndReports()
     {
         Write(PathOf("increment.yaml"), kIncrement);

@@ -158,9 +158,13 @@ private slots:
         // Each item shows its hint while highlighted; the check follows the choice.
         QTest::keyClick(frame.get(), Qt::Key_M, Qt::AltModifier);
         QTRY_VERIFY(frame->MachineMenu->isVisible());
+        // The step items are disabled without Rules: Reset comes first.
+        QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Empty the History and put the head on column 0 in state 0"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Down);
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Run without a pause between steps"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Down);
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Run at 1000 steps per second, showing each step"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(),

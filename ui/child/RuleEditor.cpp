@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "files/CommaText.h"
 #include "platform/Application.h"
+#include "platform/ButtonKeys.h"
 #include "platform/EditComboBox.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
@@ -16,6 +17,7 @@
 #include "ui/child/RuleListModel.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -140,6 +142,16 @@ TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Document& document, QWidget*
     movement_ = new platform::SpeedButtonGroup(true, this);
     for (platform::SpeedButton* button : {LeftSpeedButton, StopSpeedButton, RightSpeedButton})
         movement_->Add(button);
+    // The movement buttons take no focus: from the boxes around them,
+    // Alt with an arrow clicks one.
+    platform::SetHint(LeftSpeedButton, QStringLiteral("Left | Move left (Alt+Left in the rule's boxes)"));
+    platform::SetHint(StopSpeedButton, QStringLiteral("Stop | Halt after this Rule (Alt+Down in the rule's boxes)"));
+    platform::SetHint(RightSpeedButton, QStringLiteral("Right | Move right (Alt+Right in the rule's boxes)"));
+    platform::ClickOnKeys({StateComboBox, StateComboBox->lineEdit(), InputEdit, OutputEdit, NewStateComboBox,
+                           NewStateComboBox->lineEdit()},
+                          {{QKeySequence(Qt::ALT | Qt::Key_Left), LeftSpeedButton},
+                           {QKeySequence(Qt::ALT | Qt::Key_Down), StopSpeedButton},
+                           {QKeySequence(Qt::ALT | Qt::Key_Right), RightSpeedButton}});
 
     ListPopup = new QMenu(window ? window : box);
     ListPopup->setObjectName(QStringLiteral("ListPopup"));

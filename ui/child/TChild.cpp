@@ -80,7 +80,8 @@ TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), fram
     StringGrid2 = MakeGrid(content, "StringGrid2", corvendel::Track2, 64);
     DataGrid = MakeGrid(content, "DataGrid", corvendel::DataTrack, 112);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("State &Editor"), content);
+    // No mnemonic: Alt+E belongs to the frame's Edit menu.
+    GroupBox1 = new QGroupBox(QStringLiteral("State Editor"), content);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(16, 176, 377, 193);
     RuleEditor = new TRuleEditor(GroupBox1, document_, this);
@@ -344,9 +345,9 @@ void TChild::FlushView()
 {
     if (headPending_) {
         headPending_ = false;
-        StringGrid1->SetCol(headColumn_);
-        StringGrid2->SetCol(headColumn_);
-        DataGrid->SetCol(headColumn_);
+        // The head stands in one column of the three rows, whatever the
+        // user scrolled since it last moved.
+        StringGrid::SetColAligned({StringGrid1, StringGrid2, DataGrid}, headColumn_);
     }
     if (statePending_) {
         statePending_ = false;

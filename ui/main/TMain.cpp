@@ -4,6 +4,8 @@
 #include "files/MachineFiles.h"
 #include "platform/Action.h"
 #include "platform/Application.h"
+#include "platform/BitBtn.h"
+#include "platform/ContextMenuKey.h"
 #include "platform/EditActions.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
@@ -11,6 +13,7 @@
 #include "platform/Keys.h"
 #include "platform/MdiWindows.h"
 #include "platform/ProgressBox.h"
+#include "platform/SpeedButton.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 #include "files/TestCases.h"
@@ -23,6 +26,7 @@
 #include "ui/main/PathText.h"
 #include "ui/main/StopStatesDialog.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -86,6 +90,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     ApplicationEvents = new platform::HintRouter(this);
     ApplicationEvents->setObjectName(QStringLiteral("ApplicationEvents"));
     platform::RefuseSystemKeyTyping(*this);
+    platform::OpenContextMenuOnShiftF10(*this);
 
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
@@ -299,13 +304,40 @@ void TMain::CreateMachineMenu()
     MachineMenu->setObjectName(QStringLiteral("MachineMenu"));
     MachineActions = new platform::ActionList(this);
     MachineActions->setObjectName(QStringLiteral("MachineActions"));
-    const auto add = [this](const char* name, const QString& caption, const QString& hint) {
-        platform::Action* action = MachineActions->Add(QLatin1String(name), caption, QStringLiteral("Machine"),
-                                                       QKeySequence(), QIcon(), hint);
+    const auto add = [this](const char* name, const QString& caption, const QString& hint,
+                            const QKeySequence& key = QKeySequence()) {
+        platform::Action* action =
+            MachineActions->Add(QLatin1String(name), caption, QStringLiteral("Machine"), key, QIcon(), hint);
         addAction(action);
         MachineMenu->addAction(action);
         return action;
     };
+
+    // The step buttons take no focus: these items are their keys. Each is
+    // enabled as its button and clicks it, so it does what the button does.
+    using ButtonOf = QAbstractButton* (*)(const TChild&);
+    const auto clicks = [this](platform::Action& action, ButtonOf button) {
+        action.SetUpdate([this, button](platform::Action& a) {
+            const TChild* child = ShownDocument();
+            a.setEnabled(child && button(*child)->isEnabled());
+        });
+        platform::OnClick(action, [this, button] {
+            if (TChild* child = ShownDocument())
+                button(*child)->click();
+        });
+    };
+    StepForwardAction = add("StepForwardAction", QStringLiteral("Step &forward"),
+                            QStringLiteral("Step forward | Take one step with the Rule that matches"),
+                            QKeySequence(Qt::Key_F8));
+    clicks(*StepForwardAction, [](const TChild& c) -> QAbstractButton* { return c.SpeedButton2; });
+    StepBackAction = add("StepBackAction", QStringLiteral("Step &back"),
+                         QStringLiteral("Step back | Undo the last step of the History"),
+                         QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    clicks(*StepBackAction, [](const TChild& c) -> QAbstractButton* { return c.SpeedButton1; });
+    ResetAction = add("ResetAction", QStringLiteral("&Reset"),
+                      QStringLiteral("Reset | Empty the History and put the head on column 0 in state 0"));
+    clicks(*ResetAction, [](const TChild& c) -> QAbstractButton* { return c.ResetButton; });
+    Separator(MachineMenu, "N8");
 
     // The run speeds: radio items, the shown document's speed checked.
     auto* speeds = new QActionGroup(this);
@@ -323,15 +355,15 @@ void TMain::CreateMachineMenu()
         platform::OnClick(*action, [this, stepsPerSecond] { SpeedActionExecute(stepsPerSecond); });
         return action;
     };
-    FullSpeedAction = speed("FullSpeedAction", QStringLiteral("Full speed"), 0,
+    FullSpeedAction = speed("FullSpeedAction", QStringLiteral("F&ull speed"), 0,
                             QStringLiteral("Full speed | Run without a pause between steps"));
-    Speed1000Action = speed("Speed1000Action", QStringLiteral("1000 steps per second"), 1000,
+    Speed1000Action = speed("Speed1000Action", QStringLiteral("1000 s&teps per second"), 1000,
                             QStringLiteral("1000 steps per second | Run at 1000 steps per second, showing each step"));
-    Speed100Action = speed("Speed100Action", QStringLiteral("100 steps per second"), 100,
+    Speed100Action = speed("Speed100Action", QStringLiteral("100 st&eps per second"), 100,
                            QStringLiteral("100 steps per second | Run at 100 steps per second, showing each step"));
-    Speed10Action = speed("Speed10Action", QStringLiteral("10 steps per second"), 10,
+    Speed10Action = speed("Speed10Action", QStringLiteral("10 ste&ps per second"), 10,
                           QStringLiteral("10 steps per second | Run at 10 steps per second, showing each step"));
-    Speed1Action = speed("Speed1Action", QStringLiteral("1 step per second"), 1,
+    Speed1Action = speed("Speed1Action", QStringLiteral("1 step per sec&ond"), 1,
                          QStringLiteral("1 step per second | Run at 1 step per second, showing each step"));
     Separator(MachineMenu, "N6");
 

@@ -67,6 +67,10 @@ public:
     // The Machine menu's commands, which act on the document shown; updated
     // at idle with the others.
     corvendel::platform::ActionList* MachineActions;
+    // The step and reset buttons of the shown document, by keyboard.
+    corvendel::platform::Action* StepForwardAction; // F8
+    corvendel::platform::Action* StepBackAction;    // Shift+F8
+    corvendel::platform::Action* ResetAction;
     corvendel::platform::Action* FullSpeedAction;
     corvendel::platform::Action* Speed1000Action;
     corvendel::platform::Action* Speed100Action;
