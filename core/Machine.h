@@ -38,8 +38,6 @@ public:
     // Document fields, with their initial values.
     RuleId CurrentRule = kNoRule;
     std::string CurrentInput;
-    bool HasFileName = false;
-    bool Modified = false;
     std::int32_t HeadPos = 0;
     std::int32_t State = 0;
     HistoryStack History;
@@ -65,8 +63,8 @@ public:
     void ShowHead(std::int32_t column);
 
     // One step of the machine; a halted machine takes none (its callers
-    // beep or stop first). Raises an Error, changing nothing but Modified
-    // and CurrentInput, when the step cannot be carried out; the same holds
+    // beep or stop first). Raises an Error, changing nothing but
+    // CurrentInput, when the step cannot be carried out; the same holds
     // for std::bad_alloc when memory runs out.
     void Step();
     // Steps up to `limit` times while the machine is not halted, stopping

@@ -53,7 +53,7 @@ class MainFrameTest : public QObject {
     }
     TChild* Modified(TChild* child)
     {
-        child->Machine().Modified = true;
+        child->Document().Edit(corvendel::Change::None, [] {});
         return child;
     }
 
@@ -165,9 +165,9 @@ private slots:
         QCOMPARE(texts(frame->ViewMenu),
                  QStringList({"&Toolbar", "&Status Bar", "-", "State &diagram", "S&pace-time diagram"}));
         QCOMPARE(texts(frame->MachineMenu),
-                 QStringList({"Full speed", "1000 steps per second", "100 steps per second", "10 steps per second",
-                              "1 step per second", "-", "Stop at &states...", "Rules as &text...", "&Go to step...", "-",
-                              "Test &cases..."}));
+                 QStringList({"Step &forward", "Step &back", "&Reset", "-", "F&ull speed", "1000 steps per seco&nd",
+                              "100 st&eps per second", "10 ste&ps per second", "1 step per sec&ond", "-",
+                              "Stop at &states...", "Rules as &text...", "&Go to step...", "-", "Test &cases..."}));
         QCOMPARE(texts(frame->WindowMenu), QStringList({"&Cascade", "&Tile", "&Arrange Icons"}));
         QCOMPARE(texts(frame->HelpMenu), QStringList({"&Help Topics", "-", "&About"}));
         QCOMPARE(texts(frame->MainPopupMenu), QStringList({"&New", "&Open", "-", "E&xit"}));

@@ -112,7 +112,7 @@ private slots:
         });
         QCOMPARE(shown, QStringLiteral("5,1##,###,R,5\n"));
         QCOMPARE(RuleTexts(child->Machine()), (Texts{{"0", "a b", "abcd", "L", "1"}, {"1", "###", "###", "S", "0"}}));
-        QVERIFY(child->Machine().Modified);
+        QVERIFY(child->Document().Modified());
         QCOMPARE(child->RuleEditor->StateListView->model()->rowCount(), 2);
         QVERIFY(responder->Boxes.empty());
     }
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(responder->Boxes[1].text, QStringLiteral("line 2: a character that has no single-byte form."));
         QCOMPARE(RuleTexts(child->Machine()), (Texts{{"0", "1##", "###", "R", "0"}}));
-        QVERIFY(!child->Machine().Modified);
+        QVERIFY(!child->Document().Modified());
     }
 
     void copyAndPasteRulesBetweenDocuments()
@@ -162,7 +162,7 @@ private slots:
         second->RuleEditor->PasteRules->trigger();
         QCOMPARE(RuleTexts(second->Machine()), (Texts{{"0", "###", "x##", "R", "1"}, {"1", "###", "x##", "R", "2"},
                                                       {"2", "###", "###", "S", "0"}, {"9", "###", "###", "S", "9"}}));
-        QVERIFY(second->Machine().Modified);
+        QVERIFY(second->Document().Modified());
 
         // A selected Rule is copied alone.
         auto* list = first->RuleEditor->StateListView;

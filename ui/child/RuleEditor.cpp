@@ -4,6 +4,7 @@
 #include "files/CommaText.h"
 #include "files/RulesText.h"
 #include "platform/Application.h"
+#include "platform/ButtonKeys.h"
 #include "platform/EditComboBox.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
@@ -19,10 +20,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
+using corvendel::Change;
 using corvendel::RuleId;
 using corvendel::kNoRule;
 namespace platform = corvendel::platform;
@@ -109,10 +112,10 @@ std::string Bytes(const QString& text)
 
 } // namespace
 
-TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Machine& machine, QWidget* window)
-    : QObject(window ? static_cast<QObject*>(window) : box), machine_(machine)
+TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Document& document, QWidget* window)
+    : QObject(window ? static_cast<QObject*>(window) : box), document_(document), machine_(document.Machine())
 {
-    model_ = new RuleListModel(machine.Rules(), this);
+    model_ = new RuleListModel(document, this);
     // Created in tab order.
     StateListView = Place(new platform::ReportListView(box), "StateListView", 24, 24, 273, 89);
     StateListView->SetModel(model_, {39, 38, 47, 64, 64});
@@ -142,6 +145,16 @@ TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Machine& machine, QWidget* w
     movement_ = new platform::SpeedButtonGroup(true, this);
     for (platform::SpeedButton* button : {LeftSpeedButton, StopSpeedButton, RightSpeedButton})
         movement_->Add(button);
+    // The movement buttons take no focus: from the boxes around them,
+    // Alt with an arrow clicks one.
+    platform::SetHint(LeftSpeedButton, QStringLiteral("Left | Move left (Alt+Left in the rule's boxes)"));
+    platform::SetHint(StopSpeedButton, QStringLiteral("Stop | Halt after this Rule (Alt+Down in the rule's boxes)"));
+    platform::SetHint(RightSpeedButton, QStringLiteral("Right | Move right (Alt+Right in the rule's boxes)"));
+    platform::ClickOnKeys({StateComboBox, StateComboBox->lineEdit(), InputEdit, OutputEdit, NewStateComboBox,
+                           NewStateComboBox->lineEdit()},
+                          {{QKeySequence(Qt::ALT | Qt::Key_Left), LeftSpeedButton},
+                           {QKeySequence(Qt::ALT | Qt::Key_Down), StopSpeedButton},
+                           {QKeySequence(Qt::ALT | Qt::Key_Right), RightSpeedButton}});
 
     ListPopup = new QMenu(window ? window : box);
     ListPopup->setObjectName(QStringLiteral("ListPopup"));
@@ -238,8 +251,7 @@ void TRuleEditor::StateListViewEdited(RuleId id, const QString& text)
             return;
         }
         // The caption is the Rule's State: a change the save prompt guards.
-        machine_.Modified = true;
-        model_->SetState(id, *state);
+        document_.Edit(Change::Rules, [&] { model_->SetState(id, *state); });
     });
 }
 
@@ -249,38 +261,43 @@ void TRuleEditor::StateChange(QObject* sender)
         const RuleId id = machine_.CurrentRule;
         if (id == kNoRule)
             return;
-        machine_.Modified = true;
-        switch (const int tag = sender->property(kTag).toInt()) {
-        case StateTag:
-            model_->SetState(id, Bytes(StateComboBox->Text()));
-            break;
-        case InputTag:
-            model_->SetField(id, corvendel::InputField, Bytes(InputEdit->Text()));
-            break;
-        case OutputTag:
-            model_->SetField(id, corvendel::OutputField, Bytes(OutputEdit->Text()));
-            break;
-        case NewStateTag:
-            model_->SetField(id, corvendel::NewStateField, Bytes(NewStateComboBox->Text()));
-            break;
-        default: {
-            const bool down = static_cast<QAbstractButton*>(sender)->isChecked();
-            model_->SetField(id, corvendel::MovementField, down ? std::string(1, static_cast<char>(tag)) : "N");
-            NewStateComboBox->setFocus();
-        }
-        }
+        document_.Edit(Change::Rules, [&] { WriteBack(id, sender); });
     });
+}
+
+void TRuleEditor::WriteBack(RuleId id, QObject* sender)
+{
+    switch (const int tag = sender->property(kTag).toInt()) {
+    case StateTag:
+        model_->SetState(id, Bytes(StateComboBox->Text()));
+        break;
+    case InputTag:
+        model_->SetField(id, corvendel::InputField, Bytes(InputEdit->Text()));
+        break;
+    case OutputTag:
+        model_->SetField(id, corvendel::OutputField, Bytes(OutputEdit->Text()));
+        break;
+    case NewStateTag:
+        model_->SetField(id, corvendel::NewStateField, Bytes(NewStateComboBox->Text()));
+        break;
+    default: {
+        const bool down = static_cast<QAbstractButton*>(sender)->isChecked();
+        model_->SetField(id, corvendel::MovementField, down ? std::string(1, static_cast<char>(tag)) : "N");
+        NewStateComboBox->setFocus();
+    }
+    }
 }
 
 void TRuleEditor::NewButtonClick()
 {
     platform::Guard([&] {
-        machine_.Modified = true;
-        const RuleId id = model_->Append();
-        machine_.CurrentRule = id;
-        model_->SetState(id, "0");
-        model_->SetFields(id, corvendel::files::DecodeCommaText(kNewRuleFields));
-        Load(id);
+        document_.Edit(Change::Rules, [&] {
+            const RuleId id = model_->Append();
+            machine_.CurrentRule = id;
+            model_->SetState(id, "0");
+            model_->SetFields(id, corvendel::files::DecodeCommaText(kNewRuleFields));
+            Load(id);
+        });
     });
 }
 
@@ -290,11 +307,12 @@ void TRuleEditor::CopyButtonClick()
         const RuleId current = machine_.CurrentRule;
         if (current == kNoRule)
             return;
-        machine_.Modified = true;
-        const corvendel::Rule original = RuleOf(current);
-        const RuleId id = model_->Append();
-        model_->SetState(id, original.State);
-        model_->SetFields(id, original.Fields);
+        document_.Edit(Change::Rules, [&] {
+            const corvendel::Rule original = RuleOf(current);
+            const RuleId id = model_->Append();
+            model_->SetState(id, original.State);
+            model_->SetFields(id, original.Fields);
+        });
     });
 }
 
@@ -304,9 +322,10 @@ void TRuleEditor::DelButtonClick()
         const auto selected = StateListView->Selected();
         if (!selected || machine_.CurrentRule == kNoRule)
             return;
-        machine_.Modified = true;
-        model_->Remove(*selected);
-        machine_.CurrentRule = kNoRule;
+        document_.Edit(Change::Rules, [&] {
+            model_->Remove(*selected);
+            machine_.CurrentRule = kNoRule;
+        });
     });
 }
 
@@ -314,22 +333,19 @@ void TRuleEditor::ClearListClick()
 {
     platform::Guard([&] {
         // No undo: the save prompt is what still protects the Rules.
-        machine_.Modified = true;
-        model_->Clear();
-        machine_.CurrentRule = kNoRule;
+        document_.Edit(Change::Rules, [&] {
+            model_->Clear();
+            machine_.CurrentRule = kNoRule;
+        });
     });
 }
 
 void TRuleEditor::ReplaceRules(std::vector<corvendel::Rule> rules)
 {
-    model_->ReplaceAll(std::move(rules));
-    RulesReplaced();
-}
-
-void TRuleEditor::RulesReplaced()
-{
-    machine_.Modified = true;
-    machine_.CurrentRule = kNoRule;
+    document_.Edit(Change::Rules, [&] {
+        model_->ReplaceAll(std::move(rules));
+        machine_.CurrentRule = kNoRule;
+    });
     MarkRule(machine_.FiredRule());
 }
 
@@ -351,8 +367,11 @@ void TRuleEditor::PasteRulesClick()
         std::vector<corvendel::Rule> rules = ReadRulesFrom(QGuiApplication::clipboard()->text());
         if (rules.empty())
             return;
-        model_->AddAll(std::move(rules));
-        RulesReplaced();
+        document_.Edit(Change::Rules, [&] {
+            model_->AddAll(std::move(rules));
+            machine_.CurrentRule = kNoRule;
+        });
+        MarkRule(machine_.FiredRule());
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Machine.h"
+#include "document/Document.h"
 
 #include <QObject>
 
@@ -32,7 +32,7 @@ std::vector<corvendel::Rule> ReadRulesFrom(const QString& text);
 class TRuleEditor : public QObject {
     Q_OBJECT
 public:
-    TRuleEditor(QGroupBox* groupBox, corvendel::Machine& machine, QWidget* window);
+    TRuleEditor(QGroupBox* groupBox, corvendel::Document& document, QWidget* window);
 
     // Rebuilds the list after the Rule table was replaced from outside.
     void Reload();
@@ -68,21 +68,21 @@ private:
     void StateListViewSelectItem(corvendel::RuleId id);
     void StateListViewEdited(corvendel::RuleId id, const QString& text);
     void StateChange(QObject* sender);
+    // The edited box or button's value into the Rule.
+    void WriteBack(corvendel::RuleId id, QObject* sender);
     void NewButtonClick();
     void CopyButtonClick();
     void DelButtonClick();
     void ClearListClick();
     void CopyRulesClick();
     void PasteRulesClick();
-    // The Rules changed as a whole: Modified, no current Rule, the mark
-    // of the fired Rule found again.
-    void RulesReplaced();
     void StateComboBoxKeyPress(QChar& key);
     void StateComboBoxExit(corvendel::platform::EditComboBox* sender);
 
     void Load(corvendel::RuleId id);
     const corvendel::Rule& RuleOf(corvendel::RuleId id) const;
 
+    corvendel::Document& document_;
     corvendel::Machine& machine_;
     RuleListModel* model_;
     corvendel::platform::SpeedButtonGroup* movement_;

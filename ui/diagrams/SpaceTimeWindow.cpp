@@ -7,7 +7,7 @@
 #include "platform/Text1252.h"
 #include "platform/MessageBox.h"
 #include "ui/child/TChild.h"
-#include "ui/diagrams/DocumentWatch.h"
+#include "ui/child/DocumentFollower.h"
 #include "ui/diagrams/HintedControls.h"
 #include "ui/diagrams/SpaceTimeView.h"
 
@@ -47,8 +47,8 @@ QString Colour(std::uint32_t rgb)
 
 } // namespace
 
-SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
-    : QWidget(parent, Qt::Window), watch_(watch)
+SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
+    : QWidget(parent, Qt::Window), shown_(shown)
 {
     setObjectName(QStringLiteral("SpaceTimeWindow"));
     setWindowTitle(QStringLiteral("Space-time diagram"));
@@ -126,7 +126,7 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
     connect(View, &SpaceTimeView::RowDoubleClicked, this, [this](int row) { Guard([&] { GoToRow(row); }); });
     connect(View, &SpaceTimeView::WheelZoom, this, [this](int row, bool in) { Guard([&] { ZoomAround(row, in); }); });
     connect(View, &SpaceTimeView::Resized, this, [this] { later_.start(kSettleMilliseconds); });
-    connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] {
+    connect(&shown_, &DocumentFollower::Switched, this, [this] {
         Guard([this] {
             copy_.reset();
             first_ = 0;
@@ -134,7 +134,14 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
             Redraw();
         });
     });
-    connect(&watch_, &DocumentWatch::MachineChanged, this, [this] { Guard([this] { MachineChanged(); }); });
+    // The picture is of the Band and the History: the Rules alone change
+    // nothing of it.
+    connect(&shown_, &DocumentFollower::Renamed, this, [this] { Guard([this] { ShowRangeText(); }); });
+    connect(&shown_, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
+        using corvendel::Change;
+        if (changes.Has(Change::Cells | Change::Width | Change::Place | Change::Replaced))
+            Guard([this] { MachineChanged(); });
+    });
     ShowLegend();
 }
 
@@ -162,7 +169,7 @@ void SpaceTimeWindow::showEvent(QShowEvent* event)
 void SpaceTimeWindow::MachineChanged()
 {
     copy_.reset();
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     if (document && !document->Running() && copyMilliseconds_ > kQuickCopyMilliseconds) {
         later_.start(kQuietMilliseconds);
         return;
@@ -199,7 +206,7 @@ void SpaceTimeWindow::Redraw()
     later_.stop();
     if (cancel_)
         *cancel_ = true;
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     ExportButton->setEnabled(false);
     if (!document) {
         pending_ = false;
@@ -286,18 +293,25 @@ void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagram
     const diagrams::RgbImage rgb = diagrams::ImageOf(*picture);
     QImage image(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
     View->SetImage(image.copy());
-    RangeLabel->setText(QStringLiteral("%1: steps %2 to %3, columns %4 to %5")
-                            .arg(watch_.Document() ? watch_.Document()->windowTitle() : QString())
-                            .arg(picture->firstTime)
-                            .arg(picture->lastTime)
-                            .arg(picture->firstColumn)
-                            .arg(picture->lastColumn));
+    ShowRangeText();
     ExportButton->setEnabled(true);
     FromEdit->setText(QString::number(picture->firstTime));
     // Empty while the picture follows the newest step.
     ToEdit->setText(last_ < 0 ? QString() : QString::number(picture->lastTime));
     ShowLegend();
     emit PictureReady();
+}
+
+void SpaceTimeWindow::ShowRangeText()
+{
+    if (!picture_)
+        return;
+    RangeLabel->setText(QStringLiteral("%1: steps %2 to %3, columns %4 to %5")
+                            .arg(shown_.Followed() ? shown_.Followed()->windowTitle() : QString())
+                            .arg(picture_->firstTime)
+                            .arg(picture_->lastTime)
+                            .arg(picture_->firstColumn)
+                            .arg(picture_->lastColumn));
 }
 
 void SpaceTimeWindow::ShowLegend()
@@ -347,7 +361,7 @@ std::int64_t SpaceTimeWindow::FirstStepOf(int row) const
 
 void SpaceTimeWindow::GoToRow(int row)
 {
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     if (!picture_ || !document || row < 0 || row >= picture_->height)
         return;
     if (document->Running()) {
