@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,31 +69,33 @@ void Prepare(const TempDir& scratch)
     fs::remove(dir / "submissions" / "unary.tm");
 }
 
-class ManPageExamples : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(ManPageExamples, RunAsShown)
+// Every page of packaging/, each example in a fresh folder.
+TEST(ManPageExamples, RunAsShown)
 {
-    const std::vector<std::string> examples = Examples(std::string(CORVENDEL_PACKAGING) + "/" + GetParam());
-    ASSERT_FALSE(examples.empty());
     const std::string tools = fs::path(CORVENDEL_RUN).parent_path().string();
     const std::string installed = "/usr/share/corvendel/examples/";
-    for (std::string example : examples) {
-        for (std::size_t at; (at = example.find(installed)) != std::string::npos;)
-            example.replace(at, installed.size(), std::string(CORVENDEL_EXAMPLES) + "/");
-        TempDir scratch;
-        Prepare(scratch);
-        const ProgramResult r = RunProgram(
-            "/bin/sh", {"-c", "cd '" + scratch.Path().string() + "' && PATH='" + tools + "':\"$PATH\" && set -e\n" + example},
-            scratch.Path());
-        EXPECT_EQ(r.exitStatus, 0) << example << r.out << r.err;
+    std::vector<std::string> withExamples;
+    for (const fs::directory_entry& entry : fs::directory_iterator(CORVENDEL_PACKAGING)) {
+        if (entry.path().extension() != ".1")
+            continue;
+        const std::vector<std::string> examples = Examples(entry.path().string());
+        if (!examples.empty())
+            withExamples.push_back(entry.path().filename().string());
+        for (std::string example : examples) {
+            for (std::size_t at; (at = example.find(installed)) != std::string::npos;)
+                example.replace(at, installed.size(), std::string(CORVENDEL_EXAMPLES) + "/");
+            TempDir scratch;
+            Prepare(scratch);
+            const ProgramResult r = RunProgram(
+                "/bin/sh",
+                {"-c", "cd '" + scratch.Path().string() + "' && PATH='" + tools + "':\"$PATH\" && set -e\n" + example},
+                scratch.Path());
+            EXPECT_EQ(r.exitStatus, 0) << entry.path().filename() << ":\n" << example << r.out << r.err;
+        }
     }
+    std::sort(withExamples.begin(), withExamples.end());
+    EXPECT_EQ(withExamples, (std::vector<std::string>{"corvendel-convert.1", "corvendel-run.1"}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Pages, ManPageExamples, ::testing::Values("corvendel-run.1", "corvendel-convert.1"),
-                         [](const auto& info) {
-                             const std::string name = info.param;
-                             return name.substr(name.find('-') + 1, name.find('.') - name.find('-') - 1);
-                         });
 
 } // namespace
 } // namespace corvendel::test

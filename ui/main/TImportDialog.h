@@ -32,6 +32,9 @@ public:
     bool Mirror() const;
     QString StartState() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::function<std::int32_t(bool)> defaultStart_;
     bool typed_ = false;
