@@ -202,6 +202,16 @@ private slots:
         QVERIFY(image.width() > 100);
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
 
+        // A name without extension takes the chosen filter's: PNG, not SVG.
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("picture")));
+        responder->FilterAnswers.push_back(2);
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QVERIFY(!QFile::exists(PathOf(QStringLiteral("picture.svg"))));
+        QVERIFY(!QFile::exists(PathOf(QStringLiteral("picture"))));
+        QFile chosen(PathOf(QStringLiteral("picture.png")));
+        QVERIFY(chosen.open(QIODevice::ReadOnly));
+        QVERIFY(chosen.read(8) == QByteArray("\x89PNG\r\n\x1a\n"));
+
         // A file that cannot be written gives the error box.
         responder->FileAnswers.push_back(PathOf(QStringLiteral("missing/states.svg")));
         QTest::mouseClick(window->ExportButton, Qt::LeftButton);
