@@ -18,6 +18,7 @@
 #include "ui/diagrams/StateDiagramView.h"
 #include "ui/diagrams/StateDiagramWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -228,18 +229,18 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(initial->SpeedButton2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 4 && !window->Drawing(), 10000);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window)));
         const std::vector<std::uint8_t> afterThree = [&] {
             corvendel::Machine& m = M();
             m.StepBack();
-            const auto codes = DrawnNow(*window).codes;
+            const auto pixels = diagrams::ToRgb(DrawnNow(*window));
             m.Step();
-            return codes;
+            return pixels;
         }();
 
         QTest::mouseClick(initial->SpeedButton1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 3 && !window->Drawing(), 10000);
-        QCOMPARE(window->Picture()->codes, afterThree);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), afterThree);
         QCOMPARE(window->Picture()->rows.back().head, M().HeadPos);
         QCOMPARE(window->Picture()->rows.back().state, M().State);
     }
@@ -268,7 +269,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime < steps && !window->Drawing(), 10000);
         const std::int64_t last = window->Picture()->lastTime;
         QCOMPARE(window->Picture()->firstTime, 0);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window, 0, last).codes);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window, 0, last)));
         QCOMPARE(window->FromEdit->text(), QStringLiteral("0"));
         QCOMPARE(window->ToEdit->text(), QString::number(last));
         QTest::mouseClick(window->WholeRunButton, Qt::LeftButton);
@@ -284,7 +285,7 @@ private slots:
         QTest::keyClick(window->ToEdit, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->firstTime == 2 && !window->Drawing(), 10000);
         QCOMPARE(window->Picture()->lastTime, 4);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window, 2, 4).codes);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window, 2, 4)));
         QTest::mouseClick(window->WholeRunButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->firstTime == 0 && !window->Drawing(), 10000);
 
@@ -305,6 +306,23 @@ private slots:
         QCOMPARE(responder->FileDialogs.back(), QStringLiteral("Export Space-time Diagram"));
         const diagrams::RgbImage written = diagrams::ReadPng(Bytes(png));
         QCOMPARE(written.pixels, diagrams::ImageOf(*window->Picture()).pixels);
+        QVERIFY(window->Legend->text().contains(QStringLiteral("head")));
+
+        // The head's layer hidden: the view, the legend and the export show
+        // the band alone, without drawing again.
+        QTest::keyClick(window, Qt::Key_H, Qt::AltModifier);
+        QVERIFY(!window->HeadCheck->isChecked());
+        QVERIFY(!window->Drawing());
+        const diagrams::RgbImage band = diagrams::ImageOf(*window->Picture(), false);
+        QVERIFY(band.pixels != written.pixels);
+        const QImage shown = window->View->Image().convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < shown.height(); ++y)
+            QVERIFY(std::equal(shown.constScanLine(y), shown.constScanLine(y) + 3 * shown.width(),
+                               band.pixels.begin() + 3 * std::ptrdiff_t{y} * band.width));
+        QVERIFY(!window->Legend->text().contains(QStringLiteral("head")));
+        responder->FileAnswers.push_back(png);
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QCOMPARE(diagrams::ReadPng(Bytes(png)).pixels, band.pixels);
     }
 
     void aDrawingIsNotDoneInsideARunAndShowsItsEnd()

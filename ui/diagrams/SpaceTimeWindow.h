@@ -12,6 +12,7 @@
 #include <vector>
 
 class DocumentWatch;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,7 @@ public:
     QComboBox* TrackBox;
     QToolButton* WholeRunButton;
     QToolButton* ExportButton;
+    QCheckBox* HeadCheck; // the head's layer shown
     QLabel* RangeLabel;
     QLineEdit* FromEdit; // the first step shown
     QLineEdit* ToEdit;   // the last, empty for the newest
@@ -70,6 +72,8 @@ private:
     void ZoomAround(int row, bool in);
     void SelectRows(int fromRow, int toRow);
     void ShowLegend();
+    // The picture in the view, with the head's layer when it is shown.
+    void ShowImage();
 
     DocumentWatch& watch_;
     std::shared_ptr<const corvendel::diagrams::RunCopy> copy_;
