@@ -310,8 +310,11 @@ private slots:
 
         // The head's layer hidden: the view, the legend and the export show
         // the band alone, without drawing again.
-        QTest::keyClick(window, Qt::Key_H, Qt::AltModifier);
-        QVERIFY(!window->HeadCheck->isChecked());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(!window->HeadCheck->isChecked()); // a mnemonic clicks after a moment
         QVERIFY(!window->Drawing());
         const diagrams::RgbImage band = diagrams::ImageOf(*window->Picture(), false);
         QVERIFY(band.pixels != written.pixels);

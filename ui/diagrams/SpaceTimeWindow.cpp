@@ -64,7 +64,7 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
                                   QStringLiteral("Whole run | Show every step of the run"));
     ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export PNG..."),
                                 QStringLiteral("Export | Save the picture as a PNG file"));
-    HeadCheck = Hinted(new QCheckBox(QStringLiteral("&Head"), this), "HeadCheck",
+    HeadCheck = Hinted(new QCheckBox(QStringLiteral("Hea&d"), this), "HeadCheck",
                        QStringLiteral("Head | Show the head's path over the band, as strong as its share of "
                                       "each row's steps"));
     HeadCheck->setChecked(true);
