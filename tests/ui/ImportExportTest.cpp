@@ -56,6 +56,27 @@ private slots:
     void init() { StartFrame(QStringLiteral("Turing Machine1")); }
     void cleanup() { StopFrame(); }
 
+    // The dialog opens with the start column focused and selected: typing
+    // a number replaces it.
+    void importDialogOpensWithTheStartColumnSelected()
+    {
+        Write(PathOf("increment.yaml"), kIncrement);
+        responder->FileAnswers.push_back(PathOf("increment.yaml"));
+        responder->OnDialog = [&](QDialog& dialog) {
+            auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
+            QVERIFY(start);
+            QCOMPARE(dialog.focusWidget(), start);
+            QCOMPARE(start->selectedText(), QStringLiteral("50"));
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7"));
+            QCOMPARE(start->text(), QStringLiteral("7"));
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        };
+        Choose(Qt::Key_I);
+        QCOMPARE(responder->Dialogs, std::vector<QString>{QStringLiteral("Import")});
+        QVERIFY(frame->ActiveChild);
+        QCOMPARE(frame->ActiveChild->Machine().HeadPos, 7);
+    }
+
     void importAsksForTheStartColumnAndMirrorAndReports()
     {
         Write(PathOf("increment.yaml"), kIncrement);
@@ -85,8 +106,8 @@ private slots:
         const corvendel::Machine& m = child->Machine();
         QCOMPARE(m.HeadPos, 60);
         QCOMPARE(m.State, 0);
-        QVERIFY(m.Modified);
-        QVERIFY(!m.HasFileName);
+        QVERIFY(child->Document().Modified());
+        QVERIFY(!child->Document().HasFileName());
         // Mirrored: the input runs leftwards from the start column.
         QCOMPARE(Cells(m, 0, 56, 61), QStringLiteral(" 1101 "));
         QCOMPARE(m.Rules().Count(), std::size_t{6});

@@ -69,6 +69,14 @@ TImportDialog::TImportDialog(QWidget* parent, const QString& fileName,
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TImportDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The start column is what most imports change: typing replaces it.
+    StartEdit->setFocus(Qt::ActiveWindowFocusReason);
+    StartEdit->selectAll();
+}
+
 std::int32_t TImportDialog::Start() const
 {
     return StartEdit->text().toInt();

@@ -28,6 +28,9 @@ public:
     std::int32_t Start() const;
     bool Mirror() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::function<std::int32_t(bool)> defaultStart_;
     bool typed_ = false;
