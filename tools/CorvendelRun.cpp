@@ -15,6 +15,7 @@
 #include "tools/Report.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -76,6 +77,17 @@ int Main(int argc, char* argv[])
         });
     }
 
+    // The picture shows the whole run, so it is drawn before --back and
+    // --reset undo any of it; a failure is told after the run's result.
+    std::optional<std::string> diagramError;
+    if (options.diagramPath) {
+        try {
+            diagrams::WriteSpaceTimePng(*options.diagramPath, machine, options.diagramWidth, options.diagramHeight);
+        } catch (const Error& e) {
+            diagramError = e.what();
+        }
+    }
+
     try {
         // Only a History that a file brought in can make a step back fail.
         for (std::uint64_t i = 0; i < options.back && !machine.History.Empty(); ++i)
@@ -89,8 +101,6 @@ int Main(int argc, char* argv[])
                                         progress.UpdateSave(done, total);
                                     });
         }
-        if (options.diagramPath)
-            diagrams::WriteSpaceTimePng(*options.diagramPath, machine, options.diagramWidth, options.diagramHeight);
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return kUsageOrFileError;
@@ -99,6 +109,10 @@ int Main(int argc, char* argv[])
     PrintReport(stdout, result, machine);
     if (std::fflush(stdout) != 0) {
         std::perror("corvendel-run: standard output");
+        return kUsageOrFileError;
+    }
+    if (diagramError) {
+        std::fprintf(stderr, "%s\n", diagramError->c_str());
         return kUsageOrFileError;
     }
     return ExitStatus(result.outcome);

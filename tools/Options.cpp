@@ -29,8 +29,10 @@ const char* const kUsage =
     "  --reset         afterwards reset the machine\n"
     "  --save OUT.tm   finally save the machine with its band files as OUT.tm\n"
     "  --diagram OUT.png\n"
-    "                  finally draw the space-time diagram of the whole run on\n"
-    "                  Track 1 into OUT.png\n"
+    "                  draw the space-time diagram of the whole run on Track 1\n"
+    "                  into OUT.png, as the run left the machine (before --back\n"
+    "                  and --reset); a picture that cannot be written gives\n"
+    "                  status 2 after the result\n"
     "  --diagram-size WxH\n"
     "                  the diagram's size in pixels (default 1000x1000)\n"
     "  --quiet         no progress line\n"
@@ -107,6 +109,7 @@ RunOptions ParseOptions(int argc, const char* const argv[])
     RunOptions options;
     bool haveMachine = false;
     bool formatGiven = false;
+    bool diagramSizeGiven = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         // The value of an option that takes one.
@@ -140,9 +143,10 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             options.savePath = value();
         else if (arg == "--diagram")
             options.diagramPath = value();
-        else if (arg == "--diagram-size")
+        else if (arg == "--diagram-size") {
             std::tie(options.diagramWidth, options.diagramHeight) = PictureSize(arg, value());
-        else if (arg == "--quiet")
+            diagramSizeGiven = true;
+        } else if (arg == "--quiet")
             options.quiet = true;
         else if (arg == "--cases")
             options.casesPath = value();
@@ -165,8 +169,8 @@ RunOptions ParseOptions(int argc, const char* const argv[])
     if (!haveMachine)
         throw UsageError("no machine file given");
     if (options.casesPath) {
-        if (options.band1 || options.band2 || options.data || options.at || options.maxSteps || options.back ||
-            options.reset || options.savePath)
+        if (options.band1 || options.band2 || options.data || options.at || options.maxSteps || options.back
+            || options.reset || options.savePath || options.diagramPath || diagramSizeGiven)
             throw UsageError("--cases takes only --jobs, --format and --quiet besides the machine files");
         return options;
     }

@@ -219,11 +219,25 @@ TEST(RunOptions, DiagramDrawsTheWholeRunAsTheWindowDoes)
     EXPECT_EQ(written.height, 48);
     EXPECT_EQ(written.pixels, drawn.pixels);
 
-    // Without a size, 1000 x 1000; a file that cannot be written is an error.
-    EXPECT_EQ(RunTool({"--diagram", out, Example("busy-beaver-4")}, scratch).exitStatus, 0);
+    // --back and --reset come after the picture: it still shows the whole run.
+    for (const char* undo : {"--reset", "--back"}) {
+        std::vector<std::string> args = {"--diagram", out, "--diagram-size", "64x48", undo};
+        if (undo == std::string("--back"))
+            args.push_back("500");
+        args.push_back(Example("busy-beaver-4"));
+        ASSERT_EQ(RunTool(args, scratch).exitStatus, 0) << undo;
+        EXPECT_EQ(diagrams::ReadPng(out).pixels, drawn.pixels) << undo;
+    }
+
+    // Without a size, 1000 x 1000; a file that cannot be written is an
+    // error told after the run's result.
+    const ProgramResult whole = RunTool({"--diagram", out, Example("busy-beaver-4")}, scratch);
+    EXPECT_EQ(whole.exitStatus, 0);
     EXPECT_EQ(diagrams::ReadPng(out).width, 1000);
     const std::string missing = scratch.File("missing/run.png");
     const ProgramResult failed = RunTool({"--diagram", missing, Example("busy-beaver-4")}, scratch);
+    EXPECT_EQ(failed.out, whole.out);
+    EXPECT_NE(failed.out.find("outcome: "), std::string::npos) << failed.out;
     EXPECT_EQ(failed.err, "Cannot create file " + missing + "\n");
     EXPECT_EQ(failed.exitStatus, 2);
 }
@@ -289,6 +303,8 @@ TEST(RunOptions, UsageErrorsPrintTheUsageAndGiveStatus2)
         {"--at", "-1", tm},
         {"--at", "10000000", tm},
         {"--cases", "x.cases", "--at", "3", tm},
+        {"--cases", "x.tm.cases", "--diagram", "out.png", tm}, // cases draw no picture
+        {"--cases", "x.tm.cases", "--diagram-size", "10x10", tm},
     };
     const ProgramResult help = RunTool({"--help"}, scratch);
     for (const auto& args : lines) {

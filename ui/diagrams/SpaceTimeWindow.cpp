@@ -11,6 +11,7 @@
 #include "ui/diagrams/HintedControls.h"
 #include "ui/diagrams/SpaceTimeView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -64,11 +65,16 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
                                   QStringLiteral("Whole run | Show every step of the run"));
     ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export PNG..."),
                                 QStringLiteral("Export | Save the picture as a PNG file"));
+    HeadCheck = Hinted(new QCheckBox(QStringLiteral("Hea&d"), this), "HeadCheck",
+                       QStringLiteral("Head | Show the head's path over the band, as strong as its share of "
+                                      "each row's steps"));
+    HeadCheck->setChecked(true);
     RangeLabel = new QLabel(this);
     RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
     bar->addWidget(TrackBox);
     bar->addWidget(WholeRunButton);
     bar->addWidget(ExportButton);
+    bar->addWidget(HeadCheck);
     bar->addSpacing(8);
     bar->addWidget(RangeLabel, 1);
     layout->addLayout(bar);
@@ -121,6 +127,12 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
     connect(TrackBox, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { Redraw(); }); });
     connect(WholeRunButton, &QToolButton::clicked, this, [this] { Guard([this] { ShowRange(0, -1); }); });
     connect(ExportButton, &QToolButton::clicked, this, [this] { Guard([this] { ExportButtonClick(); }); });
+    connect(HeadCheck, &QCheckBox::toggled, this, [this] {
+        Guard([this] {
+            ShowImage();
+            ShowLegend();
+        });
+    });
     connect(View, &SpaceTimeView::Pointed, this, [this](int x, int y) { Guard([&] { PointAt(x, y); }); });
     connect(View, &SpaceTimeView::RowsSelected, this, [this](int a, int b) { Guard([&] { SelectRows(a, b); }); });
     connect(View, &SpaceTimeView::RowDoubleClicked, this, [this](int row) { Guard([&] { GoToRow(row); }); });
@@ -290,9 +302,7 @@ void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagram
         return;
     }
     picture_ = picture;
-    const diagrams::RgbImage rgb = diagrams::ImageOf(*picture);
-    QImage image(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
-    View->SetImage(image.copy());
+    ShowImage();
     ShowRangeText();
     ExportButton->setEnabled(true);
     FromEdit->setText(QString::number(picture->firstTime));
@@ -300,6 +310,15 @@ void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagram
     ToEdit->setText(last_ < 0 ? QString() : QString::number(picture->lastTime));
     ShowLegend();
     emit PictureReady();
+}
+
+void SpaceTimeWindow::ShowImage()
+{
+    if (!picture_)
+        return;
+    const diagrams::RgbImage rgb = diagrams::ImageOf(*picture_, HeadCheck->isChecked());
+    QImage image(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
+    View->SetImage(image.copy());
 }
 
 void SpaceTimeWindow::ShowRangeText()
@@ -316,18 +335,24 @@ void SpaceTimeWindow::ShowRangeText()
 
 void SpaceTimeWindow::ShowLegend()
 {
-    QString html = QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>&nbsp;head")
-                       .arg(Colour(diagrams::CodeColour(diagrams::kHeadFlag)));
+    // Every colour drawn; a pixel of many cells mixes them in proportion.
+    QStringList entries;
+    const auto entry = [&entries](std::uint32_t colour, const QString& name) {
+        entries << QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
+                       .arg(Colour(colour), name);
+    };
+    if (HeadCheck->isChecked())
+        entry(diagrams::kHeadColour, QStringLiteral("head"));
     if (picture_)
         for (std::size_t code = 0; code < picture_->symbols.size(); ++code) {
             const std::string& symbol = picture_->symbols[code];
-            const QString name = symbol == " " ? QStringLiteral("blank")
-                                               : QStringLiteral("\"%1\"").arg(
-                                                     corvendel::platform::FromBytes(symbol).toHtmlEscaped());
-            html += QStringLiteral("&nbsp;&nbsp; <span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>"
-                                   "&nbsp;%2")
-                        .arg(Colour(diagrams::CodeColour(static_cast<std::uint8_t>(code))), name);
+            entry(picture_->colours[code],
+                  symbol == " " ? QStringLiteral("blank")
+                                : QStringLiteral("\"%1\"").arg(corvendel::platform::FromBytes(symbol).toHtmlEscaped()));
         }
+    QString html = entries.join(QStringLiteral("&nbsp;&nbsp; "));
+    if (picture_ && std::int64_t{picture_->lastColumn} - picture_->firstColumn + 1 > picture_->width)
+        html += QStringLiteral("&nbsp;&nbsp; (a pixel of several cells mixes their colours)");
     Legend->setText(html);
 }
 
@@ -416,5 +441,5 @@ void SpaceTimeWindow::ExportButtonClick()
 void SpaceTimeWindow::ExportTo(const QString& path)
 {
     if (picture_)
-        diagrams::WriteSpaceTimePng(QFile::encodeName(path).toStdString(), *picture_);
+        diagrams::WriteSpaceTimePng(QFile::encodeName(path).toStdString(), *picture_, HeadCheck->isChecked());
 }

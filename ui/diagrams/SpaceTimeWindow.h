@@ -12,6 +12,7 @@
 #include <vector>
 
 class DocumentFollower;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,7 @@ public:
     QComboBox* TrackBox;
     QToolButton* WholeRunButton;
     QToolButton* ExportButton;
+    QCheckBox* HeadCheck; // the head's layer shown
     QLabel* RangeLabel;
     QLineEdit* FromEdit; // the first step shown
     QLineEdit* ToEdit;   // the last, empty for the newest
@@ -76,6 +78,8 @@ private:
     // The document and the steps and columns of the picture shown.
     void ShowRangeText();
     void ShowLegend();
+    // The picture in the view, with the head's layer when it is shown.
+    void ShowImage();
 
     DocumentFollower& shown_;
     std::shared_ptr<const corvendel::diagrams::RunCopy> copy_;
