@@ -57,7 +57,7 @@ int Drive(int argc, char** argv, const char* path)
     QTimer::singleShot(0, [&] {
         Main->OpenAction->trigger();
         auto* child = qobject_cast<TChild*>(corvendel::platform::ActiveOpenWindow(*Main->MdiArea));
-        if (child && !child->Cases.empty()) {
+        if (child && !child->Document().Cases().empty()) {
             Main->MachineTestCases->trigger();
             if (auto* window = child->findChild<TCases*>()) {
                 const auto t0 = Clock::now();
@@ -65,9 +65,9 @@ int Drive(int argc, char** argv, const char* path)
                 while (window->Running())
                     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 std::printf("%.6f\n", Since(t0));
-                status = window->Model().Run() == static_cast<int>(child->Cases.size()) ? 0 : 1;
+                status = window->Model().Run() == static_cast<int>(child->Document().Cases().size()) ? 0 : 1;
             }
-            child->Machine().Modified = false;
+            child->Document().Saved();
         }
         QCoreApplication::quit();
     });

@@ -72,7 +72,6 @@ TEST(MachineFileRead, ReadsEveryForm)
         EXPECT_EQ(m.HeadPos, c.headPos);
         EXPECT_EQ(m.State, c.state);
         EXPECT_EQ(HistoryLines(m), c.history);
-        EXPECT_FALSE(m.Modified);
     }
 }
 

@@ -74,13 +74,13 @@ private slots:
         QCOMPARE(m.ReadCell(corvendel::Track1, 0), "1");
 
         // Refused commands beep and change nothing.
-        m.Modified = false;
+        w.child->Document().Saved();
         QTest::mouseClick(w.child->SpeedButton1, Qt::LeftButton);
         QCOMPARE(responder.Beeps, 1);
         m.State = corvendel::kHalted;
         QTest::mouseClick(w.child->SpeedButton2, Qt::LeftButton);
         QCOMPARE(responder.Beeps, 2);
-        QVERIFY(!m.Modified);
+        QVERIFY(!w.child->Document().Modified());
         QVERIFY(responder.Boxes.empty());
     }
 
@@ -115,10 +115,10 @@ private slots:
         QCOMPARE(w.frame.events, (std::vector<std::string>{"started", "ended"}));
 
         // A run on a halted machine takes no step.
-        m.Modified = false;
+        w.child->Document().Saved();
         QTest::mouseClick(w.child->RunButton, Qt::LeftButton);
         QVERIFY(Idle(*w.child));
-        QVERIFY(!m.Modified);
+        QVERIFY(!w.child->Document().Modified());
         QCOMPARE(m.History.Size(), 3u);
     }
 
@@ -178,7 +178,7 @@ private slots:
         TRuleEditor& editor = *c.RuleEditor;
         auto& m = c.Machine();
         AddEndless(m);
-        c.Refresh();
+        c.Document().Changed(corvendel::Change::Replaced);
         DuringRun(c, [&] {
             const QModelIndex first = editor.StateListView->model()->index(0, 1);
             QTest::mouseClick(editor.StateListView->viewport(), Qt::LeftButton, {},
@@ -193,7 +193,7 @@ private slots:
 
         m.Rules().Clear();
         AddEndless(m);
-        c.Refresh();
+        c.Document().Changed(corvendel::Change::Replaced);
         c.ResetButton->click();
         DuringRun(c, [&] { editor.ClearList->trigger(); });
         QTest::mouseClick(c.RunButton, Qt::LeftButton);
@@ -268,7 +268,7 @@ private slots:
             b.Focus(b.child->StringGrid1);
             Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
             QCOMPARE(b.child->Machine().ReadCell(corvendel::Track1, 0), " ");
-            QVERIFY(!b.child->Machine().Modified);
+            QVERIFY(!b.child->Document().Modified());
             QVERIFY(a.child->Running());
             a.Focus(a.child->StringGrid2);
             Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
@@ -381,7 +381,7 @@ private slots:
         Responder responder;
         QVERIFY(child.FormCloseQuery());
         QVERIFY(responder.Boxes.empty());
-        child.Machine().Modified = true;
+        child.Document().Edit(corvendel::Change::None, [] {});
         responder.Answers.push_back(static_cast<QMessageBox::StandardButton>(answer));
         QCOMPARE(child.FormCloseQuery(), mayClose);
         QCOMPARE(frame.events.size() == 1, saved);
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.defaultButton, QMessageBox::Yes);
-        child.Machine().Modified = false;
+        child.Document().Saved();
     }
 };
 

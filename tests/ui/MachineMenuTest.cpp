@@ -158,13 +158,22 @@ private slots:
         // Each item shows its hint while highlighted; the check follows the choice.
         QTest::keyClick(frame.get(), Qt::Key_M, Qt::AltModifier);
         QTRY_VERIFY(frame->MachineMenu->isVisible());
+        // The step items are disabled without Rules: Reset comes first.
+        QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Empty the History and put the head on column 0 in state 0"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Down);
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Run without a pause between steps"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Down);
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Run at 1000 steps per second, showing each step"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(),
                  QStringLiteral(" Run the machine on a table of inputs and check each result"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QCOMPARE(frame->StatusPanel->text(),
+                 QStringLiteral(" Step back or forward until the History holds a given number of steps"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Edit the whole Rule table as text, one Rule a line"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(),
                  QStringLiteral(" Stop a run when a step enters one of the given states"));
@@ -372,7 +381,7 @@ private slots:
 
         // With no document, the section is empty.
         for (TChild* document : OpenDocuments(*frame))
-            document->Machine().Modified = false;
+            document->Document().Saved();
         for (TChild* document : OpenDocuments(*frame))
             document->close();
         QTRY_COMPARE(Section(), QString());
@@ -401,7 +410,7 @@ private slots:
         TChild* child = NewDocument();
         auto& m = child->Machine();
         AddCounter(m, 10); // more Rules than the list shows at once
-        child->Refresh(); // the list shows the Rules added from outside
+        child->Document().Changed(corvendel::Change::Replaced); // the list shows the Rules added from outside
         IdlePass();
         QVERIFY(MarkedRows(child).isEmpty());
         // The user's selection in the list, and the Rule in the editor.
