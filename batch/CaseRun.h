@@ -33,6 +33,12 @@ struct CaseResult {
     std::vector<RuleId> Fired;
 };
 
+// Why the case failed with that result: every check that failed, then the
+// run's message; empty when it passed. Tracks longer than trackLimit are cut
+// there, "..." after the quote.
+std::string FailureMessage(const files::TestCase& testCase, const CaseResult& result,
+                           std::size_t trackLimit = std::string::npos);
+
 // Runs the case on a fresh machine with a copy of the Rules: the input on a
 // blank band from the case's head column on, the head there, state 0, an
 // empty History; loops are watched for, and a loop ends the run. Returns

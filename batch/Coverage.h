@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RuleTable.h"
+#include "core/Machine.h"
 
 #include <cstddef>
 #include <set>
@@ -15,6 +15,10 @@ struct Coverage {
     // The Rules no step applied, in table order.
     std::vector<RuleId> neverFired;
 };
+
+// Adds the Rules that the steps in the machine's History applied: each
+// distinct State and triple looked up once.
+void AddFiredRules(const Machine& machine, std::set<RuleId>& fired);
 
 // The coverage of the table by the Rules that fired.
 Coverage CoverageOf(const RuleTable& rules, const std::set<RuleId>& fired);

@@ -86,6 +86,7 @@ TEST(LoopsRun, CasesSeeLoopsHaltingStatesAndStartColumns)
                      + p + "  yes    pass    halted   24\n"
                      + p + "  no     pass    halted   13\n"
                      + p + "  wrong  FAIL    halted   13     halted in '13', not '10'\n"
+                     + p + ": 2 passed, 1 failed\n"
                      "2 passed, 1 failed\n");
     EXPECT_EQ(r.exitStatus, 5);
 
@@ -130,8 +131,8 @@ TEST(LoopsRun, CoverageNamesTheRulesNoCaseFired)
     const std::string cases = scratch.File("i.tm.cases");
     WriteFile(cases, "track1\texpect1\n01\t10\n1\t0\n");
     const ProgramResult text = RunTool({"--cases", cases, "--coverage", invert}, scratch);
-    const std::string tail = text.out.substr(text.out.find("2 passed"));
-    EXPECT_EQ(tail, "2 passed, 0 failed\n" + invert + ": 2 of 5 Rules never fired\n"
+    const std::string tail = text.out.substr(text.out.find(invert + ": 2 passed"));
+    EXPECT_EQ(tail, invert + ": 2 passed, 0 failed\n2 passed, 0 failed\n" + invert + ": 2 of 5 Rules never fired\n"
                     "  0  x##  ###  L  0\n"
                     "  5  ###  ###  S  0\n");
     EXPECT_EQ(text.exitStatus, 0);

@@ -8,11 +8,13 @@
 
 #include <utility>
 
+using corvendel::Change;
 using corvendel::RuleId;
 namespace platform = corvendel::platform;
 
-RuleListModel::RuleListModel(corvendel::RuleTable& rules, QObject* parent)
-    : ReportListModel({"State", "Input", "Output", "Movement", "New State"}, parent), rules_(rules)
+RuleListModel::RuleListModel(corvendel::Document& document, QObject* parent)
+    : ReportListModel({"State", "Input", "Output", "Movement", "New State"}, parent), document_(document),
+      rules_(document.Machine().Rules())
 {
 }
 
@@ -48,52 +50,53 @@ QVariant RuleListModel::data(const QModelIndex& index, int role) const
     return ReportListModel::data(index, role);
 }
 
-void RuleListModel::SetNeverFired(std::set<RuleId> ids, std::function<void()> ended)
+void RuleListModel::SetNeverFired(std::set<RuleId> ids)
 {
     EndNeverFired();
     neverFired_ = std::move(ids);
-    neverFiredEnded_ = std::move(ended);
     if (!neverFired_.empty() && Count() > 0)
         emit dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
 void RuleListModel::EndNeverFired()
 {
-    if (neverFired_.empty() && !neverFiredEnded_)
+    if (neverFired_.empty())
         return;
     neverFired_.clear();
     if (Count() > 0)
         emit dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1), {Qt::ForegroundRole});
-    if (const std::function<void()> ended = std::exchange(neverFiredEnded_, {}))
-        ended();
 }
 
 RuleId RuleListModel::Append()
 {
     EndNeverFired();
     RuleId id = corvendel::kNoRule;
-    Appending([&] { id = rules_.Append(); });
+    document_.Update(Change::Rules, [&] { Appending([&] { id = rules_.Append(); }); });
     return id;
 }
 
 void RuleListModel::SetState(RuleId id, std::string state)
 {
     EndNeverFired();
-    Reordering([&] { rules_.SetState(id, std::move(state)); });
+    document_.Update(Change::Rules, [&] { Reordering([&] { rules_.SetState(id, std::move(state)); }); });
 }
 
 void RuleListModel::SetField(RuleId id, int position, std::string text)
 {
     EndNeverFired();
-    rules_.SetField(id, position, std::move(text));
-    RowChanged(RowOf(id));
+    document_.Update(Change::Rules, [&] {
+        rules_.SetField(id, position, std::move(text));
+        RowChanged(RowOf(id));
+    });
 }
 
 void RuleListModel::SetFields(RuleId id, std::vector<std::string> fields)
 {
     EndNeverFired();
-    rules_.SetFields(id, std::move(fields));
-    RowChanged(RowOf(id));
+    document_.Update(Change::Rules, [&] {
+        rules_.SetFields(id, std::move(fields));
+        RowChanged(RowOf(id));
+    });
 }
 
 void RuleListModel::Remove(RuleId id)
@@ -101,13 +104,28 @@ void RuleListModel::Remove(RuleId id)
     EndNeverFired();
     const int row = RowOf(id);
     if (row >= 0)
-        Removing(row, [&] { rules_.Remove(id); });
+        document_.Update(Change::Rules, [&] { Removing(row, [&] { rules_.Remove(id); }); });
 }
 
 void RuleListModel::Clear()
 {
     EndNeverFired();
-    Resetting([&] { rules_.Clear(); });
+    document_.Update(Change::Rules, [&] { Resetting([&] { rules_.Clear(); }); });
+}
+
+void RuleListModel::ReplaceAll(std::vector<corvendel::Rule> rules)
+{
+    EndNeverFired();
+    Resetting([&] {
+        rules_.Clear();
+        rules_.AddAll(std::move(rules));
+    });
+}
+
+void RuleListModel::AddAll(std::vector<corvendel::Rule> rules)
+{
+    EndNeverFired();
+    Resetting([&] { rules_.AddAll(std::move(rules)); });
 }
 
 void RuleListModel::Reload()
