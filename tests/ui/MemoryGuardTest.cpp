@@ -55,7 +55,7 @@ int LimitedRun(int argc, char** argv, const char* path)
     // each block into one.
     m.Rules().Add("0", {"###", "###", "N", "1"});
     m.Rules().Add("1", {"###", "###", "N", "0"});
-    child->Refresh();
+    child->Document().Changed(corvendel::Change::Replaced);
     child->UpdateRunControls();
     // A first run, stopped by a click on Stop, lets the toolkit start the
     // threads it paints with; the limit then counts from there.
@@ -87,7 +87,7 @@ int LimitedRun(int argc, char** argv, const char* path)
     // Save As writes the whole History.
     responder.FileAnswers.push_back(QString::fromLocal8Bit(path));
     Main->FileSaveAsClick();
-    if (responder.Boxes.size() != 1 || m.Modified)
+    if (responder.Boxes.size() != 1 || child->Document().Modified())
         return fail("save: " + (responder.Boxes.size() > 1 ? responder.Boxes.back().text.toStdString() : "modified"));
     QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
     if (m.History.Size() != steps - 1)
@@ -95,7 +95,7 @@ int LimitedRun(int argc, char** argv, const char* path)
     QTest::mouseClick(child->ResetButton, Qt::LeftButton);
     if (!m.History.Empty() || responder.Boxes.size() != 1)
         return fail("reset");
-    m.Modified = false;
+    child->Document().Saved();
     std::printf("steps %zu\n", steps);
     delete Main;
     return 0;
@@ -108,7 +108,7 @@ TChild* EndlessDocument(const QString& name, const char* move)
     child->setWindowTitle(name);
     child->Machine().Rules().Add("0", {"###", "###", move, "1"});
     child->Machine().Rules().Add("1", {"###", "###", move, "0"});
-    child->Refresh();
+    child->Document().Changed(corvendel::Change::Replaced);
     child->UpdateRunControls();
     return child;
 }
@@ -155,12 +155,11 @@ int NestedRuns(int argc, char** argv, const char* folder)
         return fail("walked " + std::to_string(walked));
 
     // Save As of a third, modified document writes its files.
-    third->Machine().WriteCell(corvendel::Track1, 0, "x");
-    third->Machine().Modified = true;
+    third->Document().Edit(corvendel::Change::Cells, [third] { third->Machine().WriteCell(corvendel::Track1, 0, "x"); });
     Main->MdiArea->setActiveSubWindow(third);
     responder.FileAnswers.push_back(QString::fromLocal8Bit(folder) + "/third.tm");
     Main->FileSaveAsClick();
-    if (responder.Boxes.size() != 2 || third->Machine().Modified)
+    if (responder.Boxes.size() != 2 || third->Document().Modified())
         return fail("save: " + (responder.Boxes.size() > 2 ? responder.Boxes.back().text.toStdString() : "modified"));
 
     // Reset gives the memory back: the walker goes about as far again.
@@ -170,7 +169,7 @@ int NestedRuns(int argc, char** argv, const char* folder)
     if (responder.Boxes.size() != 3 || walker->Machine().HeadPos < walked * 3 / 4)
         return fail("again: " + std::to_string(walker->Machine().HeadPos) + " of " + std::to_string(walked));
     for (TChild* child : {still, walker})
-        child->Machine().Modified = false;
+        child->Document().Saved();
     std::printf("walked %d\n", walked);
     delete Main;
     return 0;

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "batch/CaseRun.h"
+#include "batch/Coverage.h"
+#include "document/Document.h"
+#include "platform/FrameBatch.h"
 
 #include <QWidget>
 
+#include <cstdint>
+#include <set>
 #include <thread>
 
 class CaseTableModel;
@@ -16,8 +21,9 @@ class TChild;
 // The test cases window of one document: its cases in a table editable in
 // place, Add, Delete, Paste, and Run all, which runs every case on a copy of
 // the document's Rules in a worker thread while the window stays usable.
-// Double-clicking a row puts that case's input on the document's band.
-class TCases : public QWidget {
+// Double-clicking a row puts that case's input on the document's band. The
+// window follows its document's announcements, and closes with it.
+class TCases : public QWidget, private corvendel::DocumentObserver {
     Q_OBJECT
 public:
     explicit TCases(TChild& document);
@@ -31,6 +37,7 @@ public:
     QPushButton* CancelButton;      // "&Cancel", while running
     QProgressBar* ProgressBar;      // cases run so far
     QLabel* SummaryLabel;           // "N passed, M failed"
+    QLabel* CoverageLabel;          // "3 of 14 Rules never fired", after Run all
 
     CaseTableModel& Model() { return *model_; }
     // Shows the window in front.
@@ -46,15 +53,30 @@ public:
     void CaseGridDblClick(int row);
 
 private:
-    void CaseDone(std::size_t row, const corvendel::batch::CaseResult& result);
+    using RowResult = std::pair<std::size_t, corvendel::batch::CaseResult>;
+    void DocumentChanged(corvendel::Document& document, corvendel::Changes changes) override;
+    // Ends a run of the cases under way and waits for its thread.
+    void StopWorker();
+    void CasesDone(std::vector<RowResult>& results);
     void RunEnded(const std::string& failure);
     void UpdateControls();
     void UpdateSummary();
+    // Shows which Rules no case fired, greyed in the rule list, once every
+    // case has run on the Rules as they still are; clears it for nothing.
+    void ShowCoverage(const corvendel::batch::Coverage* coverage);
 
     TChild& document_;
     CaseTableModel* model_;
     bool running_ = false;
     // Run all was clicked at least once: the summary has something to say.
     bool haveRun_ = false;
+    // The document has closed: its data is going or gone.
+    bool closed_ = false;
+    // The worker's results, into the table at most once a frame.
+    corvendel::platform::FrameBatch<RowResult> results_;
     std::jthread worker_;
+    // The Rules the cases of the last run fired, and the Rules' version they
+    // ran on.
+    std::set<corvendel::RuleId> fired_;
+    std::uint64_t firedRules_ = 0;
 };
