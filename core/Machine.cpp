@@ -322,9 +322,11 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
                     const std::int64_t until = watch.Until(taken, limit);
                     if constexpr (std::is_same_v<Watch, NoSteps>) {
                         // Without a loop watch the steps go in bursts; a step
-                        // at a burst's edge goes the one-step way.
+                        // at a burst's edge, and a single Step, go the
+                        // one-step way, which costs no call.
                         for (;;) {
-                            const std::int64_t burst = Burst(r, index, until - taken, stopAfter, stopped);
+                            const std::int64_t burst
+                                = until - taken > 1 ? Burst(r, index, until - taken, stopAfter, stopped) : 0;
                             taken += burst;
                             fastSteps = fastSteps || burst > 0;
                             if (stopped || taken == until || r.state == kHalted || !FastStep(r, index))
