@@ -5,7 +5,7 @@
 // machine load. Prints the best and the median of each, their ratio, and
 // the most memory the drawing held beyond the machine, and what the window's
 // copy of the run for its worker thread costs.
-#include "BusyBeaver.h"
+#include "bench/BusyBeaver.h"
 #include "diagrams/RunCopy.h"
 #include "diagrams/SpaceTime.h"
 

@@ -1,6 +1,6 @@
-#include "BlockStack.h"
+#include "core/BlockStack.h"
 
-#include "HistoryMemory.h"
+#include "core/HistoryMemory.h"
 
 #include <cstdlib>
 #include <new>

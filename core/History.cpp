@@ -1,6 +1,6 @@
-#include "History.h"
+#include "core/History.h"
 
-#include "HistoryMemory.h"
+#include "core/HistoryMemory.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BlockStack.h"
+#include "core/BlockStack.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "Machine.h"
+#include "core/Machine.h"
 
-#include "Error.h"
-#include "IntegerText.h"
+#include "core/Error.h"
+#include "core/IntegerText.h"
 
 #include <algorithm>
 #include <chrono>

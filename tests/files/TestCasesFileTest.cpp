@@ -1,6 +1,6 @@
 // The cases file: its header and rows, what is refused, the exact bytes the
 // writer puts down, and a round trip through the disk.
-#include "FilesTestSupport.h"
+#include "tests/files/FilesTestSupport.h"
 
 #include "core/Error.h"
 #include "files/TestCases.h"

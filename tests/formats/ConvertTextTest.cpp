@@ -1,6 +1,6 @@
 // Readers and writers on their own: round trips through a Machine, what
 // export refuses naming the Rule, malformed input refused with its line.
-#include "FormatsTestSupport.h"
+#include "tests/formats/FormatsTestSupport.h"
 
 #include "core/RuleTable.h"
 #include "formats/Export.h"

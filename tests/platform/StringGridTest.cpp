@@ -36,7 +36,7 @@ private slots:
                 grid.SetCol(bad);
                 QFAIL("no error");
             } catch (const corvendel::Error& e) {
-                QCOMPARE(QString(e.what()), QString("Grid index out of range"));
+                QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("Grid index out of range"));
             }
             QCOMPARE(grid.Col(), 4);
         }
@@ -72,14 +72,14 @@ private slots:
         };
         form.show();
         grid->setFocus();
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         QApplication::sendEvent(grid, &esc);
         QCOMPARE(typed, std::vector<char>{'\x1b'});
         QVERIFY(esc.isAccepted());
 
         button->SetKind(BitBtn::Kind::No);
         QSignalSpy clicked(button, &QPushButton::clicked);
-        QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         QApplication::sendEvent(grid, &again);
         QCOMPARE(typed.size(), 1u);
         QVERIFY(!again.isAccepted());

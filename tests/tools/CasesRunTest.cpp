@@ -1,6 +1,6 @@
 // corvendel-run --cases: every case on every machine, over four threads, in
 // each format; the exit statuses; files that cannot be read.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include "files/MachineFiles.h"
 

@@ -1,5 +1,5 @@
 // corvendel-convert end to end, its machines run by corvendel-run.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // corvendel-run's options, its messages and its exit statuses.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include "core/Machine.h"
 #include "diagrams/PngFile.h"

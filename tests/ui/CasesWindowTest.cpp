@@ -3,7 +3,7 @@
 // case onto the band; and the cases file beside the Machine file through
 // Save, Save As and Open.
 
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "batch/TrackText.h"
 #include "files/MachineFiles.h"
@@ -141,7 +141,8 @@ private slots:
         QStringList results;
         for (int row = 0; row < 4; ++row)
             results.append(Cell(model, row, CaseTableModel::ResultCol));
-        QCOMPARE(results, QStringList({"\u2713", "\u2717", "\u2713", "\u2717"}));
+        QCOMPARE(results, QStringList({QStringLiteral("\u2713"), QStringLiteral("\u2717"), QStringLiteral("\u2713"),
+                                       QStringLiteral("\u2717")}));
         QCOMPARE(Cell(model, 1, CaseTableModel::EndedCol), QStringLiteral("limit"));
         QCOMPARE(Cell(model, 1, CaseTableModel::StepsCol), QStringLiteral("1000"));
         QCOMPARE(Cell(model, 1, CaseTableModel::MessageCol), QStringLiteral("outcome is limit, not halted"));
@@ -307,7 +308,7 @@ private slots:
         frame->FileSaveAs->trigger();
         QVERIFY(!initial->Document().Modified());
         QCOMPARE(window->windowTitle(), QStringLiteral("Test cases - m.tm"));
-        QCOMPARE(Contents(path + ".cases"),
+        QCOMPARE(Contents(path + QStringLiteral(".cases")),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"
                             "blank\t\t\t\thalted\tx\t*\t*\t1000000\r\n"
                             "\t1\xe9\t\t\tlimit\t\t*\t*\t9\r\n"));
@@ -324,7 +325,7 @@ private slots:
         QVERIFY(second);
         second->Model().Remove({0, 1});
         frame->SaveAction->trigger();
-        QCOMPARE(Contents(path + ".cases"),
+        QCOMPARE(Contents(path + QStringLiteral(".cases")),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"));
     }
 
@@ -356,7 +357,8 @@ private slots:
         responder->FileAnswers.push_back(path);
         frame->FileSaveAs->trigger();
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files),
-                 QStringList({"plain.tm", "plain.tm.1", "plain.tm.2", "plain.tm.data"}));
+                 QStringList({QStringLiteral("plain.tm"), QStringLiteral("plain.tm.1"), QStringLiteral("plain.tm.2"),
+                              QStringLiteral("plain.tm.data")}));
         // The Machine file has the bytes it always had.
         corvendel::Machine same;
         AddBlankOrLoop(same);
@@ -371,7 +373,7 @@ private slots:
         const QString path = PathOf(QStringLiteral("bad.tm"));
         files::SaveMachineFiles(Bytes(path), m);
         const QByteArray bad = "name\ttrack1\nfirst\t1\nsecond\n";
-        Write(path + ".cases", bad);
+        Write(path + QStringLiteral(".cases"), bad);
         TChild* opened = Open(path);
         QVERIFY(opened && opened != initial);
         QCOMPARE(opened->windowTitle(), QStringLiteral("bad.tm"));
@@ -387,7 +389,7 @@ private slots:
         opened->Document().Edit(corvendel::Change::None, [] {});
         frame->SaveAction->trigger();
         QVERIFY(!opened->Document().Modified());
-        QCOMPARE(Contents(path + ".cases"), bad);
+        QCOMPARE(Contents(path + QStringLiteral(".cases")), bad);
     }
 };
 

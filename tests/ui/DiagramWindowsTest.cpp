@@ -2,7 +2,7 @@
 // items, follow the active document's steps and step backs, zoom, tell
 // what the mouse points at, and export.
 
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "diagrams/PngFile.h"
 #include "diagrams/SpaceTime.h"

@@ -2,7 +2,7 @@
 // document is announced once, the frame's follower hands it once to the
 // status section and the diagram windows, and each view then shows it.
 
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "core/MachineStatus.h"
 #include "platform/BitBtn.h"

@@ -2,7 +2,7 @@
 // frame: run speeds per document, slow runs that show every step and stop
 // at once, stop states, the machine's state in the status bar, the Rule
 // that fired marked in the rule list, and nested runs at different speeds.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "core/Machine.h"
 #include "core/MachineStatus.h"

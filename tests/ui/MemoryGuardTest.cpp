@@ -74,9 +74,9 @@ int LimitedRun(int argc, char** argv, const char* path)
         return fail("boxes: " + std::to_string(responder.Boxes.size()));
     const corvendel::platform::BoxRecord& box = responder.Boxes[0];
     const QString expected = QString::fromLatin1(corvendel::MemoryStopText(steps, m.History.BytesHeld()).c_str());
-    if (box.text != expected || box.icon != QMessageBox::Warning || box.caption != "Corvendel")
+    if (box.text != expected || box.icon != QMessageBox::Warning || box.caption != QStringLiteral("Corvendel"))
         return fail("box: " + box.caption.toStdString() + " / " + box.text.toStdString());
-    if (child->Running() || child->RunButton->text() != "&Run" || steps < 1000000 || m.State != 0)
+    if (child->Running() || child->RunButton->text() != QStringLiteral("&Run") || steps < 1000000 || m.State != 0)
         return fail("after the run: " + std::to_string(steps) + " steps");
 
     // Save As writes the whole History.
@@ -107,14 +107,14 @@ private slots:
         QSKIP("AddressSanitizer reserves more address space than the limit allows");
 #endif
         QTemporaryDir dir;
-        const QString path = dir.filePath("fresh.tm");
+        const QString path = dir.filePath(QStringLiteral("fresh.tm"));
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--limited-run", path});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--limited-run"), path});
         QVERIFY(child.waitForFinished(120000));
         const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(child.exitCode() == 0, qPrintable(out + child.readAllStandardError()));
-        QVERIFY(out.startsWith("steps "));
+        QVERIFY2(child.exitCode() == 0, qPrintable(out + QString::fromLocal8Bit(child.readAllStandardError())));
+        QVERIFY(out.startsWith(QStringLiteral("steps ")));
         const long long steps = out.mid(6).trimmed().toLongLong();
 
         // The Machine file is complete: its head lines, the History count
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(file.seek(file.size() - 9));
         QCOMPARE(file.read(9), QByteArray("0/0/   \r\n"));
         for (const char* suffix : {".1", ".2", ".data"})
-            QCOMPARE(QFile(path + suffix).size(), qint64{100 * 3});
+            QCOMPARE(QFile(path + QLatin1String(suffix)).size(), qint64{100 * 3});
     }
 };
 
