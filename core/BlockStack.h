@@ -43,6 +43,7 @@ public:
     }
 
     std::size_t Size() const { return size_; }
+    std::size_t size() const { return size_; }
     bool Empty() const { return size_ == 0; }
 
     __attribute__((always_inline)) void Push(T value)

@@ -185,20 +185,13 @@ void HistoryStack::MakeRoom()
     // The buffer is full: its older block is packed, the newer one moves
     // down. Unpacking happens only once the buffer is empty again, so steps
     // to and fro never pack and unpack the same block over and over.
-    Packed p = Pack(recent_.get(), kBlockEntries);
+    auto p = std::make_shared<Packed>(Pack(recent_.get(), kBlockEntries));
     if (packed_.size() == packed_.capacity())
         packed_.reserve(std::max<std::size_t>(64, 2 * packed_.capacity()));
     packed_.push_back(std::move(p));
     packedEntries_ += kBlockEntries;
     std::memmove(recent_.get(), recent_.get() + kBlockEntries, (top_ - kBlockEntries) * sizeof(std::uint32_t));
     top_ -= kBlockEntries;
-}
-
-void HistoryStack::PushWord(std::uint32_t word)
-{
-    if (top_ == recentCapacity_)
-        MakeRoom();
-    recent_[top_++] = word;
 }
 
 void HistoryStack::Push(std::int32_t stateBefore, std::string_view symbols, std::int32_t move)
@@ -247,8 +240,8 @@ HistoryEntry HistoryStack::Top() const
     std::size_t state = states_.Size();
     std::size_t odd = odd_.size();
     char symbols[3];
-    const std::uint32_t word = top_ > 0 ? recent_[top_ - 1] : packed_.back().Word(packed_.back().count - 1);
-    const HistoryEntryView e = Decode<true>(word, state, odd, symbols);
+    const std::uint32_t word = top_ > 0 ? recent_[top_ - 1] : packed_.back()->Word(packed_.back()->count - 1);
+    const HistoryEntryView e = Decode<true>(word, state, odd, symbols, states_, odd_);
     return HistoryEntry{e.StateBefore, std::string(e.Symbols), e.Move};
 }
 
@@ -258,8 +251,8 @@ void HistoryStack::Pop()
         return;
     if (top_ == 0) {
         // The buffer (allocated with the first push) takes the newest block.
-        Unpack(packed_.back(), recent_.get());
-        top_ = packed_.back().count;
+        Unpack(*packed_.back(), recent_.get());
+        top_ = packed_.back()->count;
         packedEntries_ -= top_;
         packed_.pop_back();
     }
@@ -330,22 +323,24 @@ void HistoryStack::Reverse()
 {
     // The packed blocks turn round in place and swap ends; the newest
     // words, turned round, are packed into the oldest blocks.
-    std::vector<Packed> turned;
+    PackedBlocks turned;
     try {
         turned.reserve(packed_.size() + 2);
         auto buffer = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
         for (std::size_t end = top_; end > 0;) {
             const std::size_t n = std::min(end, kBlockEntries);
             std::reverse_copy(recent_.get() + end - n, recent_.get() + end, buffer.get());
-            turned.push_back(Pack(buffer.get(), n));
+            turned.push_back(std::make_shared<Packed>(Pack(buffer.get(), n)));
             end -= n;
         }
     } catch (...) {
         Clear();
         throw;
     }
+    // Read from a file into a fresh machine, the blocks are shared with no
+    // snapshot yet: they may change in place.
     for (std::size_t b = packed_.size(); b-- > 0;) {
-        TurnRound(packed_[b]);
+        TurnRound(*packed_[b]);
         turned.push_back(std::move(packed_[b]));
     }
     packedEntries_ += top_;
@@ -357,18 +352,40 @@ void HistoryStack::Reverse()
 
 std::size_t HistoryStack::BytesHeld() const
 {
-    std::size_t bytes = (recent_ ? kRecentBytes : 0) + packed_.capacity() * sizeof(Packed) + states_.BytesHeld()
-        + oddBytes_;
-    for (const Packed& p : packed_)
-        bytes += p.bytes;
+    std::size_t bytes = (recent_ ? kRecentBytes : 0) + packed_.capacity() * sizeof(packed_[0])
+        + packed_.size() * sizeof(Packed) + states_.BytesHeld() + oddBytes_;
+    for (const auto& p : packed_)
+        bytes += p->bytes;
     return bytes;
 }
 
 std::size_t HistoryStack::BytesUsed() const
 {
     std::size_t bytes = top_ * sizeof(std::uint32_t) + states_.Size() * sizeof(std::int32_t) + oddBytes_;
-    for (const Packed& p : packed_)
-        bytes += p.bytes;
+    for (const auto& p : packed_)
+        bytes += p->bytes;
+    return bytes;
+}
+
+HistoryStack::Snapshot HistoryStack::TakeSnapshot() const
+{
+    Snapshot s;
+    s.packed_.assign(packed_.begin(), packed_.end());
+    s.packedEntries_ = packedEntries_;
+    s.recent_.assign(recent_.get(), recent_.get() + top_);
+    s.states_.reserve(states_.Size());
+    for (std::size_t i = 0; i < states_.Size(); ++i)
+        s.states_.push_back(states_[i]);
+    s.odd_ = odd_;
+    return s;
+}
+
+std::size_t HistoryStack::Snapshot::BytesOwned() const
+{
+    std::size_t bytes = packed_.capacity() * sizeof(packed_[0]) + recent_.capacity() * sizeof(std::uint32_t)
+        + states_.capacity() * sizeof(std::int32_t);
+    for (const auto& [text, move] : odd_)
+        bytes += sizeof(text) + sizeof(move) + text.capacity();
     return bytes;
 }
 

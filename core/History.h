@@ -83,21 +83,7 @@ public:
     // Visits every entry from the newest to the oldest, as a file stores them.
     template <class Visit> void ForEachNewestFirst(Visit visit) const
     {
-        std::size_t state = states_.Size();
-        std::size_t odd = odd_.size();
-        char symbols[3];
-        for (std::size_t i = top_; i-- > 0;)
-            visit(static_cast<const HistoryEntryView&>(Decode<true>(recent_[i], state, odd, symbols)));
-        // A block at a time, unpacked into a buffer of the visit's own.
-        std::unique_ptr<std::uint32_t[]> words;
-        for (std::size_t b = packed_.size(); b-- > 0;) {
-            const Packed& p = packed_[b];
-            if (!words)
-                words = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
-            Unpack(p, words.get());
-            for (std::size_t i = p.count; i-- > 0;)
-                visit(static_cast<const HistoryEntryView&>(Decode<true>(words[i], state, odd, symbols)));
-        }
+        VisitNewestFirst(recent_.get(), top_, packed_, states_, odd_, visit);
     }
     // Visits every entry from the oldest to the newest, the order of the steps.
     template <class Visit> void ForEachOldestFirst(Visit visit) const
@@ -106,16 +92,24 @@ public:
         std::size_t odd = 0;
         char symbols[3];
         std::unique_ptr<std::uint32_t[]> words;
-        for (const Packed& p : packed_) {
+        for (const auto& p : packed_) {
             if (!words)
                 words = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
-            Unpack(p, words.get());
-            for (std::size_t i = 0; i < p.count; ++i)
-                visit(static_cast<const HistoryEntryView&>(Decode<false>(words[i], state, odd, symbols)));
+            Unpack(*p, words.get());
+            for (std::size_t i = 0; i < p->count; ++i)
+                visit(static_cast<const HistoryEntryView&>(
+                    Decode<false>(words[i], state, odd, symbols, states_, odd_)));
         }
         for (std::size_t i = 0; i < top_; ++i)
-            visit(static_cast<const HistoryEntryView&>(Decode<false>(recent_[i], state, odd, symbols)));
+            visit(static_cast<const HistoryEntryView&>(Decode<false>(recent_[i], state, odd, symbols, states_, odd_)));
     }
+
+    class Snapshot;
+    // The History as it stands, for a thread of its own to read while this
+    // one goes on changing: it shares the packed blocks, which never change
+    // once packed, and copies only the newest words (two blocks at the most)
+    // and the side stacks, so it costs a few block pointers per 16,384 steps.
+    Snapshot TakeSnapshot() const;
 
     // Memory held by the entries, side stacks included.
     std::size_t BytesHeld() const;
@@ -161,21 +155,25 @@ private:
         }
     };
 
+    using OddEntries = std::vector<std::pair<std::string, std::int32_t>>;
+    using PackedBlocks = std::vector<std::shared_ptr<Packed>>;
+
     // An entry from its word; `state` and `odd` count through the side
     // stacks, down for a visit from the newest, up for one from the oldest;
     // three-byte symbols are unpacked into `symbols`.
-    template <bool NewestFirst>
-    HistoryEntryView Decode(std::uint32_t word, std::size_t& state, std::size_t& odd, char symbols[3]) const
+    template <bool NewestFirst, class States>
+    static HistoryEntryView Decode(std::uint32_t word, std::size_t& state, std::size_t& odd, char symbols[3],
+                                   const States& states, const OddEntries& odds)
     {
         HistoryEntryView e;
         const std::uint32_t stateField = word >> kStateShift;
         if (stateField == kStateAside)
-            e.StateBefore = NewestFirst ? states_[--state] : states_[state++];
+            e.StateBefore = NewestFirst ? states[--state] : states[state++];
         else
             e.StateBefore = static_cast<std::int32_t>(stateField);
         const std::uint32_t moveField = (word >> kMoveShift) & 3;
         if (moveField == kOddMove) {
-            const auto& [text, move] = NewestFirst ? odd_[--odd] : odd_[odd++];
+            const auto& [text, move] = NewestFirst ? odds[--odd] : odds[odd++];
             e.Symbols = text;
             e.Move = move;
             return e;
@@ -187,6 +185,31 @@ private:
         return e;
     }
 
+    // The newest words, then the packed blocks from the newest; shared by
+    // the History and its snapshots.
+    template <class Blocks, class States, class Visit>
+    static void VisitNewestFirst(const std::uint32_t* recent, std::size_t top, const Blocks& packed,
+                                 const States& states, const OddEntries& odds, Visit& visit)
+    {
+        std::size_t state = states.size();
+        std::size_t odd = odds.size();
+        char symbols[3];
+        for (std::size_t i = top; i-- > 0;)
+            visit(static_cast<const HistoryEntryView&>(
+                Decode<true>(recent[i], state, odd, symbols, states, odds)));
+        // A block at a time, unpacked into a buffer of the visit's own.
+        std::unique_ptr<std::uint32_t[]> words;
+        for (std::size_t b = packed.size(); b-- > 0;) {
+            const Packed& p = *packed[b];
+            if (!words)
+                words = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
+            Unpack(p, words.get());
+            for (std::size_t i = p.count; i-- > 0;)
+                visit(static_cast<const HistoryEntryView&>(
+                    Decode<true>(words[i], state, odd, symbols, states, odds)));
+        }
+    }
+
     static Packed Pack(const std::uint32_t* words, std::size_t n);
     static void Unpack(const Packed& p, std::uint32_t* words);
     // Reverses the order of the block's entries in place.
@@ -194,17 +217,41 @@ private:
     // Room for one more word in the buffer: allocates it, or packs its
     // older block. Raises HistoryFull or bad_alloc having changed nothing.
     void MakeRoom();
-    void PushWord(std::uint32_t word);
     void ReleaseOdd() noexcept;
 
     std::unique_ptr<std::uint32_t[]> recent_;
     std::size_t top_ = 0;
     std::size_t recentCapacity_ = 0;
-    std::vector<Packed> packed_; // oldest first
+    PackedBlocks packed_; // oldest first; a snapshot may share them
     std::size_t packedEntries_ = 0;
     BlockStack<std::int32_t> states_;
-    std::vector<std::pair<std::string, std::int32_t>> odd_;
+    OddEntries odd_;
     std::size_t oddBytes_ = 0; // counted in the budget for odd_
+};
+
+// The History as it stood when taken: read by one thread while the History
+// goes on in another. Entries are visited as the History visits them.
+class HistoryStack::Snapshot {
+public:
+    Snapshot() = default;
+
+    std::size_t Size() const { return packedEntries_ + recent_.size(); }
+    template <class Visit> void ForEachNewestFirst(Visit visit) const
+    {
+        VisitNewestFirst(recent_.data(), recent_.size(), packed_, states_, odd_, visit);
+    }
+    // The memory the snapshot holds of its own, beside the shared blocks.
+    std::size_t BytesOwned() const;
+    // The packed blocks it shares with the History.
+    std::size_t SharedBlocks() const { return packed_.size(); }
+
+private:
+    friend class HistoryStack;
+    std::vector<std::shared_ptr<const Packed>> packed_;
+    std::size_t packedEntries_ = 0;
+    std::vector<std::uint32_t> recent_;
+    std::vector<std::int32_t> states_;
+    OddEntries odd_;
 };
 
 } // namespace corvendel

@@ -45,6 +45,49 @@ TEST(History, KeepsOrderAndExactValuesOfOddEntries)
     EXPECT_EQ(h.Top().Move, 7);
 }
 
+// The entries of a History (or of a snapshot of it), newest first.
+template <class H> std::vector<std::string> Lines(const H& history)
+{
+    std::vector<std::string> lines;
+    history.ForEachNewestFirst([&](const HistoryEntryView& e) {
+        lines.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + std::string(e.Symbols));
+    });
+    return lines;
+}
+
+TEST(History, ASnapshotSharesThePackedBlocksAndKeepsItsEntriesWhateverTheHistoryDoes)
+{
+    HistoryStack h;
+    constexpr std::size_t n = 10 * HistoryStack::kBlockEntries + 123;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char s[3] = {char('a' + i % 3), ' ', char('0' + i % 2)};
+        h.PushPacked(static_cast<std::int32_t>(i % 70), s, static_cast<std::int32_t>(i % 3) - 1);
+    }
+    h.Push(-3, "abcdef", 7); // an entry only a file brings in
+    const std::vector<std::string> before = Lines(h);
+
+    const HistoryStack::Snapshot snapshot = h.TakeSnapshot();
+    EXPECT_EQ(snapshot.Size(), h.Size());
+    EXPECT_EQ(Lines(snapshot), before);
+    // It holds the newest words of its own, nothing of the packed blocks:
+    // its memory does not grow with the run.
+    EXPECT_GE(snapshot.SharedBlocks(), 9u);
+    EXPECT_LT(snapshot.BytesOwned(), 2 * HistoryStack::kBlockEntries * sizeof(std::uint32_t)
+                                         + n / 70 * 7 * sizeof(std::int32_t) + 4096);
+
+    // Steps back into the packed blocks, new steps, a Reset: the snapshot
+    // still shows the History as it was.
+    for (std::size_t i = 0; i < 3 * HistoryStack::kBlockEntries; ++i)
+        h.Pop();
+    const char x[3] = {'x', 'y', 'z'};
+    for (int i = 0; i < 1000; ++i)
+        h.PushPacked(1, x, 0);
+    EXPECT_EQ(Lines(snapshot), before);
+    h.Clear();
+    EXPECT_EQ(Lines(snapshot), before);
+    EXPECT_EQ(HistoryStack().TakeSnapshot().Size(), 0u);
+}
+
 TEST(History, GrowsAndShrinksAcrossBlocks)
 {
     HistoryStack h;
