@@ -296,20 +296,6 @@ void Machine::Run()
 {
     constexpr auto kSlice = std::chrono::milliseconds(2);
 
-    struct RunScope {
-        Machine& m;
-        explicit RunScope(Machine& machine) : m(machine)
-        {
-            ++m.runDepth_;
-            m.host_->EnterRunningLook();
-        }
-        ~RunScope()
-        {
-            --m.runDepth_;
-            m.host_->LeaveRunningLook();
-        }
-    };
-
     std::optional<std::int32_t> stoppedAt;
     std::uint64_t steps = 0;
     bool outOfMemory = false;

@@ -18,6 +18,7 @@
 #include "ui/diagrams/StateDiagramView.h"
 #include "ui/diagrams/StateDiagramWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -204,6 +205,16 @@ private slots:
         QVERIFY(image.width() > 100);
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
 
+        // A name without extension takes the chosen filter's: PNG, not SVG.
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("picture")));
+        responder->FilterAnswers.push_back(2);
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QVERIFY(!QFile::exists(PathOf(QStringLiteral("picture.svg"))));
+        QVERIFY(!QFile::exists(PathOf(QStringLiteral("picture"))));
+        QFile chosen(PathOf(QStringLiteral("picture.png")));
+        QVERIFY(chosen.open(QIODevice::ReadOnly));
+        QVERIFY(chosen.read(8) == QByteArray("\x89PNG\r\n\x1a\n"));
+
         // A file that cannot be written gives the error box.
         responder->FileAnswers.push_back(PathOf(QStringLiteral("missing/states.svg")));
         QTest::mouseClick(window->ExportButton, Qt::LeftButton);
@@ -220,12 +231,12 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(initial->SpeedButton2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 4 && !window->Drawing(), 10000);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window)));
         QTest::mouseClick(initial->SpeedButton1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 3 && !window->Drawing(), 10000);
         // The window may have settled to another size since the last picture.
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->width == window->View->width() && !window->Drawing(), 10000);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window)));
         QCOMPARE(window->Picture()->rows.back().head, M().HeadPos);
         QCOMPARE(window->Picture()->rows.back().state, M().State);
     }
@@ -252,7 +263,7 @@ private slots:
         QCOMPARE(M().ReadCell(corvendel::Track1, M().HeadPos), "x");
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture() && !window->Drawing() &&
                                      window->Picture()->symbols.size() == 3, 10000);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window)));
         const auto typed = exported(QStringLiteral("typed.png"));
         QVERIFY(typed != before);
         QCOMPARE(typed, diagrams::ImageOf(*window->Picture()).pixels);
@@ -260,7 +271,8 @@ private slots:
         // Clear band leaves blanks only in the newest row.
         initial->LastBandRow = initial->StringGrid1;
         initial->ClearBand->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->Drawing() && window->Picture()->codes == DrawnNow(*window).codes, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !window->Drawing() && diagrams::ToRgb(*window->Picture()) == diagrams::ToRgb(DrawnNow(*window)), 10000);
         QVERIFY(exported(QStringLiteral("cleared.png")) != typed);
     }
 
@@ -291,6 +303,29 @@ private slots:
         QVERIFY(times->RangeLabel->text().startsWith(QStringLiteral("Turing Machine2:")));
     }
 
+    void spaceTimeDoubleClickGoesToTheRowsFirstStep()
+    {
+        LoadBusyBeaver2();
+        while (M().State != corvendel::kHalted)
+            M().Step();
+        const auto steps = M().History.Size();
+        SpaceTimeWindow* window = OpenSpaceTime();
+        QVERIFY(window);
+        // Fewer steps than rows: each row shows one step, the one it names.
+        const int row = window->Picture()->height / 2;
+        const std::int64_t step = window->Picture()->rows[static_cast<std::size_t>(row)].time;
+        QVERIFY(step > 0 && static_cast<std::size_t>(step) < steps);
+        MoveMouse(window->View, QPoint(3, row), Qt::NoButton);
+        QTRY_VERIFY(window->HoverInfo->text().endsWith(QStringLiteral("double-click to go to step %1").arg(step)));
+        QTest::mouseDClick(window->View, Qt::LeftButton, {}, QPoint(3, row));
+        QCOMPARE(M().History.Size(), static_cast<std::size_t>(step));
+        // The picture follows the step back; the top row is step 0.
+        WaitForPicture(*window);
+        QTest::mouseDClick(window->View, Qt::LeftButton, {}, QPoint(3, 0));
+        QCOMPARE(M().History.Size(), std::size_t{0});
+        QCOMPARE(M().State, 0);
+    }
+
     void spaceTimeZoomsIntoRowsTellsWhatIsPointedAtAndExports()
     {
         LoadBusyBeaver2();
@@ -315,7 +350,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime < steps && !window->Drawing(), 10000);
         const std::int64_t last = window->Picture()->lastTime;
         QCOMPARE(window->Picture()->firstTime, 0);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window, 0, last).codes);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window, 0, last)));
         QCOMPARE(window->FromEdit->text(), QStringLiteral("0"));
         QCOMPARE(window->ToEdit->text(), QString::number(last));
         QTest::mouseClick(window->WholeRunButton, Qt::LeftButton);
@@ -331,7 +366,7 @@ private slots:
         QTest::keyClick(window->ToEdit, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->firstTime == 2 && !window->Drawing(), 10000);
         QCOMPARE(window->Picture()->lastTime, 4);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window, 2, 4).codes);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window, 2, 4)));
         QTest::mouseClick(window->WholeRunButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->firstTime == 0 && !window->Drawing(), 10000);
 
@@ -352,6 +387,26 @@ private slots:
         QCOMPARE(responder->FileDialogs.back(), QStringLiteral("Export Space-time Diagram"));
         const diagrams::RgbImage written = diagrams::ReadPng(Bytes(png));
         QCOMPARE(written.pixels, diagrams::ImageOf(*window->Picture()).pixels);
+        QVERIFY(window->Legend->text().contains(QStringLiteral("head")));
+
+        // The head's layer hidden: the view, the legend and the export show
+        // the band alone, without drawing again.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(!window->HeadCheck->isChecked()); // a mnemonic clicks after a moment
+        QVERIFY(!window->Drawing());
+        const diagrams::RgbImage band = diagrams::ImageOf(*window->Picture(), false);
+        QVERIFY(band.pixels != written.pixels);
+        const QImage shown = window->View->Image().convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < shown.height(); ++y)
+            QVERIFY(std::equal(shown.constScanLine(y), shown.constScanLine(y) + 3 * shown.width(),
+                               band.pixels.begin() + 3 * std::ptrdiff_t{y} * band.width));
+        QVERIFY(!window->Legend->text().contains(QStringLiteral("head")));
+        responder->FileAnswers.push_back(png);
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QCOMPARE(diagrams::ReadPng(Bytes(png)).pixels, band.pixels);
     }
 
     void aDrawingIsNotDoneInsideARunAndShowsItsEnd()

@@ -246,7 +246,7 @@ private slots:
         const struct {
             Qt::Key letter;
             int speed;
-        } speeds[] = {{Qt::Key_T, 1000}, {Qt::Key_E, 100}, {Qt::Key_P, 10}, {Qt::Key_O, 1}, {Qt::Key_U, 0}};
+        } speeds[] = {{Qt::Key_N, 1000}, {Qt::Key_E, 100}, {Qt::Key_P, 10}, {Qt::Key_O, 1}, {Qt::Key_U, 0}};
         for (const auto& s : speeds) {
             Key(Qt::Key_M, Qt::AltModifier);
             QTRY_VERIFY(frame->MachineMenu->isVisible());

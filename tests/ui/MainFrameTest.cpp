@@ -179,10 +179,11 @@ private slots:
         QCOMPARE(
             texts(frame->MachineMenu),
             QStringList({QStringLiteral("Step &forward"), QStringLiteral("Step &back"), QStringLiteral("&Reset"),
-                         QStringLiteral("-"), QStringLiteral("F&ull speed"), QStringLiteral("1000 s&teps per second"),
+                         QStringLiteral("-"), QStringLiteral("F&ull speed"), QStringLiteral("1000 steps per seco&nd"),
                          QStringLiteral("100 st&eps per second"), QStringLiteral("10 ste&ps per second"),
                          QStringLiteral("1 step per sec&ond"), QStringLiteral("-"),
-                         QStringLiteral("Stop at &states..."), QStringLiteral("-"), QStringLiteral("Test &cases...")}));
+                         QStringLiteral("Stop at &states..."), QStringLiteral("Rules as &text..."),
+                         QStringLiteral("&Go to step..."), QStringLiteral("-"), QStringLiteral("Test &cases...")}));
         QCOMPARE(texts(frame->WindowMenu),
                  QStringList({QStringLiteral("&Cascade"), QStringLiteral("&Tile"), QStringLiteral("&Arrange Icons")}));
         QCOMPARE(texts(frame->HelpMenu),

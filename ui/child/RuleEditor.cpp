@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "files/CommaText.h"
+#include "files/RulesText.h"
 #include "platform/Application.h"
 #include "platform/ButtonKeys.h"
 #include "platform/EditComboBox.h"
@@ -16,6 +17,8 @@
 #include "ui/child/MovementGlyphs.h"
 #include "ui/child/RuleListModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -158,6 +161,12 @@ TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Document& document, QWidget*
     ClearList = ListPopup->addAction(QStringLiteral("&Clear list"));
     ClearList->setObjectName(QStringLiteral("ClearList"));
     platform::SetHint(ClearList, QStringLiteral("Clears the ENTIRE list! No undo possible!"));
+    CopyRules = ListPopup->addAction(QStringLiteral("C&opy rules"));
+    CopyRules->setObjectName(QStringLiteral("CopyRules"));
+    platform::SetHint(CopyRules, QStringLiteral("Copies the selected Rule, or every Rule, as text, one Rule a line"));
+    PasteRules = ListPopup->addAction(QStringLiteral("&Paste rules"));
+    PasteRules->setObjectName(QStringLiteral("PasteRules"));
+    platform::SetHint(PasteRules, QStringLiteral("Adds the Rules of the text on the clipboard, one Rule a line"));
     StateListView->SetPopupMenu(ListPopup);
 
     connect(StateListView, &platform::ReportListView::SelectItem, this, &TRuleEditor::StateListViewSelectItem);
@@ -166,6 +175,8 @@ TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Document& document, QWidget*
     connect(CopyButton, &QPushButton::clicked, this, &TRuleEditor::CopyButtonClick);
     connect(DelButton, &QPushButton::clicked, this, &TRuleEditor::DelButtonClick);
     connect(ClearList, &QAction::triggered, this, &TRuleEditor::ClearListClick);
+    connect(CopyRules, &QAction::triggered, this, &TRuleEditor::CopyRulesClick);
+    connect(PasteRules, &QAction::triggered, this, &TRuleEditor::PasteRulesClick);
     for (platform::EditComboBox* combo : {StateComboBox, NewStateComboBox}) {
         connect(combo, &platform::EditComboBox::Change, this, [this, combo] { StateChange(combo); });
         connect(combo, &platform::EditComboBox::Exit, this, [this, combo] { StateComboBoxExit(combo); });
@@ -327,6 +338,56 @@ void TRuleEditor::ClearListClick()
             machine_.CurrentRule = kNoRule;
         });
     });
+}
+
+void TRuleEditor::ReplaceRules(std::vector<corvendel::Rule> rules)
+{
+    document_.Edit(Change::Rules, [&] {
+        model_->ReplaceAll(std::move(rules));
+        machine_.CurrentRule = kNoRule;
+    });
+    MarkRule(machine_.FiredRule());
+}
+
+void TRuleEditor::CopyRulesClick()
+{
+    platform::Guard([&] {
+        const auto& rules = machine_.Rules();
+        const auto selected = StateListView->Selected();
+        const std::size_t index = selected ? rules.IndexOf(*selected) : rules.Count();
+        const std::string text = index < rules.Count() ? corvendel::files::RulesText({rules.At(index)})
+                                                       : corvendel::files::RulesText(rules);
+        QGuiApplication::clipboard()->setText(platform::FromBytes(text));
+    });
+}
+
+void TRuleEditor::PasteRulesClick()
+{
+    platform::Guard([&] {
+        std::vector<corvendel::Rule> rules = ReadRulesFrom(QGuiApplication::clipboard()->text());
+        if (rules.empty())
+            return;
+        document_.Edit(Change::Rules, [&] {
+            model_->AddAll(std::move(rules));
+            machine_.CurrentRule = kNoRule;
+        });
+        MarkRule(machine_.FiredRule());
+    });
+}
+
+std::vector<corvendel::Rule> ReadRulesFrom(const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    std::string bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const std::optional<std::string> line = platform::ToBytes(lines[i]);
+        if (!line)
+            throw corvendel::files::RulesTextError(static_cast<std::size_t>(i) + 1,
+                                                   "a character that has no single-byte form");
+        bytes += *line;
+        bytes += '\n';
+    }
+    return corvendel::files::ReadRulesText(bytes);
 }
 
 void TRuleEditor::StateComboBoxKeyPress(QChar& key)

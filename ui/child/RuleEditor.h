@@ -24,6 +24,11 @@ class SpeedButtonGroup;
 // machine's Rule table, and below it the boxes and buttons that edit the
 // Rule named by the machine's CurrentRule. Its controls are children of the
 // group box and carry their member names as object names.
+// The Rules of a text that the user typed or pasted, read line by line
+// (files::ReadRulesText); a character without a single-byte form is refused
+// with its line as well.
+std::vector<corvendel::Rule> ReadRulesFrom(const QString& text);
+
 class TRuleEditor : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +36,8 @@ public:
 
     // Rebuilds the list after the Rule table was replaced from outside.
     void Reload();
+    // The Rule table becomes these Rules (Rules as text), as one change.
+    void ReplaceRules(std::vector<corvendel::Rule> rules);
     // Marks the Rule that fired in the list, or none (kNoRule); neither the
     // selection nor CurrentRule changes.
     void MarkRule(corvendel::RuleId id);
@@ -54,6 +61,8 @@ public:
     corvendel::platform::EditComboBox* NewStateComboBox;
     QMenu* ListPopup;
     QAction* ClearList;
+    QAction* CopyRules;
+    QAction* PasteRules;
 
 private:
     void StateListViewSelectItem(corvendel::RuleId id);
@@ -65,6 +74,8 @@ private:
     void CopyButtonClick();
     void DelButtonClick();
     void ClearListClick();
+    void CopyRulesClick();
+    void PasteRulesClick();
     void StateComboBoxKeyPress(QChar& key);
     void StateComboBoxExit(corvendel::platform::EditComboBox* sender);
 

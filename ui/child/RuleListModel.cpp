@@ -79,6 +79,19 @@ void RuleListModel::Clear()
     document_.Update(Change::Rules, [&] { Resetting([&] { rules_.Clear(); }); });
 }
 
+void RuleListModel::ReplaceAll(std::vector<corvendel::Rule> rules)
+{
+    Resetting([&] {
+        rules_.Clear();
+        rules_.AddAll(std::move(rules));
+    });
+}
+
+void RuleListModel::AddAll(std::vector<corvendel::Rule> rules)
+{
+    Resetting([&] { rules_.AddAll(std::move(rules)); });
+}
+
 void RuleListModel::Reload()
 {
     Resetting([] {});

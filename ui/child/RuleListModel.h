@@ -25,6 +25,10 @@ public:
     void SetFields(corvendel::RuleId id, std::vector<std::string> fields);
     void Remove(corvendel::RuleId id);
     void Clear();
+    // The table becomes these Rules, sorted as the list sorts them.
+    void ReplaceAll(std::vector<corvendel::Rule> rules);
+    // Adds the Rules, each at its sorted place.
+    void AddAll(std::vector<corvendel::Rule> rules);
     // The table was replaced from outside.
     void Reload();
 

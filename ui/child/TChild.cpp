@@ -7,6 +7,7 @@
 #include "platform/Hints.h"
 #include "platform/MdiWindows.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgressBox.h"
 #include "platform/SpeedButton.h"
 #include "platform/StringGrid.h"
 #include "platform/Text1252.h"
@@ -227,6 +228,17 @@ void TChild::SpeedButton2Click()
 void TChild::ResetButtonClick()
 {
     Machine().Reset();
+}
+
+void TChild::GoToStep(std::uint64_t step)
+{
+    corvendel::platform::ProgressBox progress(this, QStringLiteral("Going to step %1").arg(qulonglong{step}));
+    // One change of the document, however many steps it takes.
+    Document().Update(corvendel::Change::Place, [&] {
+        Machine().GoToStep(step, [&progress](std::uint64_t done, std::uint64_t total) {
+            return progress.Update(done, total);
+        });
+    });
 }
 
 void TChild::UpdateRunControls()

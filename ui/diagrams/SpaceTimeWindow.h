@@ -12,6 +12,7 @@
 #include <vector>
 
 class DocumentFollower;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,7 @@ public:
     QComboBox* TrackBox;
     QToolButton* WholeRunButton;
     QToolButton* ExportButton;
+    QCheckBox* HeadCheck; // the head's layer shown
     QLabel* RangeLabel;
     QLineEdit* FromEdit; // the first step shown
     QLineEdit* ToEdit;   // the last, empty for the newest
@@ -69,9 +71,15 @@ private:
     void PointAt(int x, int y);
     void ZoomAround(int row, bool in);
     void SelectRows(int fromRow, int toRow);
+    // The first step a row of the picture shows.
+    std::int64_t FirstStepOf(int row) const;
+    // The document goes to the row's first step.
+    void GoToRow(int row);
     // The document and the steps and columns of the picture shown.
     void ShowRangeText();
     void ShowLegend();
+    // The picture in the view, with the head's layer when it is shown.
+    void ShowImage();
 
     DocumentFollower& shown_;
     std::shared_ptr<const corvendel::diagrams::RunCopy> copy_;

@@ -16,14 +16,18 @@
 #include "platform/SpeedButton.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
+#include "files/RulesText.h"
 #include "files/TestCases.h"
 #include "ui/Copyright.h"
 #include "ui/cases/TCases.h"
 #include "ui/child/DocumentFollower.h"
+#include "ui/child/RuleEditor.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DiagramWindows.h"
 #include "ui/main/MainPictures.h"
 #include "ui/main/PathText.h"
+#include "ui/main/GoToStepDialog.h"
+#include "ui/main/RulesTextDialog.h"
 #include "ui/main/StopStatesDialog.h"
 
 #include <QAbstractButton>
@@ -357,7 +361,7 @@ void TMain::CreateMachineMenu()
     };
     FullSpeedAction = speed("FullSpeedAction", QStringLiteral("F&ull speed"), 0,
                             QStringLiteral("Full speed | Run without a pause between steps"));
-    Speed1000Action = speed("Speed1000Action", QStringLiteral("1000 s&teps per second"), 1000,
+    Speed1000Action = speed("Speed1000Action", QStringLiteral("1000 steps per seco&nd"), 1000,
                             QStringLiteral("1000 steps per second | Run at 1000 steps per second, showing each step"));
     Speed100Action = speed("Speed100Action", QStringLiteral("100 st&eps per second"), 100,
                            QStringLiteral("100 steps per second | Run at 100 steps per second, showing each step"));
@@ -371,6 +375,18 @@ void TMain::CreateMachineMenu()
                            QStringLiteral("Stop at states | Stop a run when a step enters one of the given states"));
     StopStatesAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
     platform::OnClick(*StopStatesAction, [this] { StopStatesActionExecute(); });
+
+    RulesAsTextAction = add("RulesAsTextAction", QStringLiteral("Rules as &text..."),
+                            QStringLiteral("Rules as text | Edit the whole Rule table as text, one Rule a line"));
+    RulesAsTextAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
+    platform::OnClick(*RulesAsTextAction, [this] { RulesAsTextActionExecute(); });
+    GoToStepAction = add("GoToStepAction", QStringLiteral("&Go to step..."),
+                         QStringLiteral("Go to step | Step back or forward until the History holds a given number of steps"));
+    GoToStepAction->SetUpdate([this](platform::Action& a) {
+        const TChild* child = ShownDocument();
+        a.setEnabled(child != nullptr && !child->Running());
+    });
+    platform::OnClick(*GoToStepAction, [this] { GoToStepActionExecute(); });
 
     Separator(MachineMenu, "N7");
     MachineTestCases = add("MachineTestCases", QStringLiteral("Test &cases..."),
@@ -603,6 +619,7 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
     try {
         child.Document().CasesRead(files::ReadTestCasesFile(path));
     } catch (const corvendel::Error& e) {
+        child.UnreadCasesPath = path;
         ShowWarning("The test cases were not read: " + std::string(e.what()) + ". The machine opens without them.");
     }
 }
@@ -613,6 +630,10 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     if (!document.HasFileName())
         return SaveDocumentAs(child);
     child.setWindowTitle(FileNameOf(child.FilePath()));
+    const std::string casesPath = files::CasesPathOf(document.Path());
+    bool saveCases = document.KeepCasesFile();
+    if (saveCases && casesPath == child.UnreadCasesPath)
+        saveCases = ReplaceUnreadCases(child, casesPath);
     try {
         platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath())));
         files::SaveMachineFiles(document.Path(), document.Machine(),
@@ -620,8 +641,10 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
                                     if (!progress.Update(done, total))
                                         throw files::Cancelled();
                                 });
-        if (document.KeepCasesFile())
-            files::SaveTestCasesFile(files::CasesPathOf(document.Path()), document.Cases());
+        if (saveCases) {
+            files::SaveTestCasesFile(casesPath, document.Cases());
+            child.UnreadCasesPath.clear();
+        }
     } catch (const files::Cancelled&) {
         // The old files are as they were and the changes still unsaved; a
         // close waiting for this save does not go on.
@@ -632,6 +655,17 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     }
     document.Saved();
     return SaveResult::Saved;
+}
+
+bool TMain::ReplaceUnreadCases(TChild& child, const std::string& casesPath)
+{
+    const QString text = QStringLiteral("The test cases file %1 could not be read when the machine was opened.\n"
+                                        "Replace it with the %2 test cases of this document?")
+                             .arg(QFile::decodeName(QByteArray::fromStdString(casesPath)))
+                             .arg(child.Document().Cases().size());
+    return platform::MessageBox(platform::Application::Title(), text, QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 TMain::SaveResult TMain::SaveDocumentAs(TChild& child)
@@ -783,6 +817,27 @@ void TMain::StopStatesActionExecute()
     // The document may close while the dialog is open, during a run.
     if (dialog.exec() == QDialog::Accepted && child)
         child->Machine().Pace.Stops = dialog.States();
+}
+
+void TMain::RulesAsTextActionExecute()
+{
+    const QPointer<TChild> child = ShownDocument();
+    if (!child)
+        return;
+    TRulesTextDialog dialog(files::RulesText(child->Machine().Rules()), this);
+    // The document may close while the dialog is open, during a run.
+    if (dialog.exec() == QDialog::Accepted && child)
+        child->RuleEditor->ReplaceRules(dialog.Rules());
+}
+
+void TMain::GoToStepActionExecute()
+{
+    const QPointer<TChild> child = ShownDocument();
+    if (!child || child->Running())
+        return;
+    TGoToStepDialog dialog(child->Machine().History.Size(), this);
+    if (dialog.exec() == QDialog::Accepted && child && !child->Running())
+        child->GoToStep(dialog.Step());
 }
 
 void TMain::FollowShownDocument()

@@ -77,6 +77,8 @@ public:
     corvendel::platform::Action* Speed10Action;
     corvendel::platform::Action* Speed1Action;
     corvendel::platform::Action* StopStatesAction;
+    corvendel::platform::Action* RulesAsTextAction; // "Rules as &text..."
+    corvendel::platform::Action* GoToStepAction;    // "&Go to step..."
 
     // The menu bar. Items bound to an action are that action.
     QMenuBar* MainMenu;
@@ -156,6 +158,8 @@ public:
     void ToolbarPopupMenuPopup();
     void SpeedActionExecute(std::int32_t stepsPerSecond);
     void StopStatesActionExecute();
+    void RulesAsTextActionExecute();
+    void GoToStepActionExecute();
     void ShowMachineStatus();
 
     // ChildFrame
@@ -190,6 +194,9 @@ private:
     // Reads the test cases beside a Machine file just opened, when there are
     // any; a cases file that cannot be read gives a warning naming its line.
     void ReadCasesBeside(TChild& child, const std::string& machinePath);
+    // Asks whether Save may write over the cases file that Open could not
+    // read; No keeps that file.
+    bool ReplaceUnreadCases(TChild& child, const std::string& casesPath);
 
     // The views of the shown document follow the one in front now.
     void FollowShownDocument();
