@@ -3,10 +3,10 @@
 #include "batch/CaseRun.h"
 #include "document/Document.h"
 #include "platform/FrameBatch.h"
+#include "platform/Worker.h"
 
 #include <QWidget>
 
-#include <thread>
 
 class CaseTableModel;
 class QLabel;
@@ -51,8 +51,6 @@ public:
 private:
     using RowResult = std::pair<std::size_t, corvendel::batch::CaseResult>;
     void DocumentChanged(corvendel::Document& document, corvendel::Changes changes) override;
-    // Ends a run of the cases under way and waits for its thread.
-    void StopWorker();
     void CasesDone(std::vector<RowResult>& results);
     void RunEnded(const std::string& failure);
     void UpdateControls();
@@ -67,5 +65,6 @@ private:
     bool closed_ = false;
     // The worker's results, into the table at most once a frame.
     corvendel::platform::FrameBatch<RowResult> results_;
-    std::jthread worker_;
+    // Last: its thread ends before the results and the table it posts to.
+    corvendel::platform::Worker worker_;
 };
