@@ -165,9 +165,8 @@ int main()
                 static_cast<double>(drawPeak) / 1e6, static_cast<double>(m.History.BytesHeld()) / 1e6);
     std::printf("window's copy of the run, as before: %.3f s, %.1f MB\n", Seconds(c0, c1),
                 static_cast<double>(copyBytes) / 1e6);
-    std::printf("window's snapshot of the run: best %.6f s, median %.6f s, %.2f MB (%zu shared blocks); "
-                "drawn from it: %.3f s\n",
+    std::printf("window's snapshot of the run: best %.6f s, median %.6f s, %.2f MB; drawn from it: %.3f s\n",
                 *std::min_element(snapshotTimes.begin(), snapshotTimes.end()), Median(snapshotTimes),
-                static_cast<double>(snapshotBytes) / 1e6, snapshot->History.SharedBlocks(), Seconds(d0, d1));
+                static_cast<double>(snapshotBytes) / 1e6, Seconds(d0, d1));
     return check == 0 ? 1 : 0;
 }

@@ -11,7 +11,7 @@ std::shared_ptr<const RunSnapshot> RunSnapshot::Of(const Machine& machine)
     snapshot->Cells = machine.GetBand();
     snapshot->HeadPos = machine.HeadPos;
     snapshot->State = machine.State;
-    snapshot->History = machine.History.TakeSnapshot();
+    snapshot->History = machine.History.Share();
     return snapshot;
 }
 

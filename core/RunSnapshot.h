@@ -21,7 +21,7 @@ struct RunSnapshot {
     Band Cells;
     std::int32_t HeadPos = 0;
     std::int32_t State = 0;
-    HistoryStack::Snapshot History;
+    HistoryStack History; // shares the machine's packed blocks; never changed
 
     static std::shared_ptr<const RunSnapshot> Of(const Machine& machine);
 };

@@ -176,14 +176,14 @@ private slots:
         QCOMPARE(texts(frame->ViewMenu),
                  QStringList({QStringLiteral("&Toolbar"), QStringLiteral("&Status Bar"), QStringLiteral("-"),
                               QStringLiteral("State &diagram"), QStringLiteral("S&pace-time diagram")}));
-        QCOMPARE(
-            texts(frame->MachineMenu),
-            QStringList({QStringLiteral("Step &forward"), QStringLiteral("Step &back"), QStringLiteral("&Reset"),
-                         QStringLiteral("-"), QStringLiteral("F&ull speed"), QStringLiteral("1000 steps per seco&nd"),
-                         QStringLiteral("100 st&eps per second"), QStringLiteral("10 ste&ps per second"),
-                         QStringLiteral("1 step per sec&ond"), QStringLiteral("-"),
-                         QStringLiteral("Stop at &states..."), QStringLiteral("Rules as &text..."),
-                         QStringLiteral("&Go to step..."), QStringLiteral("-"), QStringLiteral("Test &cases...")}));
+        QCOMPARE(texts(frame->MachineMenu),
+                 QStringList(
+                     {QStringLiteral("Step &forward"), QStringLiteral("Step &back"), QStringLiteral("&Reset"),
+                      QStringLiteral("-"), QStringLiteral("F&ull speed"), QStringLiteral("1000 steps per seco&nd"),
+                      QStringLiteral("100 st&eps per second"), QStringLiteral("10 ste&ps per second"),
+                      QStringLiteral("1 step per sec&ond"), QStringLiteral("-"), QStringLiteral("Stop at &states..."),
+                      QStringLiteral("Stop on &loops"), QStringLiteral("Rules as &text..."),
+                      QStringLiteral("&Go to step..."), QStringLiteral("-"), QStringLiteral("Test &cases...")}));
         QCOMPARE(texts(frame->WindowMenu),
                  QStringList({QStringLiteral("&Cascade"), QStringLiteral("&Tile"), QStringLiteral("&Arrange Icons")}));
         QCOMPARE(texts(frame->HelpMenu),
