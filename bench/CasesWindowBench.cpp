@@ -9,7 +9,7 @@
 //
 //   cases_window_bench [--cases N] [--rounds N] [--also LABEL DRIVER]...
 //   cases_window_bench --drive FILE      (the window driver, offscreen)
-#include "FrameDriver.h"
+#include "bench/FrameDriver.h"
 
 #include "core/Machine.h"
 #include "files/MachineFiles.h"

@@ -8,7 +8,7 @@
 //
 //   window_process_bench FILE [--rounds N] [--also LABEL DRIVER RUNNER]...
 //   window_process_bench --drive FILE      (the window driver, offscreen)
-#include "FrameDriver.h"
+#include "bench/FrameDriver.h"
 
 #include "platform/BitBtn.h"
 
