@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 #include "ui/cases/CaseTableModel.h"
+#include "ui/cases/CasesKeys.h"
 #include "ui/child/TChild.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(doc
     CaseGrid->horizontalHeader()->setStretchLastSection(true);
     CaseGrid->verticalHeader()->setDefaultSectionSize(20);
     corvendel::platform::SetHint(CaseGrid, QStringLiteral(
-        "Test cases | Edit a cell in place; double-click a row to put its input on the band"));
+        "Test cases | Edit a cell in place; double-click a row or press Enter to put its input on the band"));
     layout->addWidget(CaseGrid, 1);
 
     auto* row = new QHBoxLayout;
@@ -97,6 +98,7 @@ TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(doc
     connect(&document, &QWidget::windowTitleChanged, this, caption);
     connect(CaseGrid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Guard([this, index] { CaseGridDblClick(index.row()); }); });
+    AddCasesKeys(*this);
     UpdateControls();
 }
 

@@ -16,7 +16,8 @@ class TChild;
 // The test cases window of one document: its cases in a table editable in
 // place, Add, Delete, Paste, and Run all, which runs every case on a copy of
 // the document's Rules in a worker thread while the window stays usable.
-// Double-clicking a row puts that case's input on the document's band.
+// Double-clicking a row, or Enter on it, puts that case's input on the
+// document's band.
 class TCases : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
     QLabel* SummaryLabel;           // "N passed, M failed"
 
     CaseTableModel& Model() { return *model_; }
+    TChild& Document() { return document_; }
     // Shows the window in front.
     void Present();
     bool Running() const { return running_; }

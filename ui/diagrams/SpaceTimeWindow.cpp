@@ -3,8 +3,10 @@
 #include "core/Error.h"
 #include "diagrams/SpaceTimePng.h"
 #include "platform/Application.h"
+#include "platform/EscapeCloses.h"
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
+#include "platform/ZoomKeys.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DocumentWatch.h"
 #include "ui/diagrams/HintedControls.h"
@@ -97,7 +99,7 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
 
     View = Hinted(new SpaceTimeView(this), "View",
                   QStringLiteral("Space-time diagram | Drag over rows to see only their steps; the wheel "
-                                 "zooms in and out"));
+                                 "or Ctrl++ and Ctrl+- zoom in and out"));
     layout->addWidget(View, 1);
     Legend = new QLabel(this);
     Legend->setObjectName(QStringLiteral("Legend"));
@@ -124,6 +126,12 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
     connect(View, &SpaceTimeView::RowsSelected, this, [this](int a, int b) { Guard([&] { SelectRows(a, b); }); });
     connect(View, &SpaceTimeView::WheelZoom, this, [this](int row, bool in) { Guard([&] { ZoomAround(row, in); }); });
     connect(View, &SpaceTimeView::Resized, this, [this] { later_.start(kSettleMilliseconds); });
+    // The keys zoom around the middle row, as the wheel does around its own.
+    corvendel::platform::AddZoomKeys(*this, [this](bool in) {
+        if (picture_ && !picture_->rows.empty())
+            ZoomAround(static_cast<int>(picture_->rows.size() / 2), in);
+    });
+    corvendel::platform::CloseOnEscape(*this);
     connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] {
         Guard([this] {
             copy_.reset();

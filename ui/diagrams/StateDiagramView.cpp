@@ -1,8 +1,8 @@
 #include "ui/diagrams/StateDiagramView.h"
 
 #include "platform/Application.h"
+#include "platform/ZoomKeys.h"
 
-#include <QAction>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -20,17 +20,9 @@ StateDiagramView::StateDiagramView(QWidget* parent) : QGraphicsView(parent)
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setBackgroundBrush(Qt::white);
-    const auto shortcut = [this](const QList<QKeySequence>& keys, void (StateDiagramView::*zoom)()) {
-        auto* action = new QAction(this);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this,
-                [this, zoom] { corvendel::platform::Guard([&] { (this->*zoom)(); }); });
-        addAction(action);
-    };
-    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-             &StateDiagramView::ZoomIn);
-    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &StateDiagramView::ZoomOut);
+    // From anywhere in the diagram's window, not only once the view has
+    // the focus.
+    corvendel::platform::AddZoomKeys(*this, [this](bool in) { in ? ZoomIn() : ZoomOut(); });
 }
 
 void StateDiagramView::ZoomBy(double factor)

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "diagrams/GraphLayout.h"
 #include "platform/Application.h"
+#include "platform/EscapeCloses.h"
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
@@ -89,6 +90,7 @@ StateDiagramWindow::StateDiagramWindow(DocumentWatch& watch, QWidget* parent)
     View->setScene(scene_);
     layout->addWidget(View, 1);
 
+    corvendel::platform::CloseOnEscape(*this);
     connect(ZoomInButton, &QToolButton::clicked, this, [this] { Guard([this] { View->ZoomIn(); }); });
     connect(ZoomOutButton, &QToolButton::clicked, this, [this] { Guard([this] { View->ZoomOut(); }); });
     connect(FitButton, &QToolButton::clicked, this, [this] { Guard([this] { View->Fit(); }); });
