@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/BitBtn.h"
 #include "platform/ContextMenuKey.h"
+#include "platform/DocumentWindowKeys.h"
 #include "platform/EditActions.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
@@ -194,6 +195,8 @@ void TMain::CreateActions()
     platform::BindWindowAction(*ArrangeAction, platform::WindowCommand::ArrangeIcons, *MdiArea);
     platform::AddDocumentSwitchKeys(*this, *MdiArea);
     platform::KeepDocumentsMaximised(*MdiArea);
+    platform::AddSystemMenuKey(*this, *MdiArea);
+    platform::ActivateNextOnMinimise(*MdiArea);
     // No help file comes with the program, so Help Topics has nothing to
     // show; the action stays enabled as the help system's command.
 }
