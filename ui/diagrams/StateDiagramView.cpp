@@ -1,8 +1,10 @@
 #include "ui/diagrams/StateDiagramView.h"
 
 #include "platform/Application.h"
+#include "platform/FocusFrame.h"
 #include "platform/ZoomKeys.h"
 
+#include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -55,4 +57,25 @@ void StateDiagramView::wheelEvent(QWheelEvent* event)
             ZoomBy(std::pow(kZoomStep, delta / 120.0));
         event->accept();
     });
+}
+
+void StateDiagramView::paintEvent(QPaintEvent* event)
+{
+    QGraphicsView::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(viewport());
+        corvendel::platform::DrawFocusFrame(painter, viewport()->rect(), palette());
+    }
+}
+
+void StateDiagramView::focusInEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusInEvent(event);
+    viewport()->update();
+}
+
+void StateDiagramView::focusOutEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusOutEvent(event);
+    viewport()->update();
 }

@@ -8,6 +8,7 @@
 #include "platform/ContextMenuKey.h"
 #include "platform/DocumentWindowKeys.h"
 #include "platform/EditActions.h"
+#include "platform/FocusFrame.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
 #include "platform/Idle.h"
@@ -205,6 +206,7 @@ void TMain::CreateMenus()
 {
     MainMenu = menuBar();
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    platform::ShowMenuBarFocus(*MainMenu);
 
     FileMenu = MainMenu->addMenu(QStringLiteral("&File"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
