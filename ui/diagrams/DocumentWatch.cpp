@@ -35,8 +35,9 @@ void DocumentWatch::Look()
     TChild* next = active_();
     if (!next)
         next = Document();
-    if (next != document_.data() || (!next && !document_.isNull())) {
+    if (next != document_.data() || (!next && following_)) {
         document_ = next;
+        following_ = next != nullptr;
         seen_ = Seen{};
         if (next) {
             const corvendel::Machine& m = next->Machine();

@@ -49,6 +49,9 @@ private:
 
     std::function<TChild*()> active_;
     QPointer<TChild> document_;
+    // A document was followed: once it is gone, even destroyed before the
+    // next look, the change to none is told.
+    bool following_ = false;
     Seen seen_;
     QTimer timer_;
 };

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "diagrams/SpaceTimePng.h"
 #include "platform/Application.h"
+#include "platform/ElidedLabel.h"
 #include "platform/EscapeCloses.h"
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
@@ -65,7 +66,8 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
                                   QStringLiteral("Whole run | Show every step of the run"));
     ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export PNG..."),
                                 QStringLiteral("Export | Save the picture as a PNG file"));
-    RangeLabel = new QLabel(this);
+    // A long file name is cut: the window keeps its width.
+    RangeLabel = new corvendel::platform::ElidedLabel(this);
     RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
     bar->addWidget(TrackBox);
     bar->addWidget(WholeRunButton);
@@ -160,6 +162,11 @@ void SpaceTimeWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     Guard([this] {
+        // Reopened, it shows nothing of what it showed before it was hidden
+        // (perhaps another document) until the new picture is drawn.
+        picture_.reset();
+        View->SetImage(QImage());
+        RangeLabel->clear();
         copy_.reset();
         Redraw();
     });
@@ -208,6 +215,8 @@ void SpaceTimeWindow::Redraw()
     TChild* document = watch_.Document();
     ExportButton->setEnabled(false);
     if (!document) {
+        // A drawing of the document that went may still hand in its picture.
+        ++generation_;
         pending_ = false;
         copy_.reset();
         picture_.reset();

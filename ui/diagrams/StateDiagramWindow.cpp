@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "diagrams/GraphLayout.h"
 #include "platform/Application.h"
+#include "platform/ElidedLabel.h"
 #include "platform/EscapeCloses.h"
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
@@ -77,7 +78,8 @@ StateDiagramWindow::StateDiagramWindow(DocumentWatch& watch, QWidget* parent)
                        QStringLiteral("Fit | Show the whole diagram in the window"));
     ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export..."),
                           QStringLiteral("Export | Save the diagram as an SVG or PNG picture"));
-    Caption = new QLabel(this);
+    // A long file name is cut: the window keeps its width.
+    Caption = new corvendel::platform::ElidedLabel(this);
     Caption->setObjectName(QStringLiteral("Caption"));
     for (QWidget* w : {static_cast<QWidget*>(ZoomInButton), static_cast<QWidget*>(ZoomOutButton),
                        static_cast<QWidget*>(FitButton), static_cast<QWidget*>(ExportButton)})
