@@ -1,15 +1,26 @@
-// Windows that fit: diagram windows keep their width whatever the name of
-// the document, and a diagram window opened again shows nothing of the
-// document it showed before.
+// Windows that fit: the test cases window on a small screen, with long
+// cells cut; diagram windows keep their width whatever the name of the
+// document, and a diagram window opened again shows nothing of the document
+// it showed before.
 #include "FrameWithFolder.h"
 
+#include "files/TestCases.h"
 #include "platform/ElidedLabel.h"
+#include "ui/cases/CaseTableModel.h"
+#include "ui/cases/TCases.h"
 #include "ui/diagrams/DiagramWindows.h"
 #include "ui/diagrams/SpaceTimeView.h"
 #include "ui/diagrams/SpaceTimeWindow.h"
 #include "ui/diagrams/StateDiagramWindow.h"
 
+#include <QAbstractItemDelegate>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
 #include <QLabel>
 #include <QTest>
 #include <QToolTip>
@@ -91,6 +102,58 @@ private slots:
         WaitForPicture(*spaceTime);
         QVERIFY(spaceTime->RangeLabel->text().startsWith(second->windowTitle()));
         QCOMPARE(spaceTime->Picture()->lastTime, 0);
+    }
+
+    // On a screen 800 wide the cases window fits, its summary whole; a
+    // 250-digit input is cut with its whole text in the tool tip, and after
+    // Run all the results are in view beside it.
+    void casesWindowFitsItsScreen()
+    {
+        // The offscreen screen is 800 wide.
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(screen.width(), 800);
+        initial->Machine().Rules().Add("0", {"###", "###", "S", "0"});
+        const std::string digits(250, '7');
+        for (int i = 0; i < 6; ++i) {
+            corvendel::files::TestCase c;
+            c.Name = "case " + std::to_string(i);
+            c.Input[0] = i == 2 ? digits : std::string("1");
+            initial->Cases.push_back(c);
+        }
+        emit frame->MachineMenu->aboutToShow();
+        frame->MachineTestCases->trigger();
+        TCases* window = initial->findChild<TCases*>();
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->frameGeometry().width() <= screen.width());
+        QVERIFY(window->frameGeometry().height() <= screen.height());
+        QTableView* grid = window->CaseGrid;
+        QHeaderView* header = grid->horizontalHeader();
+        // Every title shows whole before a run.
+        for (int column = 0; column < header->count() - 1; ++column)
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(QString::number(column)));
+
+        // The tool tip a pointer resting on the cell gets, or none.
+        const auto toolTip = [grid](int row, int column) {
+            QToolTip::hideText();
+            [&] { QTRY_VERIFY(!QToolTip::isVisible()); }();
+            const QRect cell = grid->visualRect(grid->model()->index(row, column));
+            QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(grid->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(toolTip(1, 1), QString());
+        QCOMPARE(toolTip(2, 1), QString::fromStdString(digits));
+
+        QTest::mouseClick(window->RunAllButton, Qt::LeftButton);
+        QTRY_VERIFY(!window->Running());
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("6 passed, 0 failed"));
+        QVERIFY(window->SummaryLabel->width() >= window->SummaryLabel->sizeHint().width());
+        QVERIFY(window->SummaryLabel->geometry().right() < window->width());
+        QVERIFY(header->sectionSize(1) <= 200);
+        QCOMPARE(toolTip(2, CaseTableModel::Read1Col), QString::fromStdString(digits));
+        const QRect verdict = grid->visualRect(grid->model()->index(0, CaseTableModel::ResultCol));
+        QVERIFY(grid->viewport()->rect().contains(verdict));
+        QToolTip::hideText();
     }
 };
 

@@ -4,8 +4,10 @@
 #include "core/Error.h"
 #include "files/TestCases.h"
 #include "platform/Application.h"
+#include "platform/CutCells.h"
 #include "platform/Hints.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenFit.h"
 #include "platform/Text1252.h"
 #include "ui/cases/CaseTableModel.h"
 #include "ui/cases/CasesKeys.h"
@@ -22,11 +24,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using corvendel::platform::Guard;
 
 namespace {
+
+// A long input or read Track is cut at this width, so that a run's results
+// stay in view beside it; its whole text is in the tool tip.
+constexpr int kMostColumnWidth = 160;
 
 QPushButton* Button(QWidget* parent, QBoxLayout* row, const char* name, const QString& caption, const QString& hint)
 {
@@ -43,7 +50,7 @@ QPushButton* Button(QWidget* parent, QBoxLayout* row, const char* name, const QS
 TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(document)
 {
     setObjectName(QStringLiteral("Cases"));
-    resize(900, 380);
+    corvendel::platform::ResizeToScreen(*this, QSize(900, 380));
 
     model_ = new CaseTableModel(document.Cases, this);
     model_->Edited = [this] {
@@ -62,6 +69,8 @@ TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(doc
                               | QAbstractItemView::AnyKeyPressed);
     CaseGrid->horizontalHeader()->setDefaultSectionSize(64);
     CaseGrid->horizontalHeader()->setStretchLastSection(true);
+    CaseGrid->setItemDelegate(new corvendel::platform::CutCellDelegate(CaseGrid));
+    corvendel::platform::FitColumns(*CaseGrid, false, kMostColumnWidth);
     CaseGrid->verticalHeader()->setDefaultSectionSize(20);
     corvendel::platform::SetHint(CaseGrid, QStringLiteral(
         "Test cases | Edit a cell in place; double-click a row or press Enter to put its input on the band"));
@@ -208,11 +217,22 @@ void TCases::RunEnded(const std::string& failure)
 {
     running_ = false;
     model_->SetLocked(false);
-    CaseGrid->resizeColumnsToContents();
+    corvendel::platform::FitColumns(*CaseGrid, true, kMostColumnWidth);
+    ShowResultColumns();
     UpdateControls();
     UpdateSummary();
     if (!failure.empty())
         throw corvendel::Error(failure);
+}
+
+void TCases::ShowResultColumns()
+{
+    if (model_->rowCount() == 0)
+        return;
+    // As many of the result columns as fit, the verdict always among them.
+    const int row = std::max(0, CaseGrid->rowAt(0));
+    CaseGrid->scrollTo(model_->index(row, CaseTableModel::MessageCol - 1));
+    CaseGrid->scrollTo(model_->index(row, CaseTableModel::ResultCol));
 }
 
 void TCases::CaseGridDblClick(int row)

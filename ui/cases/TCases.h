@@ -52,6 +52,8 @@ private:
     void RunEnded(const std::string& failure);
     void UpdateControls();
     void UpdateSummary();
+    // Scrolls the table so that a run's results show.
+    void ShowResultColumns();
 
     TChild& document_;
     CaseTableModel* model_;
