@@ -9,40 +9,20 @@
 #include <QMenu>
 #include <QTest>
 
-namespace {
-
-void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
-}
-
-} // namespace
-
 class DocumentWindowsKeysTest : public QObject, ActiveFrame {
     Q_OBJECT
 
-    TChild* NewDocument()
-    {
-        frame->NewAction->trigger();
-        TChild* child = frame->ActiveChild;
-        IdlePass();
-        return child;
-    }
     TChild* Active() const { return qobject_cast<TChild*>(frame->MdiArea->activeSubWindow()); }
     // Alt+minus, then the item's mnemonic in the system menu.
     void SystemMenu(TChild* child, Qt::Key mnemonic)
     {
-        Key(Qt::Key_Minus, Qt::AltModifier, QStringLiteral("-"));
+        KeyToFocused(Qt::Key_Minus, Qt::AltModifier, QStringLiteral("-"));
         QMenu* menu = child->systemMenu();
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
         QTest::keyClick(menu, mnemonic);
         QTRY_VERIFY(!menu->isVisible());
-        // The offscreen platform leaves the closed menu the active window.
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        BackToFrame();
     }
 
 private slots:
@@ -70,7 +50,7 @@ private slots:
         QTRY_COMPARE(Active(), second);
         QVERIFY(!second->isMinimized());
         QTRY_VERIFY(second->StringGrid1->hasFocus());
-        Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("q"));
+        KeyToFocused(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("q"));
         QCOMPARE(second->Machine().ReadCell(corvendel::Track1, 0), "q");
         QCOMPARE(third->Machine().ReadCell(corvendel::Track1, 0), " ");
 

@@ -20,13 +20,6 @@
 
 namespace {
 
-void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, key, modifiers);
-}
-
 // The pixels of the colour inside the rectangle of the widget's picture.
 int CountColour(QWidget& widget, const QRect& rect, const QColor& colour)
 {
@@ -53,18 +46,6 @@ int OnEdge(QWidget& widget, const QColor& colour)
 class FocusVisibleTest : public QObject, ActiveFrame {
     Q_OBJECT
 
-    TChild* NewDocument()
-    {
-        frame->NewAction->trigger();
-        TChild* child = frame->ActiveChild;
-        IdlePass();
-        return child;
-    }
-    void BackToFrame()
-    {
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-    }
     int HighlightOnTitle(QMenu* menu)
     {
         const QRect title = frame->MainMenu->actionGeometry(menu->menuAction()).adjusted(2, 2, -2, -2);
@@ -82,7 +63,7 @@ private slots:
         TChild* child = NewDocument();
         QTRY_VERIFY(child->StringGrid1->hasFocus());
         QCOMPARE(HighlightOnTitle(frame->EditMenu), 0);
-        Key(Qt::Key_E, Qt::AltModifier);
+        KeyToFocused(Qt::Key_E, Qt::AltModifier);
         QTRY_VERIFY(frame->EditMenu->isVisible());
         QTest::keyClick(frame->EditMenu, Qt::Key_Escape);
         QTRY_VERIFY(!frame->EditMenu->isVisible());
@@ -113,7 +94,7 @@ private slots:
             child->DataGrid->setFocus();
             QTRY_VERIFY(child->DataGrid->hasFocus());
             QCOMPARE(OnEdge(*rows, ink), 0);
-            Key(Qt::Key_Tab);
+            KeyToFocused(Qt::Key_Tab);
             QTRY_VERIFY(editor.StateListView->hasFocus());
             QVERIFY(!editor.StateListView->currentIndex().isValid());
             QVERIFY(OnEdge(*rows, ink) > 0);
@@ -122,7 +103,7 @@ private slots:
             child->Refresh();
         }
         // Down makes the first row current: the row shows the focus now.
-        Key(Qt::Key_Down);
+        KeyToFocused(Qt::Key_Down);
         QVERIFY(editor.StateListView->currentIndex().isValid());
         QCOMPARE(OnEdge(*rows, ink), 0);
     }
@@ -159,7 +140,7 @@ private slots:
         child->ResetButton->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(child->ResetButton->hasFocus());
         const QImage idle = child->RunButton->grab().toImage();
-        Key(Qt::Key_Tab, Qt::ShiftModifier);
+        KeyToFocused(Qt::Key_Tab, Qt::ShiftModifier);
         QTRY_VERIFY(child->RunButton->hasFocus());
         const QImage focused = child->RunButton->grab().toImage();
         QVERIFY(idle != focused);
