@@ -7,6 +7,8 @@
 
 namespace corvendel {
 
+struct Loop;
+
 // What a machine asks of the program that shows it. The document window
 // implements it; a headless host leaves most of it empty.
 class MachineHost {
@@ -15,11 +17,18 @@ public:
 
     // The cursors of the three band rows go to the column, Track 1 first.
     virtual void ShowHead(std::int32_t column) = 0;
+    // State, HeadPos, the History or the Band are about to change by a step,
+    // a step back or a Reset: comes before the change, also when a step
+    // then fails.
+    virtual void Changing() {}
     // The Band grew by some columns at its right end.
     virtual void BandWidened() {}
     // State, HeadPos or the History changed: after a step or a stretch of a
     // run's steps, a step back, a Reset, once the fields hold their new values.
     virtual void StateChanged() {}
+    // The document's name as its warnings call it ("adder.tm"); empty
+    // where no name tells documents apart.
+    virtual std::string DocumentName() const { return {}; }
     // A modal warning; the text is already formatted and cut.
     virtual void ShowWarning(const std::string& text) = 0;
     // The system's default beep for a refused command.
@@ -38,6 +47,9 @@ public:
     // A run ended because a step made State one of the stop states; comes
     // after the run controls are back in their idle look.
     virtual void StopStateReached(std::int32_t /*state*/) {}
+    // A run with StopOnLoops ended at the step that proved the loop; comes
+    // after the run controls are back in their idle look.
+    virtual void LoopStopped(const Loop& /*loop*/) {}
 };
 
 } // namespace corvendel

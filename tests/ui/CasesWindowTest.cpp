@@ -3,7 +3,7 @@
 // case onto the band; and the cases file beside the Machine file through
 // Save, Save As and Open.
 
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "batch/TrackText.h"
 #include "files/MachineFiles.h"
@@ -12,6 +12,8 @@
 #include "platform/StringGrid.h"
 #include "ui/cases/CaseTableModel.h"
 #include "ui/cases/TCases.h"
+#include "ui/child/RuleEditor.h"
+#include "platform/ReportListView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,6 +52,19 @@ void AddBlankOrLoop(corvendel::Machine& m)
 {
     m.Rules().Add("0", {" ##", "x##", "S", "0"});
     m.Rules().Add("0", {"1##", "###", "N", "0"});
+}
+
+// On a "c" in column 0: counts in binary for ever from column 1 on, lowest
+// digit first; it never comes back to a configuration it had.
+void AddCounter(corvendel::Machine& m)
+{
+    m.Rules().Add("0", {"c##", "###", "R", "1"});
+    m.Rules().Add("1", {"1##", "0##", "R", "1"});
+    m.Rules().Add("1", {"0##", "1##", "L", "2"});
+    m.Rules().Add("1", {" ##", "1##", "L", "2"});
+    m.Rules().Add("2", {"0##", "###", "L", "2"});
+    m.Rules().Add("2", {"1##", "###", "L", "2"});
+    m.Rules().Add("2", {"c##", "###", "R", "1"});
 }
 
 QString Cell(CaseTableModel& model, int row, int column)
@@ -127,11 +142,13 @@ private slots:
     void runAllShowsAVerdictPerCase()
     {
         AddBlankOrLoop(initial->Machine());
-        initial->Cases = {
+        AddCounter(initial->Machine());
+        initial->Document().Cases() = {
             Case("blank", "", Outcome::Halted, "x"),
-            Case("ends by its limit", "1", Outcome::Halted, std::nullopt, 1000),
-            Case("expects its limit", "1", Outcome::Limit, std::nullopt, 500),
+            Case("ends by its limit", "c", Outcome::Halted, std::nullopt, 1000),
+            Case("expects its limit", "c", Outcome::Limit, std::nullopt, 500),
             Case("wrong track", "", Outcome::Halted, "y"),
+            Case("loops", "1", Outcome::Halted, std::nullopt, 1000),
         };
         TCases* window = OpenCases();
         QVERIFY(window);
@@ -139,30 +156,77 @@ private slots:
         QTRY_VERIFY(!window->Running());
         CaseTableModel& model = window->Model();
         QStringList results;
-        for (int row = 0; row < 4; ++row)
+        for (int row = 0; row < 5; ++row)
             results.append(Cell(model, row, CaseTableModel::ResultCol));
-        QCOMPARE(results, QStringList({"\u2713", "\u2717", "\u2713", "\u2717"}));
+        QCOMPARE(results, QStringList({QStringLiteral("\u2713"), QStringLiteral("\u2717"), QStringLiteral("\u2713"),
+                                       QStringLiteral("\u2717"), QStringLiteral("\u2717")}));
         QCOMPARE(Cell(model, 1, CaseTableModel::EndedCol), QStringLiteral("limit"));
         QCOMPARE(Cell(model, 1, CaseTableModel::StepsCol), QStringLiteral("1000"));
         QCOMPARE(Cell(model, 1, CaseTableModel::MessageCol), QStringLiteral("outcome is limit, not halted"));
         QCOMPARE(Cell(model, 2, CaseTableModel::StepsCol), QStringLiteral("500"));
         QCOMPARE(Cell(model, 3, CaseTableModel::Read1Col), QStringLiteral("x"));
         QCOMPARE(Cell(model, 3, CaseTableModel::MessageCol), QStringLiteral("track1 is 'x', not 'y'"));
-        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 passed, 2 failed"));
-        QCOMPARE(window->ProgressBar->value(), 4);
-        QCOMPARE(window->ProgressBar->maximum(), 4);
+        // A loop ends its case at once.
+        QCOMPARE(Cell(model, 4, CaseTableModel::EndedCol), QStringLiteral("loop"));
+        QCOMPARE(Cell(model, 4, CaseTableModel::StepsCol), QStringLiteral("1"));
+        QCOMPARE(Cell(model, 4, CaseTableModel::MessageCol), QStringLiteral("outcome is loop, not halted"));
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 passed, 3 failed"));
+        QCOMPARE(window->ProgressBar->value(), 5);
+        QCOMPARE(window->ProgressBar->maximum(), 5);
         // The document itself took no step.
         QCOMPARE(initial->Machine().History.Size(), std::size_t{0});
         QCOMPARE(initial->Machine().ReadCell(0, 0), std::string_view(" "));
-        QVERIFY(!initial->Machine().Modified);
+        QVERIFY(!initial->Document().Modified());
         QVERIFY(window->RunAllButton->isEnabled());
         QVERIFY(!window->CancelButton->isEnabled());
     }
 
+    void runAllTellsTheRulesThatNeverFired()
+    {
+        corvendel::Machine& m = initial->Machine();
+        AddBlankOrLoop(m);
+        AddCounter(m);
+        // The blank fires the halting Rule; three steps of the counter fire
+        // its first Rule and those on a blank and on the "c".
+        initial->Document().Cases() = {Case("blank", "", Outcome::Halted, "x"),
+                                       Case("count", "c", Outcome::Limit, std::nullopt, 3)};
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->RunAllButton);
+        QTRY_VERIFY(!window->Running());
+        QCOMPARE(window->CoverageLabel->text(), QStringLiteral("5 of 9 Rules never fired"));
+        const auto grey = [&] {
+            QStringList greyed;
+            auto* list = initial->RuleEditor->StateListView->model();
+            for (int row = 0; row < list->rowCount(); ++row)
+                if (list->index(row, 0).data(Qt::ForegroundRole).isValid())
+                    greyed.append(list->index(row, 0).data().toString() + QStringLiteral(" ")
+                                  + list->index(row, 1).data().toString());
+            return greyed;
+        };
+        QCOMPARE(grey(), QStringList({QStringLiteral("0 1##"), QStringLiteral("1 1##"), QStringLiteral("1 0##"),
+                                      QStringLiteral("2 0##"), QStringLiteral("2 1##")}));
+
+        // An edit of the cases ends it.
+        Click(window->AddButton);
+        QCOMPARE(window->CoverageLabel->text(), QString());
+        QVERIFY(grey().isEmpty());
+
+        // So does an edit of the Rules, in the rule editor.
+        initial->Document().Cases().pop_back();
+        Click(window->RunAllButton);
+        QTRY_VERIFY(!window->Running());
+        QCOMPARE(window->CoverageLabel->text(), QStringLiteral("5 of 9 Rules never fired"));
+        auto* list = initial->RuleEditor->StateListView->model();
+        list->setData(list->index(0, 0), QStringLiteral("0"), Qt::EditRole);
+        QCOMPARE(window->CoverageLabel->text(), QString());
+        QVERIFY(grey().isEmpty());
+    }
+
     void cancelEndsACaseThatWouldNeverEnd()
     {
-        AddBlankOrLoop(initial->Machine());
-        initial->Cases = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        AddCounter(initial->Machine());
+        initial->Document().Cases() = {Case("for ever", "c", Outcome::Halted, std::nullopt, UINT64_MAX)};
         TCases* window = OpenCases();
         QVERIFY(window);
         Click(window->RunAllButton);
@@ -184,42 +248,44 @@ private slots:
 
     void closingTheDocumentEndsItsRun()
     {
-        AddBlankOrLoop(initial->Machine());
-        initial->Cases = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        AddCounter(initial->Machine());
+        initial->Document().Cases() = {Case("for ever", "c", Outcome::Halted, std::nullopt, UINT64_MAX)};
         const QPointer<TCases> window = OpenCases();
         QVERIFY(window);
         Click(window->RunAllButton);
         QVERIFY(window->Running());
         initial->close();
-        // The window goes with its document, once its worker has ended.
+        // Told by its document, the window ends its worker and closes at
+        // once; it goes with its document.
+        QVERIFY(!window || !window->isVisible());
         QTRY_VERIFY(!window);
         QVERIFY(OpenDocuments(*frame).isEmpty());
     }
 
     void cellsAreEditedInPlace()
     {
-        initial->Cases = {Case("one", "1", Outcome::Halted)};
+        initial->Document().Cases() = {Case("one", "1", Outcome::Halted)};
         TCases* window = OpenCases();
         QVERIFY(window);
         TypeCell(*window, 0, 4, QStringLiteral("limit"));
-        QCOMPARE(initial->Cases[0].Expected, Outcome::Limit);
-        QVERIFY(initial->Machine().Modified);
+        QCOMPARE(initial->Document().Cases()[0].Expected, Outcome::Limit);
+        QVERIFY(initial->Document().Modified());
         TypeCell(*window, 0, 5, QStringLiteral("10"));
-        QCOMPARE(initial->Cases[0].Expect[0], std::optional<std::string>("10"));
+        QCOMPARE(initial->Document().Cases()[0].Expect[0], std::optional<std::string>("10"));
         TypeCell(*window, 0, 5, QStringLiteral("*"));
-        QCOMPARE(initial->Cases[0].Expect[0], std::nullopt);
+        QCOMPARE(initial->Document().Cases()[0].Expect[0], std::nullopt);
         TypeCell(*window, 0, 8, QStringLiteral("25"));
-        QCOMPARE(initial->Cases[0].MaxSteps, 25u);
+        QCOMPARE(initial->Document().Cases()[0].MaxSteps, 25u);
         TypeCell(*window, 0, 1, QStringLiteral("\u00e90"));
-        QCOMPARE(initial->Cases[0].Input[0], std::string("\xe9" "0"));
+        QCOMPARE(initial->Document().Cases()[0].Input[0], std::string("\xe9" "0"));
 
         // What the file could not read back is refused with a beep.
-        const TestCase before = initial->Cases[0];
+        const TestCase before = initial->Document().Cases()[0];
         TypeCell(*window, 0, 4, QStringLiteral("halt"));
         TypeCell(*window, 0, 8, QStringLiteral("-1"));
         TypeCell(*window, 0, 2, QStringLiteral("\u0416"));
         QCOMPARE(responder->Beeps, 3);
-        QVERIFY(initial->Cases[0] == before);
+        QVERIFY(initial->Document().Cases()[0] == before);
     }
 
     void addDeleteAndPaste()
@@ -227,9 +293,9 @@ private slots:
         TCases* window = OpenCases();
         QVERIFY(window);
         Click(window->AddButton);
-        QCOMPARE(initial->Cases.size(), std::size_t{1});
-        QVERIFY(initial->Cases[0] == TestCase{});
-        QVERIFY(initial->Machine().Modified);
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{1});
+        QVERIFY(initial->Document().Cases()[0] == TestCase{});
+        QVERIFY(initial->Document().Modified());
 
         // Rows from a spreadsheet fill the columns in their order; rows that
         // start with a header line are read by it.
@@ -237,28 +303,28 @@ private slots:
         Click(window->PasteButton);
         QApplication::clipboard()->setText(QStringLiteral("expect-data\tname\n1\tc\n"));
         Click(window->PasteButton);
-        QCOMPARE(initial->Cases.size(), std::size_t{4});
-        QCOMPARE(initial->Cases[1].Name, std::string("a"));
-        QCOMPARE(initial->Cases[1].Input[1], std::string("01"));
-        QCOMPARE(initial->Cases[2].Expected, Outcome::NoMatch);
-        QCOMPARE(initial->Cases[3].Name, std::string("c"));
-        QCOMPARE(initial->Cases[3].Expect[2], std::optional<std::string>("1"));
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{4});
+        QCOMPARE(initial->Document().Cases()[1].Name, std::string("a"));
+        QCOMPARE(initial->Document().Cases()[1].Input[1], std::string("01"));
+        QCOMPARE(initial->Document().Cases()[2].Expected, Outcome::NoMatch);
+        QCOMPARE(initial->Document().Cases()[3].Name, std::string("c"));
+        QCOMPARE(initial->Document().Cases()[3].Expect[2], std::optional<std::string>("1"));
 
         // A row that cannot be read adds nothing and names its line.
         QApplication::clipboard()->setText(QStringLiteral("d\t1\ne\t\t\t\thalt\n"));
         Click(window->PasteButton);
-        QCOMPARE(initial->Cases.size(), std::size_t{4});
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{4});
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].text,
-                 QStringLiteral("line 2: the outcome 'halt' is not halted, limit, no-match or error."));
+                 QStringLiteral("line 2: the outcome 'halt' is not halted, limit, loop, no-match or error."));
 
         window->CaseGrid->selectRow(1);
         window->CaseGrid->selectionModel()->select(window->Model().index(3, 0),
                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
         Click(window->DeleteButton);
-        QCOMPARE(initial->Cases.size(), std::size_t{2});
-        QCOMPARE(initial->Cases[0].Name, std::string(""));
-        QCOMPARE(initial->Cases[1].Name, std::string("b"));
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{2});
+        QCOMPARE(initial->Document().Cases()[0].Name, std::string(""));
+        QCOMPARE(initial->Document().Cases()[1].Name, std::string("b"));
     }
 
     void doubleClickPutsTheCaseOnTheBand()
@@ -270,11 +336,11 @@ private slots:
         m.StepForward();
         m.HeadPos = 3;
         m.State = 7;
-        m.Modified = false;
+        initial->Document().Saved();
         TestCase c = Case("long", "", Outcome::Halted);
         c.Input[0] = std::string(130, '1');
         c.Input[2] = "d";
-        initial->Cases = {Case("first", "1", Outcome::Halted), c};
+        initial->Document().Cases() = {Case("first", "1", Outcome::Halted), c};
         TCases* window = OpenCases();
         QVERIFY(window);
         const QRect row = window->CaseGrid->visualRect(window->Model().index(1, 0));
@@ -289,7 +355,7 @@ private slots:
         QCOMPARE(m.HeadPos, 0);
         QCOMPARE(m.State, 0);
         QVERIFY(m.History.Empty());
-        QVERIFY(m.Modified);
+        QVERIFY(initial->Document().Modified());
         QCOMPARE(initial->StringGrid1->Col(), 0);
         QCOMPARE(initial->StringGrid1->ColCount(), 200);
     }
@@ -303,18 +369,18 @@ private slots:
         const QString path = PathOf(QStringLiteral("m.tm"));
         responder->FileAnswers.push_back(path);
         frame->FileSaveAs->trigger();
-        QVERIFY(!initial->Machine().Modified);
+        QVERIFY(!initial->Document().Modified());
         QCOMPARE(window->windowTitle(), QStringLiteral("Test cases - m.tm"));
-        QCOMPARE(Contents(path + ".cases"),
+        QCOMPARE(Contents(path + QStringLiteral(".cases")),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"
                             "blank\t\t\t\thalted\tx\t*\t*\t1000000\r\n"
                             "\t1\xe9\t\t\tlimit\t\t*\t*\t9\r\n"));
-        const TestCases saved = initial->Cases;
+        const TestCases saved = initial->Document().Cases();
 
         TChild* opened = Open(path);
         QVERIFY(opened && opened != initial);
-        QVERIFY(opened->Cases == saved);
-        QVERIFY(opened->KeepCasesFile);
+        QVERIFY(opened->Document().Cases() == saved);
+        QVERIFY(opened->Document().KeepCasesFile());
         QVERIFY(responder->Boxes.empty());
 
         // Deleting every case is saved too: the file keeps its header only.
@@ -322,8 +388,29 @@ private slots:
         QVERIFY(second);
         second->Model().Remove({0, 1});
         frame->SaveAction->trigger();
-        QCOMPARE(Contents(path + ".cases"),
+        QCOMPARE(Contents(path + QStringLiteral(".cases")),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"));
+    }
+
+    void deletingCasesAsksToSaveBeforeTheDocumentCloses()
+    {
+        initial->Document().Cases() = {Case("one", "1", Outcome::Halted), Case("two", "11", Outcome::Halted)};
+        initial->Document().Saved();
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        window->CaseGrid->selectRow(0);
+        Click(window->DeleteButton);
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{1});
+        QVERIFY(initial->Document().Modified());
+
+        // The save prompt guards the deletion; Cancel keeps the document.
+        responder->Answers.push_back(QMessageBox::Cancel);
+        const QPointer<TChild> document = initial;
+        frame->FileClose->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].text,
+                 QStringLiteral("Do you want to save the changes you made to \"Turing Machine1\"?"));
+        QVERIFY(document && document->isVisible());
     }
 
     void aMachineWithoutCasesWritesNoCasesFile()
@@ -333,7 +420,8 @@ private slots:
         responder->FileAnswers.push_back(path);
         frame->FileSaveAs->trigger();
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files),
-                 QStringList({"plain.tm", "plain.tm.1", "plain.tm.2", "plain.tm.data"}));
+                 QStringList({QStringLiteral("plain.tm"), QStringLiteral("plain.tm.1"), QStringLiteral("plain.tm.2"),
+                              QStringLiteral("plain.tm.data")}));
         // The Machine file has the bytes it always had.
         corvendel::Machine same;
         AddBlankOrLoop(same);
@@ -348,12 +436,12 @@ private slots:
         const QString path = PathOf(QStringLiteral("bad.tm"));
         files::SaveMachineFiles(Bytes(path), m);
         const QByteArray bad = "name\ttrack1\nfirst\t1\nsecond\n";
-        Write(path + ".cases", bad);
+        Write(path + QStringLiteral(".cases"), bad);
         TChild* opened = Open(path);
         QVERIFY(opened && opened != initial);
         QCOMPARE(opened->windowTitle(), QStringLiteral("bad.tm"));
         QCOMPARE(opened->Machine().Rules().Count(), std::size_t{2});
-        QVERIFY(opened->Cases.empty());
+        QVERIFY(opened->Document().Cases().empty());
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Warning);
@@ -361,10 +449,53 @@ private slots:
                                                           "the header has 2. The machine opens without them.")
                                                .arg(path));
         // Saving the machine leaves the file for the user to mend.
-        opened->Machine().Modified = true;
+        opened->Document().Edit(corvendel::Change::None, [] {});
         frame->SaveAction->trigger();
-        QVERIFY(!opened->Machine().Modified);
-        QCOMPARE(Contents(path + ".cases"), bad);
+        QVERIFY(!opened->Document().Modified());
+        QCOMPARE(Contents(path + QStringLiteral(".cases")), bad);
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+
+        // Once a case is added, Save asks before it replaces the unread
+        // file: No keeps the file and saves the rest, Yes replaces it.
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->AddButton);
+        opened->Machine().Rules().Add("1", {"###", "###", "S", "0"});
+        const QString question = QStringLiteral("The test cases file %1.cases could not be read when the machine was "
+                                                "opened.\nReplace it with the 1 test cases of this document?")
+                                     .arg(path);
+        responder->Answers.push_back(QMessageBox::No);
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{2});
+        QCOMPARE(responder->Boxes[1].text, question);
+        QCOMPARE(responder->Boxes[1].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(responder->Boxes[1].defaultButton, QMessageBox::No);
+        QVERIFY(!opened->Document().Modified());
+        QCOMPARE(Contents(path + QStringLiteral(".cases")), bad);
+        corvendel::Machine saved;
+        files::ReadMachineFile(files::OpenMachineFiles(Bytes(path), saved), saved);
+        QCOMPARE(saved.Rules().Count(), std::size_t{3});
+
+        responder->Answers.push_back(QMessageBox::Yes);
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{3});
+        QCOMPARE(files::ReadTestCasesFile(Bytes(path + QStringLiteral(".cases"))).size(), std::size_t{1});
+        // The file is the document's now: the next Save asks nothing.
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{3});
+    }
+
+    void blankLinesOfACasesFileAreSkipped()
+    {
+        corvendel::Machine m;
+        AddBlankOrLoop(m);
+        const QString path = PathOf(QStringLiteral("blank.tm"));
+        files::SaveMachineFiles(Bytes(path), m);
+        Write(path + QStringLiteral(".cases"), "name\ttrack1\r\nfirst\t1\r\n\r\nsecond\t\n\n");
+        TChild* opened = Open(path);
+        QVERIFY(opened);
+        QCOMPARE(opened->Document().Cases().size(), std::size_t{2});
+        QVERIFY(responder->Boxes.empty());
     }
 };
 

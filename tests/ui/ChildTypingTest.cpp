@@ -1,6 +1,6 @@
 // Typing into the band rows, the cell editor and Clear band, through real
 // key events and mouse clicks.
-#include "ChildTestSupport.h"
+#include "tests/ui/ChildTestSupport.h"
 
 #include "platform/Hints.h"
 #include "platform/MessageBox.h"
@@ -34,7 +34,9 @@ private slots:
         QTest::newRow("printable") << int(Qt::Key_1) << none << "1" << "1" << 6 << true << false;
         QTest::newRow("space") << int(Qt::Key_Space) << none << " " << " " << 6 << true << false;
         QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b" << "\b" << 6 << true << false;
-        QTest::newRow("esc idle") << int(Qt::Key_Escape) << none << "\x1b" << "\x1b" << 6 << true << false;
+        // Esc is the Stop key: not even an idle window's row stores it.
+        QTest::newRow("esc idle") << int(Qt::Key_Escape) << none << "\x1b"
+                                  << "x" << 5 << false << false;
         QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << "\x01" << "\x01" << 6 << true << false;
         QTest::newRow("1252 euro") << 0 << none << QString(QChar(0x20AC)) << QString(QChar(0x20AC)) << 6 << true
                                    << false;
@@ -70,7 +72,7 @@ private slots:
         Press(key, Qt::KeyboardModifiers(modifiers), text);
         QCOMPARE(corvendel::platform::FromBytes(m.ReadCell(corvendel::Track1, 5)), cell);
         QCOMPARE(w.child->StringGrid1->Col(), column);
-        QCOMPARE(m.Modified, modified);
+        QCOMPARE(w.child->Document().Modified(), modified);
         QCOMPARE(w.child->StringGrid1->EditorMode(), editor);
         // The other rows are untouched.
         QCOMPARE(w.child->StringGrid2->Col(), 0);
@@ -106,13 +108,13 @@ private slots:
         QCOMPARE(responder.Beeps, 1);
         QCOMPARE(w.child->StringGrid1->Col(), 0);
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 0), " ");
-        QVERIFY(!w.child->Machine().Modified);
+        QVERIFY(!w.child->Document().Modified());
     }
 
     void TabMovesTheFocusAndStoresNothing()
     {
         ShownChild w;
-        Press(Qt::Key_Tab, Qt::NoModifier, "\t");
+        Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         QVERIFY(w.child->StringGrid2->hasFocus());
         QCOMPARE(w.child->StringGrid1->Col(), 0);
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 0), " ");
@@ -129,27 +131,27 @@ private slots:
         Press(Qt::Key_End);
         Type('q');
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 99), "q");
-        QVERIFY(w.child->Machine().Modified);
+        QVERIFY(w.child->Document().Modified());
         QCOMPARE(grid->Col(), 99);
         QVERIFY(grid->EditorMode());
-        QCOMPARE(grid->Editor()->text(), QString("q"));
+        QCOMPARE(grid->Editor()->text(), QStringLiteral("q"));
         QCOMPARE(responder.Boxes.size(), 1u);
-        QCOMPARE(responder.Boxes[0].caption, QString("Corvendel"));
-        QCOMPARE(responder.Boxes[0].text, QString("Grid index out of range."));
+        QCOMPARE(responder.Boxes[0].caption, QStringLiteral("Corvendel"));
+        QCOMPARE(responder.Boxes[0].text, QStringLiteral("Grid index out of range."));
         QCOMPARE(responder.Boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(responder.Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(grid->ColCount(), 100);
         // Enter fails the same way and leaves the editor open.
-        Press(Qt::Key_Return, Qt::NoModifier, "\r");
+        Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(responder.Boxes.size(), 2u);
         QCOMPARE(grid->Col(), 99);
         QVERIFY(grid->EditorMode());
 
         // Once the band is wider, column 99 simply moves on.
         w.child->Machine().Widen(100);
-        Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        Press(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
         QCOMPARE(grid->Col(), 100);
-        QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 99), "\x1b");
+        QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 99), "\b");
         QCOMPARE(responder.Boxes.size(), 2u);
     }
 
@@ -164,14 +166,14 @@ private slots:
         Press(Qt::Key_F2);
         QVERIFY(grid->EditorMode());
         QVERIFY(grid->Editor()->hasFocus());
-        QCOMPARE(grid->Editor()->text(), QString("z"));
+        QCOMPARE(grid->Editor()->text(), QStringLiteral("z"));
         QVERIFY(!grid->Editor()->hasSelectedText());
         QCOMPARE(grid->Editor()->cursorPosition(), 1);
         for (int key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Right, Qt::Key_End, Qt::Key_Up, Qt::Key_PageDown})
             Press(key);
         QCOMPARE(grid->Col(), 3);
         QVERIFY(grid->EditorMode());
-        QVERIFY(!w.child->Machine().Modified);
+        QVERIFY(!w.child->Document().Modified());
         Type('k');
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 3), "k");
         QCOMPARE(grid->Col(), 4);
@@ -197,7 +199,7 @@ private slots:
         QCOMPARE(copies, 1);
         QCOMPARE(grid->Col(), 0);
         QVERIFY(grid->EditorMode());
-        QVERIFY(!w.child->Machine().Modified);
+        QVERIFY(!w.child->Document().Modified());
 
         copy.setEnabled(false);
         QTest::sendKeyEvent(QTest::Click, grid->Editor(), Qt::Key_C, QString(QChar(3)), Qt::ControlModifier);
@@ -218,14 +220,14 @@ private slots:
         QCOMPARE(w.child->LastBandRow, grid);
         QVERIFY(grid->EditorMode());
         QVERIFY(grid->Editor()->hasSelectedText());
-        QCOMPARE(grid->Editor()->placeholderText(), QString("_"));
-        Press(Qt::Key_Delete, Qt::NoModifier, "\x7f");
+        QCOMPARE(grid->Editor()->placeholderText(), QStringLiteral("_"));
+        Press(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
         QCOMPARE(grid->Editor()->text(), QString());
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 4));
         QVERIFY(!grid->EditorMode());
         QCOMPARE(grid->Col(), 4);
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track2, 0), " ");
-        QVERIFY(!w.child->Machine().Modified);
+        QVERIFY(!w.child->Document().Modified());
     }
 
     // Tab out of the editor writes it back; a cell written behind the
@@ -236,8 +238,8 @@ private slots:
         StringGrid* grid = w.child->StringGrid1;
         w.child->Machine().WriteCell(corvendel::Track1, 0, "a");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 0));
-        Press(Qt::Key_Delete, Qt::NoModifier, "\x7f");
-        Press(Qt::Key_Tab, Qt::NoModifier, "\t");
+        Press(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         QVERIFY(w.child->StringGrid2->hasFocus());
         QVERIFY(!grid->EditorMode());
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 0), " ");
@@ -246,7 +248,7 @@ private slots:
         w.child->Machine().WriteCell(corvendel::Track1, 0, "b");
         Press(Qt::Key_F2);
         Press(Qt::Key_Home);
-        Press(Qt::Key_Delete, Qt::NoModifier, "\x7f");
+        Press(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
         w.child->Machine().WriteCell(corvendel::Track1, 0, "c"); // a step writes the cell
         w.child->Machine().ShowHead(0);                           // and moves the head
         QVERIFY(!grid->EditorMode());
@@ -275,8 +277,9 @@ private slots:
         QContextMenuEvent menu(QContextMenuEvent::Mouse, CellCentre(*grid, 2), grid->viewport()->mapToGlobal(CellCentre(*grid, 2)));
         QApplication::sendEvent(grid->viewport(), &menu);
         QTRY_VERIFY(first.child->BandPopup->isVisible());
-        QCOMPARE(first.child->ClearBand->text(), QString("&Clear band"));
-        QCOMPARE(corvendel::platform::HintOf(first.child->ClearBand), QString("Clears the ENTIRE band! No undo possible!"));
+        QCOMPARE(first.child->ClearBand->text(), QStringLiteral("&Clear band"));
+        QCOMPARE(corvendel::platform::HintOf(first.child->ClearBand),
+                 QStringLiteral("Clears the ENTIRE band! No undo possible!"));
         first.child->ClearBand->trigger();
         first.child->BandPopup->close();
         QCOMPARE(a.ReadCell(corvendel::Track2, 7), " ");
@@ -284,7 +287,7 @@ private slots:
         QCOMPARE(a.ReadCell(corvendel::Track1, 7), "7");
         QCOMPARE(a.ReadCell(corvendel::DataTrack, 7), "7");
         QCOMPARE(grid->Col(), 0);
-        QVERIFY(!a.Modified);
+        QVERIFY(!first.child->Document().Modified());
         for (int t = 0; t < 3; ++t)
             QCOMPARE(b.ReadCell(t, 7), "7");
     }

@@ -1,7 +1,7 @@
 // The document windows by keyboard: the system menu on Alt+minus restores,
 // maximises and minimises the active document, minimising hands the focus
 // to the next document, and Cascade keeps every document inside the area.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "platform/StringGrid.h"
 

@@ -2,7 +2,7 @@
 // title after Alt or after Esc closed its menu, the rule list without a
 // current row, the state diagram's view, and the Run button when it is
 // both the default button and focused.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "platform/BitBtn.h"
 #include "platform/ReportListView.h"
@@ -100,7 +100,7 @@ private slots:
             QVERIFY(OnEdge(*rows, ink) > 0);
             child->Machine().Rules().Add("0", {"###", "###", "N", "0"});
             child->Machine().Rules().Add("1", {"###", "###", "N", "0"});
-            child->Refresh();
+            child->Document().Changed(corvendel::Change::Replaced);
         }
         // Down makes the first row current: the row shows the focus now.
         KeyToFocused(Qt::Key_Down);
@@ -112,7 +112,7 @@ private slots:
     {
         TChild* child = NewDocument();
         child->Machine().Rules().Add("0", {"###", "###", "R", "1"});
-        child->Refresh();
+        child->Document().Changed(corvendel::Change::Replaced);
         frame->Diagrams->ViewStateDiagram->trigger();
         StateDiagramWindow* window = frame->Diagrams->StateDiagram();
         QVERIFY(window);
@@ -134,7 +134,7 @@ private slots:
     {
         TChild* child = NewDocument();
         child->Machine().Rules().Add("0", {"###", "###", "S", "0"});
-        child->Refresh();
+        child->Document().Changed(corvendel::Change::Replaced);
         IdlePass();
         QVERIFY(child->RunButton->isEnabled());
         child->ResetButton->setFocus(Qt::TabFocusReason);

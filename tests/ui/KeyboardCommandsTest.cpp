@@ -2,7 +2,7 @@
 // from the Machine menu and its function keys, the movement buttons from
 // the rule editor's boxes, Alt+E for the Edit menu from every control, the
 // mnemonics of the menus, and the context menu key Shift+F10.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "platform/Hints.h"
 #include "platform/MaskEdit.h"
@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(responder->Beeps, 0);
 
         AddThreeOnes(child->Machine());
-        child->Refresh();
+        child->Document().Changed(corvendel::Change::Replaced);
         IdlePass();
         QVERIFY(frame->StepForwardAction->isEnabled() && frame->StepBackAction->isEnabled());
         KeyToFocused(Qt::Key_F8);
@@ -150,10 +150,10 @@ private slots:
             QVERIFY(target);
             target->setFocus();
             QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
-            child->Machine().Modified = false;
+            child->Document().Saved();
             KeyToFocused(step.key, Qt::AltModifier);
             QCOMPARE(movement(), step.movement);
-            QVERIFY(child->Machine().Modified);
+            QVERIFY(child->Document().Modified());
             for (auto* button : {editor.LeftSpeedButton, editor.StopSpeedButton, editor.RightSpeedButton})
                 QCOMPARE(button->isChecked(), button == step.down);
             // As after a click, the New State box has the focus.
@@ -231,7 +231,7 @@ private slots:
         const struct {
             Qt::Key letter;
             int speed;
-        } speeds[] = {{Qt::Key_T, 1000}, {Qt::Key_E, 100}, {Qt::Key_P, 10}, {Qt::Key_O, 1}, {Qt::Key_U, 0}};
+        } speeds[] = {{Qt::Key_N, 1000}, {Qt::Key_E, 100}, {Qt::Key_P, 10}, {Qt::Key_O, 1}, {Qt::Key_U, 0}};
         for (const auto& s : speeds) {
             KeyToFocused(Qt::Key_M, Qt::AltModifier);
             QTRY_VERIFY(frame->MachineMenu->isVisible());
@@ -273,7 +273,7 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Escape);
         QTRY_VERIFY(!popup->isVisible());
         // Nothing was typed.
-        QCOMPARE(child->Machine().Modified, false);
+        QCOMPARE(child->Document().Modified(), false);
     }
 };
 

@@ -2,7 +2,7 @@
 // which belong to the frame, where the focus goes when documents change, the
 // Edit menu opened by its mnemonic, the keys of the document windows, and
 // documents that stay maximised.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "platform/BitBtn.h"
 #include "platform/EditComboBox.h"
@@ -113,7 +113,7 @@ private slots:
         if (stored.isEmpty()) {
             QCOMPARE(m.ReadCell(corvendel::Track1, 0), " ");
             QCOMPARE(row->Col(), 0);
-            QVERIFY(!m.Modified);
+            QVERIFY(!child->Document().Modified());
         } else {
             QCOMPARE(corvendel::platform::FromBytes(m.ReadCell(corvendel::Track1, 0)), stored);
             QCOMPARE(row->Col(), 1);
@@ -250,7 +250,7 @@ private slots:
         // A modified document asks first.
         TChild* active = Active();
         QVERIFY(active);
-        active->Machine().Modified = true;
+        active->Document().Edit(corvendel::Change::None, [] {});
         QTRY_VERIFY(QApplication::focusWidget() && active->isAncestorOf(QApplication::focusWidget()));
         responder->Answers = {QMessageBox::Cancel};
         Key(Qt::Key_F4, Qt::ControlModifier);
@@ -320,10 +320,10 @@ private slots:
             QAction* item;
             QString hint;
         } cases[] = {
-            {frame->FileClose, " Close the active document"},
-            {frame->SaveAction, " Save the current document"},
-            {frame->FileSaveAs, " Save the active document with a new name"},
-            {frame->NewAction, "  Create a new document"},
+            {frame->FileClose, QStringLiteral(" Close the active document")},
+            {frame->SaveAction, QStringLiteral(" Save the current document")},
+            {frame->FileSaveAs, QStringLiteral(" Save the active document with a new name")},
+            {frame->NewAction, QStringLiteral("  Create a new document")},
         };
         for (const auto& c : cases) {
             QVERIFY(c.item == frame->NewAction || !c.item->isEnabled());

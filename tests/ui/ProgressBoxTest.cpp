@@ -1,6 +1,6 @@
 // A long Save and a long Open show the progress box, and its Cancel undoes
 // the command: the old files stay as they were, the new document goes.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
@@ -45,7 +45,7 @@ public:
         connect(&timer_, &QTimer::timeout, this, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QProgressDialog*>(w);
-                if (!box || !box->isVisible() || box->objectName() != "ProgressBox")
+                if (!box || !box->isVisible() || box->objectName() != QStringLiteral("ProgressBox"))
                     continue;
                 shown = true;
                 if (auto* cancel = box->findChild<QPushButton*>())
@@ -68,7 +68,7 @@ private slots:
     void CancelOfALongSaveKeepsTheOldFilesAndTheChanges()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("long.tm");
+        const QString path = dir.filePath(QStringLiteral("long.tm"));
         {
             corvendel::Machine old;
             old.WriteCell(0, 0, "o");
@@ -76,31 +76,33 @@ private slots:
         }
         QList<QByteArray> before;
         for (const char* suffix : {"", ".1", ".2", ".data"})
-            before.append(Contents(path + suffix));
+            before.append(Contents(path + QLatin1String(suffix)));
 
         Responder responder;
         TMain frame;
         frame.show();
         TChild* child = frame.CreateChild();
         MakeLong(child->Machine(), kLongToWrite);
-        child->FilePath = path;
-        child->Machine().HasFileName = true;
-        child->Machine().Modified = true;
+        child->Document().SetPath(QFile::encodeName(path).toStdString());
+        child->Document().Edit(corvendel::Change::None, [] {});
         IdlePass();
         Canceller canceller;
         frame.SaveAction->trigger();
         QVERIFY(canceller.shown);
         QVERIFY(responder.Boxes.empty());
-        QVERIFY(child->Machine().Modified);
+        QVERIFY(child->Document().Modified());
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(Contents(path + QStringList{"", ".1", ".2", ".data"}[i]), before[i]);
+            QCOMPARE(Contents(path
+                              + QStringList{QStringLiteral(""), QStringLiteral(".1"), QStringLiteral(".2"),
+                                            QStringLiteral(".data")}[i]),
+                     before[i]);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
     }
 
     void CancelOfALongOpenClosesTheNewDocument()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("long.tm");
+        const QString path = dir.filePath(QStringLiteral("long.tm"));
         {
             corvendel::Machine m;
             MakeLong(m, kLongToRead);
@@ -110,7 +112,7 @@ private slots:
         TMain frame;
         frame.show();
         TChild* first = frame.CreateChild();
-        first->Machine().Modified = true; // so that Open does not replace it
+        first->Document().Edit(corvendel::Change::None, [] {}); // so that Open does not replace it
         IdlePass();
         Canceller canceller;
         responder.FileAnswers.push_back(path);

@@ -2,7 +2,7 @@
 // and both diagram windows; in the cases window Enter loads the current
 // case and Ctrl+C copies the selected cases; Ctrl+plus and Ctrl+minus zoom
 // a diagram from any control of its window.
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "files/TestCases.h"
 #include "platform/MessageBox.h"
@@ -72,7 +72,7 @@ private slots:
 
     void casesWindowKeys()
     {
-        initial->Cases = {Case("first", "1", ""), Case("second", "11", "d"), Case("third", "0", "")};
+        initial->Document().Cases() = {Case("first", "1", ""), Case("second", "11", "d"), Case("third", "0", "")};
         TCases* window = OpenCases();
         QVERIFY(window);
         QTableView* grid = window->CaseGrid;
@@ -94,13 +94,16 @@ private slots:
         QApplication::clipboard()->clear();
         Key(Qt::Key_C, Qt::ControlModifier);
         const QString copied = QApplication::clipboard()->text();
-        QCOMPARE(copied.split(QLatin1Char('\n')).first(),
-                 QStringLiteral("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps"));
+        QStringList header;
+        for (const char* column : files::kCaseColumns)
+            header << QString::fromLatin1(column);
+        QCOMPARE(copied.split(QLatin1Char('\n')).first(), header.join(QLatin1Char('\t')));
+        QVERIFY(header.startsWith(QStringLiteral("name")));
         QCOMPARE(copied.count(QLatin1Char('\n')), 3);
         QTest::mouseClick(window->PasteButton, Qt::LeftButton);
-        QCOMPARE(initial->Cases.size(), std::size_t{5});
-        QVERIFY(initial->Cases[3] == initial->Cases[0]);
-        QVERIFY(initial->Cases[4] == initial->Cases[2]);
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{5});
+        QVERIFY(initial->Document().Cases()[3] == initial->Document().Cases()[0]);
+        QVERIFY(initial->Document().Cases()[4] == initial->Document().Cases()[2]);
 
         // Esc in an open cell editor only closes the editor; then it closes the window.
         grid->setFocus();
@@ -110,7 +113,7 @@ private slots:
         Key(Qt::Key_Escape);
         QVERIFY(window->isVisible());
         QTRY_VERIFY(grid->hasFocus());
-        QCOMPARE(initial->Cases[1].Name, std::string("second"));
+        QCOMPARE(initial->Document().Cases()[1].Name, std::string("second"));
         Key(Qt::Key_Escape);
         QVERIFY(!window->isVisible());
         // From a button too.
@@ -127,7 +130,7 @@ private slots:
         m.Rules().Add("1", {"###", "y##", "R", "0"});
         for (int i = 0; i < 40; ++i)
             m.StepForward();
-        initial->Refresh();
+        initial->Document().Changed(corvendel::Change::Replaced);
         IdlePass();
 
         frame->Diagrams->ViewStateDiagram->trigger();

@@ -2,7 +2,7 @@
 // cells cut; diagram windows keep their width whatever the name of the
 // document, and a diagram window opened again shows nothing of the document
 // it showed before.
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "files/TestCases.h"
 #include "platform/ElidedLabel.h"
@@ -43,7 +43,7 @@ private slots:
         initial->setWindowTitle(name);
         initial->Machine().Rules().Add("0", {"###", "###", "R", "0"});
         initial->Machine().StepForward();
-        initial->Refresh();
+        initial->Document().Changed(corvendel::Change::Replaced);
         IdlePass();
         frame->Diagrams->ViewStateDiagram->trigger();
         frame->Diagrams->ViewSpaceTimeDiagram->trigger();
@@ -58,7 +58,8 @@ private slots:
             QLabel* label;
         } windows[] = {{state, state->Caption}, {spaceTime, spaceTime->RangeLabel}};
         for (const auto& w : windows) {
-            QVERIFY(w.label->text().contains(name));
+            // The caption comes with the drawing, which may still be under way.
+            QTRY_VERIFY_WITH_TIMEOUT(w.label->text().contains(name), 10000);
             QVERIFY2(w.window->width() <= 600, qPrintable(QString::number(w.window->width())));
             QVERIFY(w.window->minimumSizeHint().width() <= 600);
             auto* cut = qobject_cast<corvendel::platform::ElidedLabel*>(w.label);
@@ -79,7 +80,7 @@ private slots:
         initial->Machine().Rules().Add("0", {"###", "x##", "R", "0"});
         for (int i = 0; i < 30; ++i)
             initial->Machine().StepForward();
-        initial->Refresh();
+        initial->Document().Changed(corvendel::Change::Replaced);
         IdlePass();
         frame->Diagrams->ViewSpaceTimeDiagram->trigger();
         SpaceTimeWindow* spaceTime = frame->Diagrams->SpaceTime();
@@ -118,7 +119,7 @@ private slots:
             corvendel::files::TestCase c;
             c.Name = "case " + std::to_string(i);
             c.Input[0] = i == 2 ? digits : std::string("1");
-            initial->Cases.push_back(c);
+            initial->Document().Cases().push_back(c);
         }
         emit frame->MachineMenu->aboutToShow();
         frame->MachineTestCases->trigger();

@@ -86,6 +86,6 @@ void AddCasesKeys(TCases& window)
     copy->setShortcutContext(Qt::WidgetShortcut);
     window.CaseGrid->addAction(copy);
     QObject::connect(copy, &QAction::triggered, &window, [&window] {
-        corvendel::platform::Guard([&] { CopyRows(window, window.Document().Cases); });
+        corvendel::platform::Guard([&] { CopyRows(window, window.Document().Document().Cases()); });
     });
 }

@@ -1,6 +1,6 @@
 #include "ui/cases/TCases.h"
 
-#include "batch/TrackText.h"
+#include "batch/CaseStart.h"
 #include "core/Error.h"
 #include "files/TestCases.h"
 #include "platform/Application.h"
@@ -11,6 +11,7 @@
 #include "platform/Text1252.h"
 #include "ui/cases/CaseTableModel.h"
 #include "ui/cases/CasesKeys.h"
+#include "ui/child/RuleEditor.h"
 #include "ui/child/TChild.h"
 
 #include <QApplication>
@@ -47,17 +48,15 @@ QPushButton* Button(QWidget* parent, QBoxLayout* row, const char* name, const QS
 
 } // namespace
 
-TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(document)
+TCases::TCases(TChild& document)
+    : QWidget(&document, Qt::Window), document_(document),
+      results_(this, [this](std::vector<RowResult>& results) { Guard([&] { CasesDone(results); }); })
 {
     setObjectName(QStringLiteral("Cases"));
     corvendel::platform::ResizeToScreen(*this, QSize(900, 380));
 
-    model_ = new CaseTableModel(document.Cases, this);
-    model_->Edited = [this] {
-        document_.Machine().Modified = true;
-        document_.KeepCasesFile = true;
-        UpdateSummary();
-    };
+    model_ = new CaseTableModel(document.Document().Cases(), this);
+    model_->Edited = [this] { document_.Document().Edit(corvendel::Change::Cases, [] {}); };
 
     auto* layout = new QVBoxLayout(this);
     CaseGrid = new QTableView(this);
@@ -94,6 +93,9 @@ TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(doc
     SummaryLabel = new QLabel(this);
     SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
     row->addWidget(SummaryLabel);
+    CoverageLabel = new QLabel(this);
+    CoverageLabel->setObjectName(QStringLiteral("CoverageLabel"));
+    row->addWidget(CoverageLabel);
     layout->addLayout(row);
 
     connect(AddButton, &QPushButton::clicked, this, [this] { Guard([this] { AddButtonClick(); }); });
@@ -109,14 +111,31 @@ TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(doc
             [this](const QModelIndex& index) { Guard([this, index] { CaseGridDblClick(index.row()); }); });
     AddCasesKeys(*this);
     UpdateControls();
+    document.Document().Observe(*this);
 }
 
 TCases::~TCases()
 {
-    // The worker posts to this window: it ends before the window goes.
-    worker_.request_stop();
-    if (worker_.joinable())
-        worker_.join();
+    if (!closed_)
+        document_.Document().Forget(*this);
+}
+
+void TCases::DocumentChanged(corvendel::Document&, corvendel::Changes changes)
+{
+    if (changes.Has(corvendel::Change::Closed)) {
+        closed_ = true;
+        // The run reads copies, but posts to this window: it ends first.
+        worker_.Stop();
+        close();
+        return;
+    }
+    if (changes.Has(corvendel::Change::Cases)) {
+        UpdateControls();
+        UpdateSummary();
+    }
+    // What the cases fired no longer tells about other Rules or cases.
+    if (changes.Has(corvendel::Change::Rules) || changes.Has(corvendel::Change::Cases))
+        ShowCoverage(nullptr);
 }
 
 void TCases::Present()
@@ -132,7 +151,6 @@ void TCases::AddButtonClick()
     const QModelIndex name = model_->index(model_->rowCount() - 1, 0);
     CaseGrid->setCurrentIndex(name);
     CaseGrid->scrollTo(name);
-    UpdateControls();
 }
 
 void TCases::DeleteButtonClick()
@@ -147,7 +165,6 @@ void TCases::DeleteButtonClick()
         return;
     }
     model_->Remove(std::move(rows));
-    UpdateControls();
 }
 
 void TCases::PasteButtonClick()
@@ -157,24 +174,23 @@ void TCases::PasteButtonClick()
         corvendel::platform::Beep();
         return;
     }
-    // Rows that start with a header line are read by it.
-    const std::string_view first = std::string_view(*text).substr(0, text->find_first_of("\r\n"));
-    model_->Append(corvendel::files::IsHeaderLine(first) ? corvendel::files::ParseTestCases(*text)
-                                                         : corvendel::files::ParseTestCaseRows(*text));
-    UpdateControls();
+    model_->Append(corvendel::files::ParsePastedTestCases(*text));
 }
 
 void TCases::RunAllButtonClick()
 {
-    if (running_ || document_.Cases.empty()) {
+    if (running_ || document_.Document().Cases().empty()) {
         corvendel::platform::Beep();
         return;
     }
     // The worker has copies: the document's Rules and cases may change
     // while it runs.
     auto rules = std::make_shared<const corvendel::RuleTable>(document_.Machine().Rules());
-    auto cases = std::make_shared<const corvendel::files::TestCases>(document_.Cases);
+    auto cases = std::make_shared<const corvendel::files::TestCases>(document_.Document().Cases());
     model_->ClearResults();
+    ShowCoverage(nullptr);
+    fired_.clear();
+    firedRules_ = document_.Machine().Rules().Version();
     ProgressBar->setRange(0, static_cast<int>(cases->size()));
     ProgressBar->setValue(0);
     running_ = true;
@@ -182,17 +198,16 @@ void TCases::RunAllButtonClick()
     model_->SetLocked(true);
     UpdateControls();
     UpdateSummary();
-    worker_ = std::jthread([this, rules, cases](std::stop_token stop) {
+    worker_.Start([this, rules, cases](std::stop_token stop, std::uint64_t) {
         std::string failure;
         try {
             const corvendel::RuleTable* machines[] = {rules.get()};
             corvendel::batch::RunCases(
                 machines, *cases, corvendel::batch::DefaultJobs(),
                 [this](std::size_t, std::size_t row, const corvendel::batch::CaseResult& result) {
-                    QMetaObject::invokeMethod(
-                        this, [this, row, result] { Guard([&] { CaseDone(row, result); }); }, Qt::QueuedConnection);
+                    results_.Post({row, result});
                 },
-                stop);
+                stop, true);
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -203,24 +218,32 @@ void TCases::RunAllButtonClick()
 
 void TCases::CancelButtonClick()
 {
-    worker_.request_stop();
+    worker_.Cancel();
 }
 
-void TCases::CaseDone(std::size_t row, const corvendel::batch::CaseResult& result)
+void TCases::CasesDone(std::vector<RowResult>& results)
 {
-    model_->SetResult(row, result);
+    for (const RowResult& r : results)
+        fired_.insert(r.second.Fired.begin(), r.second.Fired.end());
+    model_->SetResults(results);
     ProgressBar->setValue(model_->Run());
     UpdateSummary();
 }
 
 void TCases::RunEnded(const std::string& failure)
 {
+    results_.Flush();
     running_ = false;
     model_->SetLocked(false);
     corvendel::platform::FitColumns(*CaseGrid, true, kMostColumnWidth);
     ShowResultColumns();
     UpdateControls();
     UpdateSummary();
+    const corvendel::RuleTable& rules = document_.Machine().Rules();
+    if (failure.empty() && model_->Run() == model_->rowCount() && rules.Version() == firedRules_) {
+        const corvendel::batch::Coverage coverage = corvendel::batch::CoverageOf(rules, fired_);
+        ShowCoverage(&coverage);
+    }
     if (!failure.empty())
         throw corvendel::Error(failure);
 }
@@ -242,18 +265,25 @@ void TCases::CaseGridDblClick(int row)
         corvendel::platform::Beep();
         return;
     }
-    // As a case starts: the input on a blank band, head 0, state 0, no History.
-    const corvendel::files::TestCase& c = document_.Cases[static_cast<std::size_t>(row)];
-    for (int k = 0; k < corvendel::kTrackCount; ++k) {
-        m.GetBand()[k].Fill(" ");
-        corvendel::batch::WriteTrackText(m, k, c.Input[static_cast<std::size_t>(k)]);
+    // As a case starts: the input on a blank band from its head column on,
+    // the head there, state 0, no History.
+    const corvendel::files::TestCase& c = document_.Document().Cases()[static_cast<std::size_t>(row)];
+    document_.Document().Edit(corvendel::Change::Cells | corvendel::Change::Place, [&] {
+        corvendel::batch::PutCase(m, c);
+        m.History.Clear();
+    });
+    m.ShowHead(c.Head);
+}
+
+void TCases::ShowCoverage(const corvendel::batch::Coverage* coverage)
+{
+    if (!coverage) {
+        CoverageLabel->clear();
+        document_.RuleEditor->ShowNeverFired({});
+        return;
     }
-    m.HeadPos = 0;
-    m.State = 0;
-    m.History.Clear();
-    m.Modified = true;
-    document_.Refresh();
-    m.ShowHead(0);
+    document_.RuleEditor->ShowNeverFired({coverage->neverFired.begin(), coverage->neverFired.end()});
+    CoverageLabel->setText(QString::fromLatin1(corvendel::batch::CoverageText(*coverage)));
 }
 
 void TCases::UpdateControls()

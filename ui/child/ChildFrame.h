@@ -4,6 +4,9 @@
 #include <string>
 
 class TChild;
+namespace corvendel {
+struct Loop;
+}
 
 // What a document window asks of the main frame that holds it.
 class ChildFrame {
@@ -16,9 +19,8 @@ public:
     // name). True when the document may close: saved, or the dialog was
     // cancelled; false when writing failed (the error has been shown).
     virtual bool SaveForClose(TChild& child) = 0;
-    // The machine's State, head or History changed (a step, step back,
-    // Reset, Open); during a run this comes after each stretch of steps.
-    virtual void MachineChanged(TChild& /*child*/) {}
     // A run ended because a step entered one of the stop states.
     virtual void StopStateReached(TChild& /*child*/, std::int32_t /*state*/) {}
+    // A run with Stop on loops ended at the step that proved a loop.
+    virtual void LoopStopped(TChild& /*child*/, const corvendel::Loop& /*loop*/) {}
 };

@@ -1,18 +1,21 @@
 #include "ui/diagrams/SpaceTimeWindow.h"
 
 #include "core/Error.h"
+#include "core/RunSnapshot.h"
 #include "diagrams/SpaceTimePng.h"
 #include "platform/Application.h"
 #include "platform/ElidedLabel.h"
 #include "platform/EscapeCloses.h"
 #include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 #include "platform/ZoomKeys.h"
 #include "ui/child/TChild.h"
-#include "ui/diagrams/DocumentWatch.h"
+#include "ui/child/DocumentFollower.h"
 #include "ui/diagrams/HintedControls.h"
 #include "ui/diagrams/SpaceTimeView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -20,27 +23,24 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <new>
 
 using corvendel::platform::Guard;
 namespace diagrams = corvendel::diagrams;
 
 namespace {
 
-// While the machine runs, a copy of its run at most this often, and never
-// more than a tenth of the time.
+// While the machine runs, a drawing at most this often.
 constexpr qint64 kRunRedrawMilliseconds = 500;
 // A resize settles before the picture is drawn at the new size.
 constexpr int kSettleMilliseconds = 60;
-// A History whose copy takes longer than this is copied once the machine
-// has been left alone for the quiet time, so that clicking through steps
-// does not wait for a copy after each click.
-constexpr qint64 kQuickCopyMilliseconds = 30;
-constexpr int kQuietMilliseconds = 300;
+// Said instead of a picture that memory could not be found for.
+const QString kNoMemoryText = QStringLiteral(
+    "There is not enough memory to draw this picture. Show fewer steps, or close other documents.");
 
 QString Colour(std::uint32_t rgb)
 {
@@ -49,8 +49,8 @@ QString Colour(std::uint32_t rgb)
 
 } // namespace
 
-SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
-    : QWidget(parent, Qt::Window), watch_(watch)
+SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
+    : QWidget(parent, Qt::Window), shown_(shown)
 {
     setObjectName(QStringLiteral("SpaceTimeWindow"));
     setWindowTitle(QStringLiteral("Space-time diagram"));
@@ -66,12 +66,17 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
                                   QStringLiteral("Whole run | Show every step of the run"));
     ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export PNG..."),
                                 QStringLiteral("Export | Save the picture as a PNG file"));
+    HeadCheck = Hinted(new QCheckBox(QStringLiteral("Hea&d"), this), "HeadCheck",
+                       QStringLiteral("Head | Show the head's path over the band, as strong as its share of "
+                                      "each row's steps"));
+    HeadCheck->setChecked(true);
     // A long file name is cut: the window keeps its width.
     RangeLabel = new corvendel::platform::ElidedLabel(this);
     RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
     bar->addWidget(TrackBox);
     bar->addWidget(WholeRunButton);
     bar->addWidget(ExportButton);
+    bar->addWidget(HeadCheck);
     bar->addSpacing(8);
     bar->addWidget(RangeLabel, 1);
     layout->addLayout(bar);
@@ -124,8 +129,15 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
     connect(TrackBox, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { Redraw(); }); });
     connect(WholeRunButton, &QToolButton::clicked, this, [this] { Guard([this] { ShowRange(0, -1); }); });
     connect(ExportButton, &QToolButton::clicked, this, [this] { Guard([this] { ExportButtonClick(); }); });
+    connect(HeadCheck, &QCheckBox::toggled, this, [this] {
+        Guard([this] {
+            ShowImage();
+            ShowLegend();
+        });
+    });
     connect(View, &SpaceTimeView::Pointed, this, [this](int x, int y) { Guard([&] { PointAt(x, y); }); });
     connect(View, &SpaceTimeView::RowsSelected, this, [this](int a, int b) { Guard([&] { SelectRows(a, b); }); });
+    connect(View, &SpaceTimeView::RowDoubleClicked, this, [this](int row) { Guard([&] { GoToRow(row); }); });
     connect(View, &SpaceTimeView::WheelZoom, this, [this](int row, bool in) { Guard([&] { ZoomAround(row, in); }); });
     connect(View, &SpaceTimeView::Resized, this, [this] { later_.start(kSettleMilliseconds); });
     // The keys zoom around the middle row, as the wheel does around its own.
@@ -134,29 +146,25 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
             ZoomAround(static_cast<int>(picture_->rows.size() / 2), in);
     });
     corvendel::platform::CloseOnEscape(*this);
-    connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] {
+    connect(&shown_, &DocumentFollower::Switched, this, [this] {
         Guard([this] {
-            copy_.reset();
             first_ = 0;
             last_ = -1;
             Redraw();
         });
     });
-    connect(&watch_, &DocumentWatch::MachineChanged, this, [this] { Guard([this] { MachineChanged(); }); });
+    // The picture is of the Band and the History: the Rules alone change
+    // nothing of it.
+    connect(&shown_, &DocumentFollower::Renamed, this, [this] { Guard([this] { ShowRangeText(); }); });
+    connect(&shown_, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
+        using corvendel::Change;
+        if (changes.Has(Change::Cells | Change::Width | Change::Place | Change::Replaced))
+            Guard([this] { MachineChanged(); });
+    });
     ShowLegend();
 }
 
-SpaceTimeWindow::~SpaceTimeWindow()
-{
-    // A drawing still under way is told to stop; it is waited for, since it
-    // hands its picture to this window.
-    if (cancel_)
-        *cancel_ = true;
-    for (QThread* worker : workers_) {
-        worker->wait();
-        delete worker;
-    }
-}
+SpaceTimeWindow::~SpaceTimeWindow() = default;
 
 void SpaceTimeWindow::showEvent(QShowEvent* event)
 {
@@ -167,21 +175,24 @@ void SpaceTimeWindow::showEvent(QShowEvent* event)
         picture_.reset();
         View->SetImage(QImage());
         RangeLabel->clear();
-        copy_.reset();
         Redraw();
     });
 }
 
+void SpaceTimeWindow::hideEvent(QHideEvent* event)
+{
+    // Hidden, the window draws nothing and holds no snapshot of the run.
+    QWidget::hideEvent(event);
+    later_.stop();
+    worker_.Cancel();
+    pending_ = false;
+}
+
 void SpaceTimeWindow::MachineChanged()
 {
-    copy_.reset();
-    TChild* document = watch_.Document();
-    if (document && !document->Running() && copyMilliseconds_ > kQuickCopyMilliseconds) {
-        later_.start(kQuietMilliseconds);
-        return;
-    }
-    if (document && document->Running() && sinceCopy_.isValid()) {
-        const qint64 wait = std::max(kRunRedrawMilliseconds, 10 * copyMilliseconds_) - sinceCopy_.elapsed();
+    TChild* document = shown_.Followed();
+    if (document && document->Running() && sinceDrawing_.isValid()) {
+        const qint64 wait = kRunRedrawMilliseconds - sinceDrawing_.elapsed();
         if (wait > 0) {
             if (!later_.isActive())
                 later_.start(static_cast<int>(wait));
@@ -210,82 +221,80 @@ void SpaceTimeWindow::Redraw()
     if (!isVisible())
         return;
     later_.stop();
-    if (cancel_)
-        *cancel_ = true;
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     ExportButton->setEnabled(false);
     if (!document) {
-        // A drawing of the document that went may still hand in its picture.
-        ++generation_;
+        worker_.Cancel();
         pending_ = false;
-        copy_.reset();
         picture_.reset();
         View->SetImage(QImage());
         RangeLabel->setText(QStringLiteral("No document"));
         ShowLegend();
         return;
     }
-    if (!copy_ || copy_->Track() != TrackBox->currentIndex()) {
-        QElapsedTimer took;
-        took.start();
-        copy_ = diagrams::RunCopy::Of(document->Machine(), TrackBox->currentIndex());
-        copyMilliseconds_ = took.elapsed();
-        sinceCopy_.start();
-    }
     diagrams::SpaceTimeRequest request;
     request.width = std::max(1, View->width());
     request.height = std::max(1, View->height());
-    request.track = copy_->Track();
+    request.track = TrackBox->currentIndex();
     request.firstTime = first_;
     request.lastTime = last_;
 
-    const std::uint64_t generation = ++generation_;
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    cancel_ = cancel;
+    // The snapshot shares the History's packed blocks: taking it costs the
+    // Band and the newest steps, however long the run. The worker drops it
+    // once drawn, so the window holds nothing of the run but its picture.
+    std::shared_ptr<const corvendel::RunSnapshot> snapshot;
+    try {
+        snapshot = corvendel::RunSnapshot::Of(document->Machine());
+    } catch (const std::bad_alloc&) {
+        worker_.Cancel();
+        Finished(worker_.Current(), nullptr, kNoMemoryText);
+        return;
+    }
+    sinceDrawing_.start();
     pending_ = true;
     Progress->setValue(0);
-    auto copy = copy_;
-    QThread* worker = QThread::create([this, copy, request, cancel, generation] {
-        auto picture = std::make_shared<diagrams::SpaceTimePicture>();
+    worker_.Start([this, snapshot = std::move(snapshot), request](std::stop_token stop, std::uint64_t number) mutable {
+        std::shared_ptr<diagrams::SpaceTimePicture> picture;
         int shown = -1;
         QString error;
         bool done = false;
         try {
-            done = diagrams::DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, *picture,
-                                           [&](double share) {
+            picture = std::make_shared<diagrams::SpaceTimePicture>();
+            done = diagrams::DrawSpaceTime(snapshot->History, snapshot->Cells, snapshot->HeadPos, snapshot->State,
+                                           request, *picture, [&](double share) {
                                                const int percent = static_cast<int>(share * 100);
                                                if (percent != shown) {
                                                    shown = percent;
                                                    QMetaObject::invokeMethod(
-                                                       this, [this, percent, generation] {
-                                                           if (generation == generation_)
+                                                       this,
+                                                       [this, percent, number] {
+                                                           if (number == worker_.Current())
                                                                Progress->setValue(percent);
                                                        },
                                                        Qt::QueuedConnection);
                                                }
-                                               return !*cancel;
+                                               return !stop.stop_requested();
                                            });
+        } catch (const std::bad_alloc&) {
+            picture.reset();
+            error = kNoMemoryText;
+            done = true;
         } catch (const std::exception& e) {
             error = corvendel::platform::FromBytes(e.what());
             done = true;
         }
+        snapshot.reset();
         if (done)
             QMetaObject::invokeMethod(
-                this, [this, generation, picture, error] { Guard([&] { Finished(generation, picture, error); }); },
+                this, [this, number, picture, error] { Guard([&] { Finished(number, picture, error); }); },
                 Qt::QueuedConnection);
     });
-    connect(worker, &QThread::finished, this, [this, worker] {
-        workers_.erase(std::remove(workers_.begin(), workers_.end(), worker), workers_.end());
-        worker->deleteLater();
-    });
-    workers_.push_back(worker);
-    worker->start(QThread::LowPriority);
 }
 
-void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagrams::SpaceTimePicture> picture,
+void SpaceTimeWindow::Finished(std::uint64_t number, std::shared_ptr<diagrams::SpaceTimePicture> picture,
                                QString error)
 {
-    if (generation != generation_)
+    if (number != worker_.Current())
         return;
     pending_ = false;
     Progress->setValue(100);
@@ -298,15 +307,8 @@ void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagram
         return;
     }
     picture_ = picture;
-    const diagrams::RgbImage rgb = diagrams::ImageOf(*picture);
-    QImage image(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
-    View->SetImage(image.copy());
-    RangeLabel->setText(QStringLiteral("%1: steps %2 to %3, columns %4 to %5")
-                            .arg(watch_.Document() ? watch_.Document()->windowTitle() : QString())
-                            .arg(picture->firstTime)
-                            .arg(picture->lastTime)
-                            .arg(picture->firstColumn)
-                            .arg(picture->lastColumn));
+    ShowImage();
+    ShowRangeText();
     ExportButton->setEnabled(true);
     FromEdit->setText(QString::number(picture->firstTime));
     // Empty while the picture follows the newest step.
@@ -315,20 +317,47 @@ void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagram
     emit PictureReady();
 }
 
+void SpaceTimeWindow::ShowImage()
+{
+    if (!picture_)
+        return;
+    const diagrams::RgbImage rgb = diagrams::ImageOf(*picture_, HeadCheck->isChecked());
+    QImage image(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
+    View->SetImage(image.copy());
+}
+
+void SpaceTimeWindow::ShowRangeText()
+{
+    if (!picture_)
+        return;
+    RangeLabel->setText(QStringLiteral("%1: steps %2 to %3, columns %4 to %5")
+                            .arg(shown_.Followed() ? shown_.Followed()->windowTitle() : QString())
+                            .arg(picture_->firstTime)
+                            .arg(picture_->lastTime)
+                            .arg(picture_->firstColumn)
+                            .arg(picture_->lastColumn));
+}
+
 void SpaceTimeWindow::ShowLegend()
 {
-    QString html = QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>&nbsp;head")
-                       .arg(Colour(diagrams::CodeColour(diagrams::kHeadFlag)));
+    // Every colour drawn; a pixel of many cells mixes them in proportion.
+    QStringList entries;
+    const auto entry = [&entries](std::uint32_t colour, const QString& name) {
+        entries << QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
+                       .arg(Colour(colour), name);
+    };
+    if (HeadCheck->isChecked())
+        entry(diagrams::kHeadColour, QStringLiteral("head"));
     if (picture_)
         for (std::size_t code = 0; code < picture_->symbols.size(); ++code) {
             const std::string& symbol = picture_->symbols[code];
-            const QString name = symbol == " " ? QStringLiteral("blank")
-                                               : QStringLiteral("\"%1\"").arg(
-                                                     corvendel::platform::FromBytes(symbol).toHtmlEscaped());
-            html += QStringLiteral("&nbsp;&nbsp; <span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>"
-                                   "&nbsp;%2")
-                        .arg(Colour(diagrams::CodeColour(static_cast<std::uint8_t>(code))), name);
+            entry(picture_->colours[code],
+                  symbol == " " ? QStringLiteral("blank")
+                                : QStringLiteral("\"%1\"").arg(corvendel::platform::FromBytes(symbol).toHtmlEscaped()));
         }
+    QString html = entries.join(QStringLiteral("&nbsp;&nbsp; "));
+    if (picture_ && std::int64_t{picture_->lastColumn} - picture_->firstColumn + 1 > picture_->width)
+        html += QStringLiteral("&nbsp;&nbsp; (a pixel of several cells mixes their colours)");
     Legend->setText(html);
 }
 
@@ -340,11 +369,36 @@ void SpaceTimeWindow::PointAt(int x, int y)
     }
     const diagrams::SpaceTimeRow& row = picture_->rows[static_cast<std::size_t>(y)];
     const QString state = row.state == corvendel::kHalted ? QStringLiteral("halted") : QString::number(row.state);
-    HoverInfo->setText(QStringLiteral("Step %1, state %2, head column %3; column %4 under the mouse")
+    HoverInfo->setText(QStringLiteral("Step %1, state %2, head column %3; column %4 under the mouse; "
+                                      "double-click to go to step %5")
                            .arg(row.time)
                            .arg(state)
                            .arg(row.head)
-                           .arg(picture_->ColumnAt(x)));
+                           .arg(picture_->ColumnAt(x))
+                           .arg(FirstStepOf(y)));
+}
+
+std::int64_t SpaceTimeWindow::FirstStepOf(int row) const
+{
+    // A row shows the last of its steps; its first follows the row above.
+    const auto& rows = picture_->rows;
+    if (row == 0)
+        return picture_->firstTime;
+    const std::int64_t time = rows[static_cast<std::size_t>(row)].time;
+    const std::int64_t above = rows[static_cast<std::size_t>(row - 1)].time;
+    return above < time ? above + 1 : time;
+}
+
+void SpaceTimeWindow::GoToRow(int row)
+{
+    TChild* document = shown_.Followed();
+    if (!picture_ || !document || row < 0 || row >= picture_->height)
+        return;
+    if (document->Running()) {
+        corvendel::platform::Beep();
+        return;
+    }
+    document->GoToStep(static_cast<std::uint64_t>(FirstStepOf(row)));
 }
 
 void SpaceTimeWindow::SelectRows(int fromRow, int toRow)
@@ -354,12 +408,7 @@ void SpaceTimeWindow::SelectRows(int fromRow, int toRow)
     const auto& rows = picture_->rows;
     fromRow = std::clamp(fromRow, 0, picture_->height - 1);
     toRow = std::clamp(toRow, fromRow, picture_->height - 1);
-    // A row shows the last of its steps; its first follows the row above.
-    std::int64_t first = rows[static_cast<std::size_t>(fromRow)].time;
-    if (fromRow > 0 && rows[static_cast<std::size_t>(fromRow - 1)].time < first)
-        first = rows[static_cast<std::size_t>(fromRow - 1)].time + 1;
-    if (fromRow == 0)
-        first = picture_->firstTime;
+    const std::int64_t first = FirstStepOf(fromRow);
     const std::int64_t last = std::max(rows[static_cast<std::size_t>(toRow)].time, first + 1);
     ShowRange(first, last);
 }
@@ -368,7 +417,9 @@ void SpaceTimeWindow::ZoomAround(int row, bool in)
 {
     if (!picture_)
         return;
-    const std::int64_t steps = copy_ ? static_cast<std::int64_t>(copy_->Size()) : picture_->lastTime;
+    const TChild* document = shown_.Followed();
+    const std::int64_t steps =
+        document ? static_cast<std::int64_t>(document->Machine().History.Size()) : picture_->lastTime;
     const std::int64_t centre = picture_->rows[static_cast<std::size_t>(row)].time;
     const std::int64_t span = picture_->lastTime - picture_->firstTime + 1;
     const std::int64_t next = in ? std::max<std::int64_t>(2, span / 2) : span * 2;
@@ -397,5 +448,5 @@ void SpaceTimeWindow::ExportButtonClick()
 void SpaceTimeWindow::ExportTo(const QString& path)
 {
     if (picture_)
-        diagrams::WriteSpaceTimePng(QFile::encodeName(path).toStdString(), *picture_);
+        diagrams::WriteSpaceTimePng(QFile::encodeName(path).toStdString(), *picture_, HeadCheck->isChecked());
 }

@@ -8,7 +8,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
-#include "ui/diagrams/DocumentWatch.h"
+#include "ui/child/DocumentFollower.h"
 #include "ui/diagrams/HintedControls.h"
 #include "ui/diagrams/StateDiagramView.h"
 
@@ -25,7 +25,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 using corvendel::platform::Guard;
 namespace diagrams = corvendel::diagrams;
@@ -33,6 +35,13 @@ namespace diagrams = corvendel::diagrams;
 namespace {
 
 const QColor kInk(Qt::black);
+
+// The states of a graph: its nodes but the halt.
+std::size_t StatesOf(const diagrams::StateGraph& graph)
+{
+    return static_cast<std::size_t>(std::count_if(graph.nodes.begin(), graph.nodes.end(),
+                                                  [](const diagrams::StateNode& node) { return node.id != "halt"; }));
+}
 const QColor kHighlight(0xd6, 0x27, 0x28);
 constexpr double kPen = 1.2;
 constexpr double kHighlightPen = 2.5;
@@ -60,8 +69,8 @@ QPolygonF Arrowhead(QPointF end, QPointF tip)
 
 } // namespace
 
-StateDiagramWindow::StateDiagramWindow(DocumentWatch& watch, QWidget* parent)
-    : QWidget(parent, Qt::Window), watch_(watch), scene_(new QGraphicsScene(this))
+StateDiagramWindow::StateDiagramWindow(DocumentFollower& shown, QWidget* parent)
+    : QWidget(parent, Qt::Window), shown_(shown), scene_(new QGraphicsScene(this))
 {
     setObjectName(QStringLiteral("StateDiagramWindow"));
     setWindowTitle(QStringLiteral("State diagram"));
@@ -97,10 +106,22 @@ StateDiagramWindow::StateDiagramWindow(DocumentWatch& watch, QWidget* parent)
     connect(ZoomOutButton, &QToolButton::clicked, this, [this] { Guard([this] { View->ZoomOut(); }); });
     connect(FitButton, &QToolButton::clicked, this, [this] { Guard([this] { View->Fit(); }); });
     connect(ExportButton, &QToolButton::clicked, this, [this] { Guard([this] { ExportButtonClick(); }); });
-    connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] { Guard([this] { Rebuild(); }); });
-    // An edit of the Rules keeps the zoom and the scroll position.
-    connect(&watch_, &DocumentWatch::RulesChanged, this, [this] { Guard([this] { Rebuild(false); }); });
-    connect(&watch_, &DocumentWatch::MachineChanged, this, [this] { Guard([this] { UpdateHighlight(); }); });
+    // Hidden, the window follows nothing: it lays the graph out when shown.
+    connect(&shown_, &DocumentFollower::Switched, this, [this] {
+        if (isVisible())
+            Guard([this] { Rebuild(); });
+    });
+    connect(&shown_, &DocumentFollower::Renamed, this, [this] { Guard([this] { ShowCaption(); }); });
+    connect(&shown_, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
+        using corvendel::Change;
+        if (!isVisible())
+            return;
+        // An edit of the Rules keeps the zoom and the scroll position.
+        if (changes.Has(Change::Rules | Change::Replaced))
+            Guard([this] { Rebuild(false); });
+        else if (changes.Has(Change::Place))
+            Guard([this] { UpdateHighlight(); });
+    });
 }
 
 void StateDiagramWindow::showEvent(QShowEvent* event)
@@ -111,20 +132,66 @@ void StateDiagramWindow::showEvent(QShowEvent* event)
 
 void StateDiagramWindow::Rebuild(bool newView)
 {
+    TChild* document = shown_.Followed();
+    if (!document) {
+        worker_.Cancel();
+        Show(worker_.Current(), {}, std::nullopt, QString(), newView);
+        return;
+    }
+    // Graphviz lays the graph out in the worker, on a copy of the Rules; the
+    // picture shown stays until the new one is ready. Export, which asks
+    // Graphviz too, waits for it.
+    auto rules = std::make_shared<const corvendel::RuleTable>(document->Machine().Rules());
+    layingOut_ = true;
+    ExportButton->setEnabled(false);
+    worker_.Start([this, rules, newView](std::stop_token stop, std::uint64_t number) {
+        diagrams::StateGraph graph;
+        std::optional<diagrams::GraphLayout> layout;
+        QString note;
+        try {
+            graph = diagrams::BuildStateGraph(*rules);
+            if (StatesOf(graph) > kMostStatesLaidOut)
+                note = QStringLiteral("%1 states: the diagram is laid out for %2 states at the most")
+                           .arg(StatesOf(graph))
+                           .arg(kMostStatesLaidOut);
+            else
+                layout = diagrams::LayOut(graph);
+        } catch (const std::bad_alloc&) {
+            graph = {};
+            note = QStringLiteral("not enough memory to lay the diagram out");
+        } catch (const std::exception& e) {
+            graph = {};
+            note = corvendel::platform::FromBytes(e.what());
+        }
+        if (stop.stop_requested())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, number, graph = std::move(graph), layout = std::move(layout), note, newView]() mutable {
+                Guard([&] { Show(number, std::move(graph), std::move(layout), note, newView); });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void StateDiagramWindow::Show(std::uint64_t number, diagrams::StateGraph graph,
+                              std::optional<diagrams::GraphLayout> laidOut, QString note, bool newView)
+{
+    if (number != worker_.Current())
+        return;
+    layingOut_ = false;
     scene_->clear();
     nodes_.clear();
     edges_.clear();
     highlight_ = {};
-    TChild* document = watch_.Document();
-    graph_ = document ? diagrams::BuildStateGraph(document->Machine().Rules()) : diagrams::StateGraph{};
-    ExportButton->setEnabled(document != nullptr && !graph_.nodes.empty());
-    if (!document) {
-        Caption->setText(QStringLiteral("No document"));
+    graph_ = laidOut ? std::move(graph) : diagrams::StateGraph{};
+    note_ = note;
+    ExportButton->setEnabled(!graph_.nodes.empty());
+    ShowCaption();
+    emit LaidOut();
+    if (!laidOut)
         return;
-    }
-    Caption->setText(graph_.nodes.empty() ? QStringLiteral("%1: no Rules").arg(document->windowTitle())
-                                          : document->windowTitle());
-    const diagrams::GraphLayout layout = diagrams::LayOut(graph_);
+    const diagrams::GraphLayout& layout = *laidOut;
     const QFont font = DiagramFont();
     const QPen pen(kInk, kPen);
 
@@ -174,6 +241,15 @@ void StateDiagramWindow::Rebuild(bool newView)
     UpdateHighlight();
 }
 
+void StateDiagramWindow::ShowCaption()
+{
+    const TChild* document = shown_.Followed();
+    Caption->setText(!document              ? QStringLiteral("No document")
+                     : !note_.isEmpty()     ? QStringLiteral("%1: %2").arg(document->windowTitle(), note_)
+                     : graph_.nodes.empty() ? QStringLiteral("%1: no Rules").arg(document->windowTitle())
+                                            : document->windowTitle());
+}
+
 void StateDiagramWindow::Paint(std::size_t node, bool on)
 {
     const QPen pen(on ? kHighlight : kInk, on ? kHighlightPen : kPen);
@@ -194,7 +270,7 @@ void StateDiagramWindow::PaintEdge(std::size_t edge, bool on)
 
 void StateDiagramWindow::UpdateHighlight()
 {
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     const diagrams::StateHighlight next =
         document ? diagrams::HighlightOf(graph_, document->Machine()) : diagrams::StateHighlight{};
     if (highlight_.node && *highlight_.node < nodes_.size())

@@ -57,15 +57,20 @@ void TMain::FileImportClick()
     const formats::Program program = formats::ReadProgramFile(PathBytes(path), OtherFormatOf(path));
 
     TImportDialog dialog(this, FileNameOf(path),
-                         [&program](bool mirror) { return formats::DefaultStart(program, mirror); });
+                         [&program](bool mirror) { return formats::DefaultStart(program, mirror); },
+                         platform::FromBytes(program.start));
     if (platform::ExecuteDialog(dialog) != QDialog::Accepted)
         return;
 
     TChild* child = CreateChild();
     formats::ImportReport report;
     try {
-        report = formats::ImportProgram(program, formats::ImportOptions{dialog.Start(), dialog.Mirror()},
-                                        child->Machine());
+        // A name typed that has no single-byte form names no state.
+        const std::string state = platform::ToBytes(dialog.StartState()).value_or(std::string());
+        child->Document().Update(corvendel::Change::Replaced, [&] {
+            report = formats::ImportProgram(program, formats::ImportOptions{dialog.Start(), dialog.Mirror(), state},
+                                            child->Machine());
+        });
     } catch (const corvendel::Error& e) {
         child->close();
         throw corvendel::Error(PathBytes(path) + ": " + e.what());
@@ -75,11 +80,10 @@ void TMain::FileImportClick()
     }
     // The machine is new work: it has no file of its own until saved, and
     // the save dialog offers the imported name as a Machine file.
+    child->Document().Edit(corvendel::Change::None, [] {});
     child->setWindowTitle(FileNameOf(path));
-    child->Machine().Modified = true;
     const QFileInfo info(path);
     SaveDialog.FileName = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tm");
-    child->Refresh();
     child->Machine().ShowHead(child->Machine().HeadPos);
     // A machine of many states has a long report: it scrolls, OK in view.
     platform::ShowReport(this, QStringLiteral("Import"), QStringLiteral("Imported %1.").arg(FileNameOf(path)),

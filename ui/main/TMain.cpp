@@ -18,13 +18,18 @@
 #include "platform/SpeedButton.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
+#include "files/RulesText.h"
 #include "files/TestCases.h"
 #include "ui/Copyright.h"
 #include "ui/cases/TCases.h"
+#include "ui/child/DocumentFollower.h"
+#include "ui/child/RuleEditor.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DiagramWindows.h"
 #include "ui/main/MainPictures.h"
 #include "ui/main/PathText.h"
+#include "ui/main/GoToStepDialog.h"
+#include "ui/main/RulesTextDialog.h"
 #include "ui/main/StopStatesDialog.h"
 
 #include <QAbstractButton>
@@ -107,6 +112,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(MdiArea, 1);
     setCentralWidget(client);
 
+    Shown = new DocumentFollower(this);
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -124,14 +130,16 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
             [this] { platform::Guard([this] { ApplicationEventsHint(); }); });
     platform::OnIdle(this, [this] { ApplicationEventsIdle(); });
 
-    machineTimer_ = new QTimer(this);
-    machineTimer_->setSingleShot(true);
-    machineTimer_->setInterval(16);
-    connect(machineTimer_, &QTimer::timeout, this, [this] { platform::Guard([this] { NotifyActiveMachine(); }); });
     connect(MdiArea, &QMdiArea::subWindowActivated, this,
-            [this] { platform::Guard([this] { NotifyActiveMachine(); }); });
-    connect(this, &TMain::ActiveMachineChanged, this,
-            [this](TChild* child) { platform::Guard([this, child] { ShowMachineStatus(child); }); });
+            [this] { platform::Guard([this] { FollowShownDocument(); }); });
+    connect(Shown, &DocumentFollower::Switched, this, [this] { platform::Guard([this] { ShowMachineStatus(); }); });
+    connect(Shown, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
+        // An edit of the cells or the Rules ends a loop found, which the
+        // status shows.
+        if (changes.Has(corvendel::Change::Place | corvendel::Change::Replaced | corvendel::Change::Running
+                        | corvendel::Change::Cells | corvendel::Change::Rules))
+            platform::Guard([this] { ShowMachineStatus(); });
+    });
 }
 
 TMain::~TMain()
@@ -251,7 +259,7 @@ void TMain::CreateMenus()
                            QStringLiteral("Toolbar | Show or hide the toolbar"));
     ViewStatusBar = MenuItem(ViewMenu, "ViewStatusBar", QStringLiteral("&Status Bar"),
                              QStringLiteral("Status Bar | Show or hide the status bar"));
-    Diagrams = new DiagramWindows(*this, *ViewMenu, [this] { return ActiveDocument(); });
+    Diagrams = new DiagramWindows(*this, *ViewMenu, *Shown, [this] { return ActiveDocument(); });
 
     CreateMachineMenu();
 
@@ -361,7 +369,7 @@ void TMain::CreateMachineMenu()
     };
     FullSpeedAction = speed("FullSpeedAction", QStringLiteral("F&ull speed"), 0,
                             QStringLiteral("Full speed | Run without a pause between steps"));
-    Speed1000Action = speed("Speed1000Action", QStringLiteral("1000 s&teps per second"), 1000,
+    Speed1000Action = speed("Speed1000Action", QStringLiteral("1000 steps per seco&nd"), 1000,
                             QStringLiteral("1000 steps per second | Run at 1000 steps per second, showing each step"));
     Speed100Action = speed("Speed100Action", QStringLiteral("100 st&eps per second"), 100,
                            QStringLiteral("100 steps per second | Run at 100 steps per second, showing each step"));
@@ -375,6 +383,32 @@ void TMain::CreateMachineMenu()
                            QStringLiteral("Stop at states | Stop a run when a step enters one of the given states"));
     StopStatesAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
     platform::OnClick(*StopStatesAction, [this] { StopStatesActionExecute(); });
+    // Checked per document, off for a new one and not saved.
+    StopOnLoopsAction = add("StopOnLoopsAction", QStringLiteral("Stop on &loops"),
+                            QStringLiteral("Stop on loops | Stop a run at the step that proves the machine never halts"));
+    StopOnLoopsAction->setCheckable(true);
+    StopOnLoopsAction->SetUpdate([this](platform::Action& a) {
+        const TChild* child = ShownDocument();
+        a.setEnabled(child != nullptr);
+        a.setChecked(child && child->Machine().StopOnLoops);
+    });
+    platform::OnClick(*StopOnLoopsAction, [this] {
+        if (TChild* child = ShownDocument())
+            child->Machine().StopOnLoops = !child->Machine().StopOnLoops;
+        MachineActions->Update();
+    });
+
+    RulesAsTextAction = add("RulesAsTextAction", QStringLiteral("Rules as &text..."),
+                            QStringLiteral("Rules as text | Edit the whole Rule table as text, one Rule a line"));
+    RulesAsTextAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
+    platform::OnClick(*RulesAsTextAction, [this] { RulesAsTextActionExecute(); });
+    GoToStepAction = add("GoToStepAction", QStringLiteral("&Go to step..."),
+                         QStringLiteral("Go to step | Step back or forward until the History holds a given number of steps"));
+    GoToStepAction->SetUpdate([this](platform::Action& a) {
+        const TChild* child = ShownDocument();
+        a.setEnabled(child != nullptr && !child->Running());
+    });
+    platform::OnClick(*GoToStepAction, [this] { GoToStepActionExecute(); });
 
     Separator(MachineMenu, "N7");
     MachineTestCases = add("MachineTestCases", QStringLiteral("Test &cases..."),
@@ -484,7 +518,7 @@ TChild* TMain::CreateChild()
     MdiArea->setActiveSubWindow(child);
     ActiveChild = child;
     // The area told of the new window before it was shown.
-    NotifyActiveMachine();
+    FollowShownDocument();
     return child;
 }
 
@@ -568,7 +602,10 @@ void TMain::OpenActionExecute()
             if (!progress.Update(done, total))
                 throw files::Cancelled();
         };
-        files::ReadMachineFile(files::OpenMachineFiles(PathBytes(path), child->Machine(), tell), child->Machine());
+        corvendel::Machine& machine = child->Machine();
+        child->Document().Update(corvendel::Change::Replaced, [&] {
+            files::ReadMachineFile(files::OpenMachineFiles(PathBytes(path), machine, tell), machine);
+        });
     } catch (const files::Cancelled&) {
         // Cancel closes the new window as a failed Open does, unasked.
         child->close();
@@ -584,15 +621,13 @@ void TMain::OpenActionExecute()
         child->close();
         throw;
     }
-    if (previous && previous->windowTitle() == QLatin1String("Turing Machine1") && !previous->Machine().Modified) {
+    if (previous && previous->windowTitle() == QLatin1String("Turing Machine1") && !previous->Document().Modified()) {
         previous->close();
         --NextDocNumber;
     }
     child->setWindowTitle(FileNameOf(path));
-    child->Machine().HasFileName = true;
-    child->FilePath = path;
+    child->Document().SetPath(PathBytes(path));
     SaveDialog.FileName = path;
-    child->Refresh();
     child->Machine().ShowHead(child->Machine().HeadPos);
     ReadCasesBeside(*child, PathBytes(path));
 }
@@ -604,27 +639,37 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
     if (!std::filesystem::exists(path, ec))
         return;
     try {
-        child.Cases = files::ReadTestCasesFile(path);
-        child.KeepCasesFile = true;
+        child.Document().CasesRead(files::ReadTestCasesFile(path));
     } catch (const corvendel::Error& e) {
+        child.UnreadCasesPath = path;
         ShowWarning("The test cases were not read: " + std::string(e.what()) + ". The machine opens without them.");
     }
 }
 
 TMain::SaveResult TMain::SaveDocument(TChild& child)
 {
-    if (!child.Machine().HasFileName)
+    corvendel::Document& document = child.Document();
+    if (!document.HasFileName())
         return SaveDocumentAs(child);
-    child.setWindowTitle(FileNameOf(child.FilePath));
+    child.setWindowTitle(FileNameOf(child.FilePath()));
+    const std::string casesPath = files::CasesPathOf(document.Path());
+    bool saveCases = document.KeepCasesFile();
+    if (saveCases && casesPath == child.UnreadCasesPath)
+        saveCases = ReplaceUnreadCases(child, casesPath);
     try {
-        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath)));
-        files::SaveMachineFiles(PathBytes(child.FilePath), child.Machine(),
-                                [&progress](std::uint64_t done, std::uint64_t total) {
-                                    if (!progress.Update(done, total))
-                                        throw files::Cancelled();
-                                });
-        if (child.KeepCasesFile)
-            files::SaveTestCasesFile(files::CasesPathOf(PathBytes(child.FilePath)), child.Cases);
+        const QString name = FileNameOf(child.FilePath());
+        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(name));
+        files::SaveMachineFiles(
+            document.Path(), document.Machine(),
+            [&progress](std::uint64_t done, std::uint64_t total) {
+                if (!progress.Update(done, total))
+                    throw files::Cancelled();
+            },
+            [&progress, &name] { progress.FinalPart(QStringLiteral("Saving %1: putting the files in place").arg(name)); });
+        if (saveCases) {
+            files::SaveTestCasesFile(casesPath, document.Cases());
+            child.UnreadCasesPath.clear();
+        }
     } catch (const files::Cancelled&) {
         // The old files are as they were and the changes still unsaved; a
         // close waiting for this save does not go on.
@@ -633,16 +678,26 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
         platform::Application::HandleException(error);
         return SaveResult::Failed;
     }
-    child.Machine().Modified = false;
+    document.Saved();
     return SaveResult::Saved;
+}
+
+bool TMain::ReplaceUnreadCases(TChild& child, const std::string& casesPath)
+{
+    const QString text = QStringLiteral("The test cases file %1 could not be read when the machine was opened.\n"
+                                        "Replace it with the %2 test cases of this document?")
+                             .arg(QFile::decodeName(QByteArray::fromStdString(casesPath)))
+                             .arg(child.Document().Cases().size());
+    return platform::MessageBox(platform::Application::Title(), text, QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 TMain::SaveResult TMain::SaveDocumentAs(TChild& child)
 {
     if (!SaveDialog.Execute(this))
         return SaveResult::Cancelled;
-    child.FilePath = SaveDialog.FileName;
-    child.Machine().HasFileName = true;
+    child.Document().SetPath(PathBytes(SaveDialog.FileName));
     return SaveDocument(child);
 }
 
@@ -789,24 +844,38 @@ void TMain::StopStatesActionExecute()
         child->Machine().Pace.Stops = dialog.States();
 }
 
-void TMain::MachineChanged(TChild& child)
+void TMain::RulesAsTextActionExecute()
 {
-    if (&child != ShownDocument())
+    const QPointer<TChild> child = ShownDocument();
+    if (!child)
         return;
-    if (!child.Running())
-        NotifyActiveMachine();
-    else if (!machineTimer_->isActive())
-        machineTimer_->start();
+    TRulesTextDialog dialog(files::RulesText(child->Machine().Rules()), this);
+    // The document may close while the dialog is open, during a run.
+    if (dialog.exec() == QDialog::Accepted && child)
+        child->RuleEditor->ReplaceRules(dialog.Rules());
 }
 
-void TMain::NotifyActiveMachine()
+void TMain::GoToStepActionExecute()
 {
-    machineTimer_->stop();
-    emit ActiveMachineChanged(ShownDocument());
+    const QPointer<TChild> child = ShownDocument();
+    if (!child || child->Running())
+        return;
+    TGoToStepDialog dialog(child->Machine().History.Size(), this);
+    if (dialog.exec() == QDialog::Accepted && child && !child->Running())
+        child->GoToStep(dialog.Step());
 }
 
-void TMain::ShowMachineStatus(TChild* child)
+void TMain::FollowShownDocument()
 {
+    // With the focus in a window of its own (a diagram), no document is in
+    // front: the views go on showing the one they follow, until it closes.
+    if (TChild* child = ShownDocument())
+        Shown->Follow(child);
+}
+
+void TMain::ShowMachineStatus()
+{
+    const TChild* child = Shown->Followed();
     MachineStatus->setText(child ? QString::fromLatin1(corvendel::MachineStatusLine(child->Machine())) : QString());
 }
 
@@ -814,6 +883,13 @@ void TMain::StopStateReached(TChild& child, std::int32_t state)
 {
     // Until the next hint takes the left part of the status bar.
     StatusPanel->setText(QStringLiteral("%1 stopped at state %2").arg(child.windowTitle()).arg(state));
+}
+
+void TMain::LoopStopped(TChild& child, const corvendel::Loop& loop)
+{
+    StatusPanel->setText(QStringLiteral("%1 loops from step %2")
+                             .arg(child.windowTitle(),
+                                  QString::fromLatin1(corvendel::GroupedDigits(static_cast<std::int64_t>(loop.First)))));
 }
 
 void TMain::ShowWarning(const std::string& text)
