@@ -298,6 +298,73 @@ run_button
 sleep 1
 shot binary-adder "$main"
 
+# Back to step 0 through Machine > Go to step..., then watched at 10 steps
+# per second until the first carry, state 3.
+xdotool key alt+m
+sleep 0.4
+xdotool key g
+goto=$(window "Go to Step")
+sleep 0.3
+xdotool key ctrl+a
+xdotool type 0
+shot go-to-step "$main" "$goto"
+xdotool key Return
+gone "Go to Step"
+xdotool key alt+m
+sleep 0.4
+xdotool key p
+xdotool key alt+m
+sleep 0.4
+xdotool key s
+stops=$(window "Stop at States")
+sleep 0.3
+xdotool key ctrl+a
+xdotool type 3
+xdotool key Return
+gone "Stop at States"
+run_button
+sleep 2.5
+shot watching "$main"
+
+# The same machine's Rules as text, and its state diagram.
+xdotool key alt+m
+sleep 0.4
+xdotool key t
+rules=$(window "Rules as Text")
+shot rules-as-text "$rules"
+xdotool key Escape
+gone "Rules as Text"
+xdotool key alt+v
+sleep 0.4
+xdotool key d
+diagram=$(window "State diagram")
+sleep 3
+shot state-diagram "$diagram"
+xdotool key Escape
+gone "State diagram"
+
+# No stop states, full speed, the run to its end and its space-time diagram.
+xdotool key alt+m
+sleep 0.4
+xdotool key s
+stops=$(window "Stop at States")
+sleep 0.3
+xdotool key ctrl+a BackSpace Return
+gone "Stop at States"
+xdotool key alt+m
+sleep 0.4
+xdotool key u
+run_button
+sleep 1
+xdotool key alt+v
+sleep 0.4
+xdotool key p
+spacetime=$(window "Space-time diagram")
+sleep 3
+shot space-time "$spacetime"
+xdotool key Escape
+gone "Space-time diagram"
+
 # A fresh document: the band menu, and a character typed on the last column,
 # which brings the general error box.
 xdotool key ctrl+n
@@ -346,5 +413,30 @@ activate "$cases"
 xdotool key alt+r
 sleep 1
 shot test-cases "$cases"
+xdotool key Escape
+gone "Test cases - palindrome.tm"
+
+# The 5-state champion in the busy beaver text, through File > Import...
+echo 1RB1LC_1RC1RB_1RD0LE_1LA1LD_1RZ0LA >"$scratch/machines/bb5.bb"
+xdotool key alt+f
+sleep 0.4
+xdotool key i
+window Import >/dev/null
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 40 "$scratch/machines/bb5.bb"
+xdotool key Return
+sleep 1
+options=$(window Import)
+activate "$options"
+xdotool key alt+m
+sleep 0.2
+shot import "$main" "$options"
+xdotool key Return
+sleep 1
+report=$(window Import)
+activate "$report"
+xdotool key Return
+gone Import
 
 echo "Done."
