@@ -5,6 +5,9 @@
 #
 #   bash scripts/screenshots.sh [path/to/corvendel]     (default build/corvendel)
 #
+# SCREENSHOTS_DISPLAY=:31 chooses the display number; without it the first
+# free one from :90 on is taken.
+#
 # It runs with a scratch HOME and working folder, so it touches none of your
 # files, and installs nothing: it says what is missing and stops.
 set -euo pipefail
@@ -27,8 +30,9 @@ if ((${#missing[@]})); then
     echo "Install them with:  sudo apt-get install ${missing[*]}" >&2
     exit 1
 fi
-if [ ! -x "$program" ]; then
-    echo "screenshots.sh: no program at $program (build it first, or give its path)" >&2
+runner=$(dirname "$program")/tools/corvendel-run
+if [ ! -x "$program" ] || [ ! -x "$runner" ]; then
+    echo "screenshots.sh: no program at $program or no $runner (build it first, or give its path)" >&2
     exit 1
 fi
 
@@ -46,13 +50,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=:$n
-        break
-    fi
-done
+display=${SCREENSHOTS_DISPLAY:-}
+if [ -z "$display" ]; then
+    for n in $(seq 90 199); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            display=:$n
+            break
+        fi
+    done
+fi
 [ -n "$display" ] || { echo "screenshots.sh: no free X display number" >&2; exit 1; }
 
 mkdir -p "$scratch/home" "$scratch/machines" "$scratch/runtime" "$images"
@@ -412,6 +418,9 @@ cases=$(window "Test cases - palindrome.tm")
 activate "$cases"
 xdotool key alt+r
 sleep 1
+# The results scroll the table to their columns: back to its left edge.
+xdotool mousemove --window "$cases" 400 200 click --repeat 40 6
+sleep 0.3
 shot test-cases "$cases"
 xdotool key Escape
 gone "Test cases - palindrome.tm"
@@ -438,5 +447,47 @@ report=$(window Import)
 activate "$report"
 xdotool key Return
 gone Import
+
+# Its run in the window, and the space-time diagram of the last steps,
+# exported from the window.
+main=$(window "Corvendel - \[bb5.bb\]")
+activate "$main"
+run_button
+# 47 million steps: a few seconds.
+sleep 12
+xdotool key alt+v
+sleep 0.4
+xdotool key p
+spacetime=$(window "Space-time diagram")
+activate "$spacetime"
+xdotool windowsize "$spacetime" 1000 780
+sleep 1
+xdotool key alt+f
+xdotool key ctrl+a
+xdotool type 47100000
+xdotool key Return
+sleep 8
+xdotool key alt+e
+export=$(window "Export Space-time Diagram")
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 20 "$scratch/champion-end.png"
+xdotool key Return
+gone "Export Space-time Diagram"
+for _ in $(seq 50); do
+    [ -s "$scratch/champion-end.png" ] && break
+    sleep 0.1
+done
+cp "$scratch/champion-end.png" "$images/space-time-champion-end.png"
+echo "  space-time-champion-end.png"
+activate "$spacetime"
+xdotool key Escape
+gone "Space-time diagram"
+
+# The champion's whole run, drawn by the runner: the same picture as the
+# window's at 1000 x 1000.
+"$runner" --quiet --diagram "$scratch/champion.png" --diagram-size 1000x1000 examples/busy-beaver-5.tm >/dev/null
+cp "$scratch/champion.png" "$images/space-time-champion.png"
+echo "  space-time-champion.png"
 
 echo "Done."
