@@ -30,14 +30,32 @@ void LetFileSizeLimitFailWrites()
         std::signal(SIGXFSZ, SIG_IGN);
 }
 
+// Whether the kernel would follow the link, found in `folder`, for this
+// process were its protection of shared folders on: a link in a sticky
+// world-writable folder is followed only when it belongs to the user or
+// to the folder's owner. Another user's link there could aim a save at any
+// file the user may write.
+bool MayFollow(const std::string& folder, const struct stat& link)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return false;
+    const bool shared = (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == status.st_uid;
+}
+
 // The path of the file that the name leads to through any symbolic links;
-// a link to a file not there yet leads to where that file will be.
+// a link to a file not there yet leads to where that file will be. Empty
+// when the links lead nowhere or may not be followed.
 std::string FollowLinks(std::string path)
 {
     for (int hop = 0; hop < kMaxLinks; ++hop) {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return path;
+        const fs::path parent = fs::path(path).parent_path();
+        if (!MayFollow(parent.empty() ? "." : parent.string(), status))
+            return {};
         std::vector<char> text(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
         const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
         if (n < 0 || static_cast<std::size_t>(n) >= text.size())

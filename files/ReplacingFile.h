@@ -17,7 +17,9 @@ Error CannotCreateFile(const std::string& path);
 // Commit() returns.
 //
 // A symbolic link is followed to the file it names, which is the one
-// replaced. The bytes go to a file without a name in that file's folder,
+// replaced; but only where the kernel's protection of shared folders would
+// follow it: a link in a sticky world-writable folder must belong to the
+// user or to the folder's owner, else "Cannot create file <target>". The bytes go to a file without a name in that file's folder,
 // created with the final permission bits (and owner and group, where the
 // process may set them), so a killed save leaves nothing behind; Commit()
 // syncs it to the disk, gives it a short name of its own and renames it
