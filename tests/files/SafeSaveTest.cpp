@@ -20,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kSuffixes[] = {"", ".1", ".2", ".data"};
-constexpr uid_t kOwner = 65534;     // nobody
-constexpr uid_t kOtherUser = 65533; // a second ordinary user
 
 struct stat Status(const std::string& path)
 {
@@ -65,23 +63,6 @@ bool HoldsMark(const std::string& path, const char* mark)
         if (Bytes(path + suffix).substr(0, 3) != std::string(mark) + "\r\n")
             return false;
     return Bytes(path).substr(0, 8) == "0\r\n1 0\r\n";
-}
-
-bool Root()
-{
-    return ::geteuid() == 0;
-}
-
-// Runs the work in a child that has become the given ordinary user, and
-// expects it to exit with 0.
-template <class Work> void AsUser(uid_t user, Work work)
-{
-    EXPECT_EXIT(
-        {
-            const bool dropped = ::setgid(user) == 0 && ::setuid(user) == 0;
-            std::_Exit(dropped && work() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 void ChownAll(const std::string& path, uid_t user)
