@@ -143,13 +143,19 @@ Program ExportProgram(const Machine& machine, bool mirror, std::vector<std::stri
     }
     if (behind)
         notes.push_back("the symbols of Track 1 behind the head are not written");
+    // The first few such cells are named, the rest counted.
+    constexpr std::size_t kNamedCells = 8;
+    std::size_t longCells = 0;
     for (std::int32_t c = head; (last - c) * step >= 0; c += step) {
         const std::string_view cell = band[Track1].Cell(c);
-        if (cell.size() > 1)
-            notes.push_back("the cell of Track 1 at column " + std::to_string(c) + " holds \"" + std::string(cell) +
+        if (cell.size() > 1 && ++longCells <= kNamedCells)
+            notes.push_back("the cell of Track 1 at column " + std::to_string(c) + " holds \"" + ShownText(cell) +
                             "\", no single character; written as a blank");
         program.input += cell.size() == 1 ? cell[0] : ' ';
     }
+    if (longCells > kNamedCells)
+        notes.push_back(std::to_string(longCells - kNamedCells) +
+                        " more cells of Track 1 hold no single character; written as blanks");
     return program;
 }
 

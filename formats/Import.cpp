@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace corvendel::formats {
 
@@ -19,7 +20,12 @@ std::string AtLine(int line, const std::string& text)
     return line > 0 ? "line " + std::to_string(line) + ": " + text : text;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return "\"" + ShownText(text) + "\""; }
+
+// Bytes a Machine's files cannot keep in a cell or a Rule: line ends split
+// a Band file's lines and a Machine file's, NUL ends a Band file, 0x1A a
+// Machine file.
+bool Unkept(char c) { return c == '\0' || c == '\r' || c == '\n' || c == '\x1A'; }
 
 // One character per halting state for the Data track: a letter of its name
 // (after a leading "halt", which names every halting state of some tools),
@@ -39,7 +45,10 @@ char PickMark(const std::string& name, std::set<char>& used)
 
 class Importer {
 public:
-    Importer(const Program& program, const ImportOptions& options) : p_(program), options_(options) {}
+    Importer(const Program& program, const ImportOptions& options)
+        : p_(program), options_(options), halting_(program.halting.begin(), program.halting.end())
+    {
+    }
 
     ImportReport Run(Machine& machine)
     {
@@ -73,6 +82,10 @@ private:
     std::vector<std::string> leftOut_;
     std::vector<std::string> changed_;
     char hashStandIn_ = '#';
+    std::unordered_set<std::string> halting_; // of the program, looked up in time independent of their number
+    std::unordered_set<std::string> missingHalt_; // the states of missingHalts_
+
+    bool Halting(const std::string& state) const { return halting_.count(state) != 0; }
 
     char Symbol(char c, int line) const
     {
@@ -80,6 +93,11 @@ private:
             return ' ';
         if (c == ' ')
             throw Error(AtLine(line, "the symbol \" \" would be taken for the blank"));
+        if (Unkept(c))
+            throw Error(AtLine(line, line > 0 ? "the symbol " + Quoted(std::string(1, c)) +
+                                                    " cannot be kept in a Machine's files"
+                                              : "the input holds the symbol " + Quoted(std::string(1, c)) +
+                                                    ", which a Machine's files cannot keep"));
         return c == '#' ? hashStandIn_ : c;
     }
 
@@ -138,7 +156,7 @@ private:
         }
         Number(p_.start);
         for (const std::string& state : order_)
-            if (!p_.IsHalting(state))
+            if (!Halting(state))
                 Number(state);
     }
 
@@ -146,7 +164,7 @@ private:
     {
         std::map<std::string, std::set<std::optional<char>>> seen;
         for (const Transition& t : p_.transitions) {
-            if (p_.IsHalting(t.state)) {
+            if (Halting(t.state)) {
                 leftOut_.push_back(AtLine(t.line, "a transition of the halting state " + Quoted(t.state)));
                 continue;
             }
@@ -173,7 +191,7 @@ private:
                 alphabet.insert(Symbol(*t.write, t.line));
         }
         for (const std::string& state : numbered_) {
-            if (p_.IsHalting(state))
+            if (Halting(state))
                 continue;
             std::set<char> covered;
             bool any = false;
@@ -182,8 +200,10 @@ private:
                 if (t->read)
                     covered.insert(Symbol(*t->read, t->line));
             }
-            if (!any && !std::includes(covered.begin(), covered.end(), alphabet.begin(), alphabet.end()))
+            if (!any && !std::includes(covered.begin(), covered.end(), alphabet.begin(), alphabet.end())) {
                 missingHalts_.push_back(state);
+                missingHalt_.insert(state);
+            }
         }
     }
 
@@ -193,7 +213,7 @@ private:
     // transition that is kept.
     bool Reached(const std::string& state) const
     {
-        if (!p_.IsHalting(state))
+        if (!Halting(state))
             return false;
         return state == p_.start || entered_.count(state) != 0;
     }
@@ -210,10 +230,10 @@ private:
         std::set<char> used;
         for (const std::string& state : outcomes)
             marks_[state] = PickMark(state, used);
-        if (p_.IsHalting(p_.start))
+        if (Halting(p_.start))
             markState_[p_.start] = 0;
         for (const Transition& t : p_.transitions)
-            if (p_.IsHalting(t.next) && t.move != Move::Stay && !p_.IsHalting(t.state) &&
+            if (Halting(t.next) && t.move != Move::Stay && !Halting(t.state) &&
                 !markState_.count(t.next))
                 markState_[t.next] = -1; // numbered below, after every state of the source
         int next = static_cast<int>(numbered_.size());
@@ -242,7 +262,7 @@ private:
         std::string output = std::string(1, t.write ? Symbol(*t.write, t.line) : '#') + "##";
         std::string movement = Move(t.move);
         std::string next;
-        if (!p_.IsHalting(t.next)) {
+        if (!Halting(t.next)) {
             next = std::to_string(number_.at(t.next));
         } else if (!marks_.count(t.next)) {
             next = "-1";
@@ -262,7 +282,7 @@ private:
     std::vector<Rule> MakeRules()
     {
         std::vector<Rule> rules;
-        if (p_.IsHalting(p_.start))
+        if (Halting(p_.start))
             rules.push_back(Added(0, MarkOutput(p_.start), "the start state halts at once (one step)"));
         for (const std::string& state : numbered_) {
             const auto& from = from_[state];
@@ -270,7 +290,7 @@ private:
                 for (const Transition* t : from)
                     if (!t->read == wildcard)
                         rules.push_back(Translate(*t));
-            if (std::find(missingHalts_.begin(), missingHalts_.end(), state) != missingHalts_.end())
+            if (missingHalt_.count(state))
                 rules.push_back(Added(number_.at(state), MarkOutput(state),
                                       Quoted(state) + " halts on a symbol it has no transition for (one more step)"));
         }
@@ -287,6 +307,10 @@ private:
 
     void WriteBand(Machine& machine)
     {
+        // An input that no start column could place is the input's fault.
+        if (p_.input.size() + kLeftRoom > static_cast<std::size_t>(kMaxImportWidth))
+            throw Error("the input of " + std::to_string(p_.input.size()) + " symbols is too long: the Band may have " +
+                        std::to_string(kMaxImportWidth) + " columns");
         const auto length = static_cast<std::int32_t>(p_.input.size());
         start_ = options_.start ? *options_.start : DefaultStart(p_, options_.mirror);
         if (start_ < 0)
@@ -313,7 +337,7 @@ private:
         lines.push_back("State numbers:");
         for (std::size_t n = 0; n < numbered_.size(); ++n)
             lines.push_back("  " + std::to_string(n) + " " + Quoted(numbered_[n]) +
-                            (p_.IsHalting(numbered_[n]) ? " (halting)" : ""));
+                            (Halting(numbered_[n]) ? " (halting)" : ""));
         std::vector<std::string> halting;
         for (const std::string& state : order_)
             if (Reached(state) || marks_.count(state))

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <unordered_set>
 
 namespace corvendel::formats {
 
@@ -35,18 +36,24 @@ bool IsHaltName(const std::string& state) { return state.rfind("halt", 0) == 0; 
 
 } // namespace
 
-Program ReadLineFormat(std::string_view text)
+Program ReadLineFormat(std::string_view text, const files::Progress& progress)
 {
     Program program;
     program.start = "0";
     program.blank = kBlank;
     int lineNumber = 0;
+    // The states seen and the halting ones, looked up in time independent
+    // of how many there are.
+    std::unordered_set<std::string> states;
+    std::unordered_set<std::string> halts;
     auto halting = [&](const std::string& state) {
-        if (IsHaltName(state) && !program.IsHalting(state))
+        if (IsHaltName(state) && halts.insert(state).second)
             program.halting.push_back(state);
     };
+    files::ProgressCount count(progress, text.size(), std::size_t{1} << 20);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
+        count.Add(end == std::string_view::npos ? text.size() : end + 1);
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
@@ -64,10 +71,10 @@ Program ReadLineFormat(std::string_view text)
             throw Error(at + "a state \"*\" for every state is not supported; give each state its own line");
         for (int k : {1, 2})
             if (f[static_cast<std::size_t>(k)].size() != 1)
-                throw Error(at + "the symbol \"" + f[static_cast<std::size_t>(k)] + "\" is not one character");
+                throw Error(at + "the symbol \"" + ShownText(f[static_cast<std::size_t>(k)]) + "\" is not one character");
         const std::string direction = f[3];
         if (direction != "l" && direction != "L" && direction != "r" && direction != "R" && direction != "*")
-            throw Error(at + "the direction \"" + direction + "\" is not l, r or *");
+            throw Error(at + "the direction \"" + ShownText(direction) + "\" is not l, r or *");
 
         Transition t;
         t.line = lineNumber;
@@ -78,7 +85,7 @@ Program ReadLineFormat(std::string_view text)
             t.write = f[2][0];
         t.move = direction == "*" ? Move::Stay : (direction == "l" || direction == "L") ? Move::Left : Move::Right;
         t.next = f[4] == "*" ? f[0] : f[4];
-        if (std::find(program.states.begin(), program.states.end(), t.state) == program.states.end())
+        if (states.insert(t.state).second)
             program.states.push_back(t.state);
         halting(t.state);
         halting(t.next);
@@ -111,7 +118,7 @@ std::string WriteLineFormat(const Program& program, std::vector<std::string>& no
         if (*s == program.blank)
             return kBlank;
         if (*s == kBlank || *s == kAny || *s == ';' || std::isspace(static_cast<unsigned char>(*s)))
-            throw Error(Where(t) + "the symbol \"" + std::string(1, *s) + "\" cannot be written in this format");
+            throw Error(Where(t) + "the symbol \"" + ShownText(std::string(1, *s)) + "\" cannot be written in this format");
         return *s;
     };
     if (program.input.find_first_not_of(program.blank) != std::string::npos)

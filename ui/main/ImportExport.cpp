@@ -4,6 +4,7 @@
 #include "formats/Formats.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgressBox.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
 #include "ui/main/PathText.h"
@@ -12,6 +13,7 @@
 
 namespace platform = corvendel::platform;
 namespace formats = corvendel::formats;
+namespace files = corvendel::files;
 
 namespace {
 
@@ -24,8 +26,8 @@ formats::Format OtherFormatOf(const QString& path)
 {
     const std::optional<formats::Format> format = formats::FormatOfPath(PathBytes(path));
     if (!format || *format == formats::Format::Machine)
-        throw corvendel::Error("The format of " + PathBytes(FileNameOf(path)) +
-                               " is told by its extension: .bb, .lines, .txt, .yaml or .yml");
+        throw corvendel::Error::WithPath("The format of ", PathBytes(FileNameOf(path)),
+                                         " is told by its extension: .bb, .lines, .txt, .yaml or .yml");
     return *format;
 }
 
@@ -53,7 +55,18 @@ void TMain::FileImportClick()
     if (!ImportFileDialog.Execute(this))
         return;
     const QString path = ImportFileDialog.FileName;
-    const formats::Program program = formats::ReadProgramFile(PathBytes(path), OtherFormatOf(path));
+    const formats::Format format = OtherFormatOf(path);
+    formats::Program program;
+    try {
+        // A long read shows its progress with Cancel, as Open does.
+        platform::ProgressBox progress(this, QStringLiteral("Importing %1").arg(FileNameOf(path)));
+        program = formats::ReadProgramFile(PathBytes(path), format, [&progress](std::uint64_t done, std::uint64_t total) {
+            if (!progress.Update(done, total))
+                throw files::Cancelled();
+        });
+    } catch (const files::Cancelled&) {
+        return;
+    }
 
     TImportDialog dialog(this, FileNameOf(path),
                          [&program](bool mirror) { return formats::DefaultStart(program, mirror); });
@@ -67,7 +80,7 @@ void TMain::FileImportClick()
                                         child->Machine());
     } catch (const corvendel::Error& e) {
         child->close();
-        throw corvendel::Error(PathBytes(path) + ": " + e.what());
+        throw corvendel::Error::WithPath("", PathBytes(path), ": " + std::string(e.what()));
     } catch (...) {
         child->close();
         throw;

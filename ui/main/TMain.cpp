@@ -570,7 +570,8 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
         child.Cases = files::ReadTestCasesFile(path);
         child.KeepCasesFile = true;
     } catch (const corvendel::Error& e) {
-        ShowWarning("The test cases were not read: " + std::string(e.what()) + ". The machine opens without them.");
+        platform::ShowWarningBox(platform::Application::MessageText(
+            corvendel::Error::Around("The test cases were not read: ", e, ". The machine opens without them.")));
     }
 }
 
