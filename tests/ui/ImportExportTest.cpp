@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,16 +134,19 @@ private slots:
         QCOMPARE(OpenDocuments(*frame).size(), 1);
         responder->Dialogs.clear();
 
-        // A malformed file: the error box names the file, the line and the reason.
-        Write(PathOf("bad.lines"), "0 _ 1 r 1\n1 _ 1 sideways 0\n");
-        responder->FileAnswers.push_back(PathOf("bad.lines"));
+        // A malformed file: the error box names the file, the line and the
+        // reason; the path, not ASCII, as the file system names it.
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("ro \u00e9 \u0416")));
+        const QString bad = PathOf(QStringLiteral("ro \u00e9 \u0416/bad.lines"));
+        Write(bad, "0 _ 1 r 1\n1 _ 1 sideways 0\n");
+        responder->FileAnswers.push_back(bad);
         Choose(Qt::Key_I);
         QVERIFY(responder->Dialogs.empty());
         QCOMPARE(OpenDocuments(*frame).size(), 1);
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(responder->Boxes[0].text, PathOf("bad.lines") + ": line 2: the direction \"sideways\" is not l, r or *");
+        QCOMPARE(responder->Boxes[0].text, bad + ": line 2: the direction \"sideways\" is not l, r or *");
 
         // A start column without room for the mirrored input: no half-made document.
         responder->Boxes.clear();
@@ -163,6 +167,28 @@ private slots:
         QCOMPARE(responder->Boxes[0].text, PathOf("increment.yaml") +
                                                ": the start column 1 leaves no room for the 4 symbols of the input "
                                                "written leftwards.");
+    }
+
+    void aRefusalAfterTheDialogNamesAPathNotAsciiAsTheFileSystemDoes()
+    {
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("ro \u00e9 \u0416")));
+        const QString path = PathOf(QStringLiteral("ro \u00e9 \u0416/increment.yaml"));
+        Write(path, kIncrement);
+        responder->FileAnswers.push_back(path);
+        responder->OnDialog = [](QDialog& dialog) {
+            auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
+            dialog.findChild<QCheckBox*>(QStringLiteral("MirrorCheck"))->setChecked(true);
+            start->setFocus();
+            start->selectAll();
+            QTest::keyClicks(start, QStringLiteral("1"));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
+        };
+        Choose(Qt::Key_I);
+        IdlePass();
+        QCOMPARE(OpenDocuments(*frame).size(), 1);
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].text,
+                 path + ": the start column 1 leaves no room for the 4 symbols of the input written leftwards.");
     }
 
     void itemsFollowSaveAsWithTheirHints()
