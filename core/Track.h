@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/LongCells.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace corvendel {
@@ -14,7 +15,7 @@ namespace corvendel {
 // last cell ever given a byte other than a blank: the blank cells past it
 // cost nothing. A cell of any other length shadows its byte: empty cells
 // (which only reading a Band file leaves behind) as runs of columns, longer
-// cells in a side table.
+// cells in an arena of their own (LongCells).
 class Track {
 public:
     explicit Track(std::int32_t width = 0) : width_(width) {}
@@ -66,7 +67,7 @@ private:
     std::int32_t width_;
     std::vector<char> bytes_; // columns from 0; the rest hold " "
     std::map<std::int32_t, std::int32_t> empty_; // runs of empty cells: first column -> end
-    std::unordered_map<std::int32_t, std::string> long_; // cells of two bytes or more
+    LongCells long_; // cells of two bytes or more
 };
 
 } // namespace corvendel
