@@ -169,6 +169,24 @@ private slots:
                                                "written leftwards.");
     }
 
+    void aLongReportShowsItsFirstLinesAndCountsTheRest()
+    {
+        // 100 states: "State numbers:" and a line for each.
+        QByteArray lines;
+        for (int i = 0; i < 100; ++i)
+            lines += QByteArray::number(i) + " _ 1 r " + QByteArray::number(i + 1) + "\n";
+        Write(PathOf("many.lines"), lines);
+        responder->FileAnswers.push_back(PathOf("many.lines"));
+        Choose(Qt::Key_I);
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        const QStringList shown = responder->Boxes[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(shown[2], QStringLiteral("State numbers:"));
+        QCOMPARE(shown[3], QStringLiteral("  0 \"0\""));
+        QCOMPARE(shown[41], QStringLiteral("  38 \"38\""));
+        QCOMPARE(shown[42], QStringLiteral("... and 62 more lines"));
+        QCOMPARE(shown.size(), 44); // and the last line end
+    }
+
     void aRefusalAfterTheDialogNamesAPathNotAsciiAsTheFileSystemDoes()
     {
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("ro \u00e9 \u0416")));

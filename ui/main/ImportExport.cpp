@@ -31,11 +31,16 @@ formats::Format OtherFormatOf(const QString& path)
     return *format;
 }
 
+// The lines of a report or of notes for a box: the first few dozen, then
+// how many more there are, so that the box fits on the screen.
 QString Lines(const std::vector<std::string>& lines)
 {
+    constexpr std::size_t kShown = 40;
     QString text;
-    for (const std::string& line : lines)
-        text += platform::FromBytes(line) + QLatin1Char('\n');
+    for (std::size_t i = 0; i < std::min(lines.size(), kShown); ++i)
+        text += platform::FromBytes(lines[i]) + QLatin1Char('\n');
+    if (lines.size() > kShown)
+        text += QStringLiteral("... and %1 more lines\n").arg(lines.size() - kShown);
     return text;
 }
 
