@@ -14,6 +14,7 @@
 #include "formats/Export.h"
 #include "formats/Formats.h"
 #include "formats/Import.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,13 +28,9 @@ using namespace corvendel::formats;
 
 namespace {
 
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "property broken: %s %s\n", what, detail.substr(0, 300).c_str());
-        std::abort();
-    }
-}
+using fuzz::Check;
+using fuzz::Reading;
+using fuzz::Written;
 
 void CheckMessage(const Error& e)
 {
@@ -44,29 +41,6 @@ void CheckMessage(const Error& e)
 }
 
 constexpr Format kFormats[] = {Format::BusyBeaver, Format::Lines, Format::Yaml};
-
-template <class Write> std::string Written(Write write)
-{
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&data, &size);
-    {
-        OutputBuffer out(f);
-        write(out);
-        out.Flush();
-    }
-    std::fclose(f);
-    std::string bytes(data, size);
-    std::free(data);
-    return bytes;
-}
-
-std::FILE* Reading(const std::string& bytes)
-{
-    if (bytes.empty())
-        return std::fopen("/dev/null", "rb");
-    return fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-}
 
 // The machine through its four files, in memory: the same Rules, head and
 // cells (an empty cell comes back as a blank).

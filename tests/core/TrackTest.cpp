@@ -1,11 +1,11 @@
 #include "core/Track.h"
+#include "tests/core/AddressSpace.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -103,29 +103,15 @@ TEST(Track, LongCellsWrittenOverAndCopiedFromEachOtherKeepTheirTexts)
     EXPECT_TRUE(t.AllSingleBytes());
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceLimit = false; // the sanitizer reserves terabytes of shadow
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceLimit = false;
-#else
-constexpr bool kAddressSpaceLimit = true;
-#endif
-#else
-constexpr bool kAddressSpaceLimit = true;
-#endif
+using test::kAddressSpaceLimit;
+using test::VmSize;
 
 // Under a limit of 64 MB more address space than the process has now:
 // 4,000,000 cells of "ab", 16 bytes a cell with the Track's growth by
 // doubling; a hash map of strings took 72.
 bool TwoByteCellsFitInSixtyFourMegabytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    std::size_t size = 0;
-    while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            size = static_cast<std::size_t>(std::atol(line.c_str() + 7)) * 1024;
+    const std::size_t size = VmSize();
     const rlimit space{size + (std::size_t{64} << 20), RLIM_INFINITY};
     if (size == 0 || ::setrlimit(RLIMIT_AS, &space) != 0)
         return false;

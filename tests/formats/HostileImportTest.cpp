@@ -7,6 +7,7 @@
 #include "files/MachineFiles.h"
 #include "files/Progress.h"
 #include "formats/Import.h"
+#include "tests/core/AddressSpace.h"
 
 #include <gtest/gtest.h>
 
@@ -121,28 +122,6 @@ TEST(HostileImport, EverySymbolAnImportTakesReopensAsItWas)
 // Runs the work in a child under limits of processor seconds and of
 // address space beyond what the child has already, and gives whether it
 // ended well.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceLimit = false; // the sanitizer reserves terabytes of shadow
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceLimit = false;
-#else
-constexpr bool kAddressSpaceLimit = true;
-#endif
-#else
-constexpr bool kAddressSpaceLimit = true;
-#endif
-
-std::size_t VmSize()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            return static_cast<std::size_t>(std::atol(line.c_str() + 7)) * 1024;
-    return 0;
-}
-
 template <class Work> bool WithinLimits(rlim_t seconds, std::size_t bytes, Work work)
 {
     const pid_t child = ::fork();

@@ -33,6 +33,16 @@ class ImportExportTest : public QObject, FrameWithFolder {
         QTRY_VERIFY(!frame->FileMenu->isVisible());
         IdlePass();
     }
+    // The import dialog answered with a mirrored import from column 1.
+    static void MirroredFromColumnOne(QDialog& dialog)
+    {
+        auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
+        dialog.findChild<QCheckBox*>(QStringLiteral("MirrorCheck"))->setChecked(true);
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, QStringLiteral("1"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
+    }
     static QString Cells(const corvendel::Machine& m, int track, int from, int to)
     {
         QString text;
@@ -152,14 +162,7 @@ private slots:
         responder->Boxes.clear();
         Write(PathOf("increment.yaml"), kIncrement);
         responder->FileAnswers.push_back(PathOf("increment.yaml"));
-        responder->OnDialog = [](QDialog& dialog) {
-            auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
-            dialog.findChild<QCheckBox*>(QStringLiteral("MirrorCheck"))->setChecked(true);
-            start->setFocus();
-            start->selectAll();
-            QTest::keyClicks(start, QStringLiteral("1"));
-            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
-        };
+        responder->OnDialog = MirroredFromColumnOne;
         Choose(Qt::Key_I);
         IdlePass();
         QCOMPARE(OpenDocuments(*frame).size(), 1);
@@ -193,14 +196,7 @@ private slots:
         const QString path = PathOf(QStringLiteral("ro \u00e9 \u0416/increment.yaml"));
         Write(path, kIncrement);
         responder->FileAnswers.push_back(path);
-        responder->OnDialog = [](QDialog& dialog) {
-            auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
-            dialog.findChild<QCheckBox*>(QStringLiteral("MirrorCheck"))->setChecked(true);
-            start->setFocus();
-            start->selectAll();
-            QTest::keyClicks(start, QStringLiteral("1"));
-            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
-        };
+        responder->OnDialog = MirroredFromColumnOne;
         Choose(Qt::Key_I);
         IdlePass();
         QCOMPARE(OpenDocuments(*frame).size(), 1);
