@@ -46,7 +46,8 @@ char PickMark(const std::string& name, std::set<char>& used)
 class Importer {
 public:
     Importer(const Program& program, const ImportOptions& options)
-        : p_(program), options_(options), halting_(program.halting.begin(), program.halting.end())
+        : p_(program), options_(options), halting_(program.halting.begin(), program.halting.end()),
+          count_(options.progress, 2 * program.transitions.size(), kTransitionsPerProgress)
     {
     }
 
@@ -86,6 +87,9 @@ private:
     std::unordered_set<std::string> missingHalt_; // the states of missingHalts_
 
     bool Halting(const std::string& state) const { return halting_.count(state) != 0; }
+
+    static constexpr std::uint64_t kTransitionsPerProgress = 1 << 16;
+    files::ProgressCount count_; // the transitions grouped, then translated
 
     char Symbol(char c, int line) const
     {
@@ -164,6 +168,7 @@ private:
     {
         std::map<std::string, std::set<std::optional<char>>> seen;
         for (const Transition& t : p_.transitions) {
+            count_.Add(1);
             if (Halting(t.state)) {
                 leftOut_.push_back(AtLine(t.line, "a transition of the halting state " + Quoted(t.state)));
                 continue;
@@ -288,8 +293,10 @@ private:
             const auto& from = from_[state];
             for (bool wildcard : {false, true})
                 for (const Transition* t : from)
-                    if (!t->read == wildcard)
+                    if (!t->read == wildcard) {
                         rules.push_back(Translate(*t));
+                        count_.Add(1);
+                    }
             if (missingHalt_.count(state))
                 rules.push_back(Added(number_.at(state), MarkOutput(state),
                                       Quoted(state) + " halts on a symbol it has no transition for (one more step)"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Machine.h"
+#include "files/Progress.h"
 #include "formats/Program.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace corvendel::formats {
 struct ImportOptions {
     std::optional<std::int32_t> start; // none: DefaultStart
     bool mirror = false;               // left and right swapped
+    files::Progress progress = {};     // hears of the transitions handled, twice each; may raise to abandon
 };
 
 // What an import tells its user: the state numbers, the halting states and

@@ -224,6 +224,27 @@ TEST(HostileImport, AReadTellsItsProgressAndEndsOnTheErrorItRaises)
                                           }),
                  files::Cancelled);
     EXPECT_EQ(calls, 2);
+
+    // The import after it, of the 300,000 transitions, likewise.
+    const formats::Program program = formats::ReadProgramFile(path, Format::Lines);
+    Machine machine;
+    whole = 0;
+    formats::ImportProgram(program, {std::nullopt, false, [&](std::uint64_t done, std::uint64_t total) {
+                                         last = done;
+                                         whole = total;
+                                     }},
+                           machine);
+    EXPECT_EQ(whole, 2 * program.transitions.size());
+    EXPECT_GT(last, program.transitions.size());
+    calls = 0;
+    Machine cancelled;
+    EXPECT_THROW(formats::ImportProgram(program, {std::nullopt, false,
+                                                  [&](std::uint64_t, std::uint64_t) {
+                                                      if (++calls == 2)
+                                                          throw files::Cancelled();
+                                                  }},
+                                        cancelled),
+                 files::Cancelled);
 }
 
 TEST(HostileImport, AMalformedFileNamesItsPathAsAPath)

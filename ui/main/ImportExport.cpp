@@ -81,8 +81,16 @@ void TMain::FileImportClick()
     TChild* child = CreateChild();
     formats::ImportReport report;
     try {
-        report = formats::ImportProgram(program, formats::ImportOptions{dialog.Start(), dialog.Mirror()},
+        platform::ProgressBox progress(this, QStringLiteral("Importing %1").arg(FileNameOf(path)));
+        const auto tell = [&progress](std::uint64_t done, std::uint64_t total) {
+            if (!progress.Update(done, total))
+                throw files::Cancelled();
+        };
+        report = formats::ImportProgram(program, formats::ImportOptions{dialog.Start(), dialog.Mirror(), tell},
                                         child->Machine());
+    } catch (const files::Cancelled&) {
+        child->close();
+        return;
     } catch (const corvendel::Error& e) {
         child->close();
         throw corvendel::Error::WithPath("", PathBytes(path), ": " + std::string(e.what()));
