@@ -110,7 +110,7 @@ int main()
         {
             diagrams::SpaceTimePicture picture;
             diagrams::DrawSpaceTime(m.History, m.GetBand(), m.HeadPos, m.State, request, picture);
-            check += picture.codes[picture.codes.size() / 2];
+            check += picture.band[picture.band.size() / 2] & 0xff;
             t1 = Clock::now();
         }
         draw.push_back(Seconds(t0, t1));
@@ -129,7 +129,7 @@ int main()
     {
         diagrams::SpaceTimePicture picture;
         diagrams::DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, picture);
-        check += picture.codes[0];
+        check += picture.band[0] & 0xff;
     }
     const auto d1 = Clock::now();
 

@@ -50,7 +50,7 @@ int Drive(int argc, char** argv, const char* path)
             child->RunButton->click();
             status = child->Machine().State == corvendel::kHalted && responder.Boxes.empty() ? 0 : 1;
             // The file stays as it was: no save prompt on the way out.
-            child->Machine().Modified = false;
+            child->Document().Saved();
         }
         QCoreApplication::quit();
     });

@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     std::size_t events = 0;
     for (int i = 0; i < kRepeats; ++i) {
         ResetChampion(m);
-        child->Refresh();
+        child->Document().Changed(corvendel::Change::Replaced);
         receiver.waits.clear();
         QCoreApplication::processEvents();
         Clock::duration run;
@@ -202,7 +202,7 @@ int main(int argc, char** argv)
     double stopLatency = 0;
     for (int i = 0; i < kRepeats; ++i) {
         ResetChampion(m);
-        child->Refresh();
+        child->Document().Changed(corvendel::Change::Replaced);
         Clock::time_point ended;
         {
             Poster poster(receiver, std::chrono::milliseconds(50));
@@ -226,7 +226,7 @@ int main(int argc, char** argv)
     std::vector<Paced> paced;
     for (const std::int32_t speed : {1000, 100}) {
         ResetChampion(m);
-        child->Refresh();
+        child->Document().Changed(corvendel::Change::Replaced);
         m.Pace.StepsPerSecond = speed;
         Clock::time_point started, ended;
         {

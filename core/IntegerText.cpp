@@ -81,4 +81,26 @@ std::int32_t StrToInt(std::string_view text)
     throw Error(NotAValidInteger(text));
 }
 
+std::uint64_t StepCountOf(std::string_view text)
+{
+    std::string_view digits = text;
+    while (!digits.empty() && digits.front() == ' ')
+        digits.remove_prefix(1);
+    while (!digits.empty() && digits.back() == ' ')
+        digits.remove_suffix(1);
+    std::uint64_t value = 0;
+    bool valid = !digits.empty();
+    for (const char c : digits) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (c < '0' || c > '9' || value > (UINT64_MAX - digit) / 10) {
+            valid = false;
+            break;
+        }
+        value = value * 10 + digit;
+    }
+    if (!valid)
+        throw Error(NotAValidInteger(text));
+    return value;
+}
+
 } // namespace corvendel

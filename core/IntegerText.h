@@ -15,4 +15,9 @@ std::optional<std::int32_t> TextToInteger(std::string_view text);
 // The same conversion; no number raises "'%s' is not a valid integer value".
 std::int32_t StrToInt(std::string_view text);
 
+// A count of steps as the user types it: decimal digits, blanks around them
+// allowed. Anything else, a sign and a count beyond 64 bits among them,
+// raises "'%s' is not a valid integer value".
+std::uint64_t StepCountOf(std::string_view text);
+
 } // namespace corvendel

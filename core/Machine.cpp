@@ -117,7 +117,7 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
 {
     if (limit <= 0 || State == kHalted)
         return 0;
-    Modified = true;
+    host_->Changing();
     Registers r{HeadPos, State};
     bool fastSteps = false;
     // Puts the locals back into the document fields and shows the head of
@@ -267,7 +267,7 @@ void Machine::StepBack()
         host_->Beep();
         return;
     }
-    Modified = true;
+    host_->Changing();
     const HistoryEntry entry = History.Top();
     // Only a Move that a file brought in can lead outside the Band.
     const std::int64_t column = std::int64_t{HeadPos} - entry.Move;
@@ -284,7 +284,7 @@ void Machine::StepBack()
 
 void Machine::Reset()
 {
-    Modified = true;
+    host_->Changing();
     State = 0;
     HeadPos = 0;
     host_->ShowHead(0);
@@ -295,20 +295,6 @@ void Machine::Reset()
 void Machine::Run()
 {
     constexpr auto kSlice = std::chrono::milliseconds(2);
-
-    struct RunScope {
-        Machine& m;
-        explicit RunScope(Machine& machine) : m(machine)
-        {
-            ++m.runDepth_;
-            m.host_->EnterRunningLook();
-        }
-        ~RunScope()
-        {
-            --m.runDepth_;
-            m.host_->LeaveRunningLook();
-        }
-    };
 
     std::optional<std::int32_t> stoppedAt;
     std::uint64_t steps = 0;

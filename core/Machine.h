@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,8 +38,6 @@ public:
     // Document fields, with their initial values.
     RuleId CurrentRule = kNoRule;
     std::string CurrentInput;
-    bool HasFileName = false;
-    bool Modified = false;
     std::int32_t HeadPos = 0;
     std::int32_t State = 0;
     HistoryStack History;
@@ -64,8 +63,8 @@ public:
     void ShowHead(std::int32_t column);
 
     // One step of the machine; a halted machine takes none (its callers
-    // beep or stop first). Raises an Error, changing nothing but Modified
-    // and CurrentInput, when the step cannot be carried out; the same holds
+    // beep or stop first). Raises an Error, changing nothing but
+    // CurrentInput, when the step cannot be carried out; the same holds
     // for std::bad_alloc when memory runs out.
     void Step();
     // Steps up to `limit` times while the machine is not halted, stopping
@@ -91,6 +90,15 @@ public:
     // ends it as Stop would, and the host then warns with MemoryStopText.
     void Run();
     void RequestStop() { RunFlag = 0; }
+    // Steps back along the History, or forward, until it holds `target`
+    // steps. It counts as a run: the running look is on, Running() is true
+    // and RequestStop ends it. Forward steps end early as a run's do: at a
+    // halt, after a step that found no Rule, at a stop state, on an error
+    // (raised), when the History is out of memory (the warning follows).
+    // `progress` is told every few milliseconds how many of the steps are
+    // done; it returns false to give up where the machine stands.
+    using StepProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+    void GoToStep(std::uint64_t target, const StepProgress& progress = {});
     bool Running() const { return runDepth_ > 0; }
 
 private:
@@ -104,6 +112,22 @@ private:
         void Load(Band& band);
     };
     using Clock = std::chrono::steady_clock;
+    // While it lives the machine runs: the run depth and the running look.
+    struct RunScope {
+        Machine& m;
+        explicit RunScope(Machine& machine) : m(machine)
+        {
+            ++m.runDepth_;
+            m.host_->EnterRunningLook();
+        }
+        ~RunScope()
+        {
+            --m.runDepth_;
+            m.host_->LeaveRunningLook();
+        }
+        RunScope(const RunScope&) = delete;
+        RunScope& operator=(const RunScope&) = delete;
+    };
 
     bool FastStep(Registers& r, RuleIndex& index);
     // StepMany, ending early after a step for whose new State stopAfter is

@@ -15,6 +15,10 @@ public:
 
     // The cursors of the three band rows go to the column, Track 1 first.
     virtual void ShowHead(std::int32_t column) = 0;
+    // State, HeadPos, the History or the Band are about to change by a step,
+    // a step back or a Reset: comes before the change, also when a step
+    // then fails.
+    virtual void Changing() {}
     // The Band grew by some columns at its right end.
     virtual void BandWidened() {}
     // State, HeadPos or the History changed: after a step or a stretch of a

@@ -6,9 +6,7 @@ namespace corvendel::diagrams {
 
 namespace {
 
-constexpr std::uint32_t kBlankColour = 0xffffff;
-constexpr std::uint32_t kHeadColour = 0xd62728;
-// Well told apart, none near the head's red.
+// Well told apart, none near the head's red nor the empty cells' grey.
 constexpr std::array<std::uint32_t, 10> kSymbolColours = {
     0x1f77b4, 0x2ca02c, 0xff7f0e, 0x9467bd, 0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf, 0x000000,
 };
@@ -47,42 +45,38 @@ std::int32_t SpaceTimePicture::ColumnAt(int x) const
     return static_cast<std::int32_t>(firstColumn + k);
 }
 
-std::uint32_t CodeColour(std::uint8_t code)
+std::uint32_t SymbolColour(std::size_t index)
 {
-    const std::uint8_t symbol = code & ~kHeadFlag;
-    if (symbol == kBlankCode)
-        return code & kHeadFlag ? kHeadColour : kBlankColour;
-    const std::size_t index = symbol - 1u;
-    const std::uint32_t colour =
-        index < kSymbolColours.size() ? kSymbolColours[index] : GeneratedColour(index - kSymbolColours.size());
-    if (!(code & kHeadFlag))
-        return colour;
-    // Half the symbol's colour, half the head's: both stay readable.
-    std::uint32_t mixed = 0;
-    for (const int shift : {16, 8, 0})
-        mixed |= ((((colour >> shift) & 0xff) + ((kHeadColour >> shift) & 0xff)) / 2) << shift;
-    return mixed;
+    return index < kSymbolColours.size() ? kSymbolColours[index] : GeneratedColour(index - kSymbolColours.size());
 }
 
-std::vector<std::uint8_t> ToRgb(const SpaceTimePicture& picture)
+std::uint8_t HeadOpacity(std::uint32_t times, std::uint32_t rowTimes)
 {
-    std::array<std::uint32_t, 256> colours;
-    for (std::size_t code = 0; code < colours.size(); ++code)
-        colours[code] = CodeColour(static_cast<std::uint8_t>(code));
-    std::vector<std::uint8_t> rgb(picture.codes.size() * 3);
+    if (times == 0)
+        return 0;
+    const double share = static_cast<double>(times) / static_cast<double>(rowTimes);
+    return static_cast<std::uint8_t>(std::min(255.0, std::ceil(2 * 255 * std::cbrt(share))));
+}
+
+std::vector<std::uint8_t> ToRgb(const SpaceTimePicture& picture, bool showHead)
+{
+    std::vector<std::uint8_t> rgb(picture.band.size() * 3);
     std::uint8_t* out = rgb.data();
-    for (const std::uint8_t code : picture.codes) {
-        const std::uint32_t colour = colours[code];
-        *out++ = static_cast<std::uint8_t>(colour >> 16);
-        *out++ = static_cast<std::uint8_t>(colour >> 8);
-        *out++ = static_cast<std::uint8_t>(colour);
+    for (std::size_t i = 0; i < picture.band.size(); ++i) {
+        const std::uint32_t colour = picture.band[i];
+        const std::uint32_t share = showHead ? picture.head[i] : 0;
+        for (const int shift : {16, 8, 0}) {
+            const std::uint32_t under = colour >> shift & 0xff;
+            const std::uint32_t head = kHeadColour >> shift & 0xff;
+            *out++ = static_cast<std::uint8_t>((under * (255 - share) + head * share + 127) / 255);
+        }
     }
     return rgb;
 }
 
 namespace detail {
 
-std::vector<std::string> SymbolCodes::Assign()
+std::vector<std::string> SymbolCodes::Assign(std::vector<std::uint32_t>& colours)
 {
     std::vector<std::string> sorted;
     for (int b = 0; b < 256; ++b)
@@ -102,7 +96,15 @@ std::vector<std::string> SymbolCodes::Assign()
         }
         codes[text] = static_cast<std::uint8_t>(legend.size() - 1);
     }
-    byteCodes_.fill(kBlankCode);
+    // The empty cell, sorted first of all, has a colour of its own; the
+    // symbols take the table's in order.
+    colours.assign(legend.size(), kBlankColour);
+    const std::size_t firstSymbol = legend.size() > 1 && legend[1].empty() ? 2 : 1;
+    if (firstSymbol == 2)
+        colours[1] = kEmptyColour;
+    for (std::size_t code = firstSymbol; code < legend.size(); ++code)
+        colours[code] = SymbolColour(code - firstSymbol);
+    byteCodes_.fill(static_cast<std::uint8_t>(kBlankCode));
     for (auto& [text, code] : texts_)
         code = codes[text];
     for (const auto& [text, code] : codes)

@@ -35,17 +35,23 @@ struct SpaceTimeRow {
     std::int32_t head = 0;
 };
 
-// Codes of a picture's pixels: an index into the symbols, with a flag where
-// the head passed.
-inline constexpr std::uint8_t kBlankCode = 0;
-inline constexpr std::uint8_t kHeadFlag = 0x80;
-// Symbols beyond this many share the last code.
+// The colours of a picture, as 0xRRGGBB: the head's, one no symbol takes,
+// the blank's and that of empty cells (no character at all).
+inline constexpr std::uint32_t kHeadColour = 0xd62728;
+inline constexpr std::uint32_t kBlankColour = 0xffffff;
+inline constexpr std::uint32_t kEmptyColour = 0xc8c8c8;
+// Symbols beyond this many share the last legend entry.
 inline constexpr std::size_t kMaxSymbols = 127;
+
+// The colour of the symbol at that place among the symbols other than the
+// blank and the empty cell.
+std::uint32_t SymbolColour(std::size_t index);
 
 // The space-time diagram of a run: one row per time (several times share a
 // row when there are more times than rows, a time spans several rows when
-// there are fewer), one column per cell of the band (likewise), each pixel
-// the code of its symbol, the head's path drawn over it.
+// there are fewer), one column per cell of the band (likewise). Two layers:
+// the band, each pixel the colours of its cells' symbols mixed in
+// proportion, and the head, each pixel the head's share of its row's times.
 struct SpaceTimePicture {
     int width = 0;
     int height = 0;
@@ -55,21 +61,35 @@ struct SpaceTimePicture {
     // The columns shown, first to last inclusive.
     std::int32_t firstColumn = 0;
     std::int32_t lastColumn = 0;
-    // The legend: the text of each symbol code; code 0 is the blank " ".
+    // The legend: each symbol's text and colour; the first is the blank " ".
     std::vector<std::string> symbols;
-    std::vector<std::uint8_t> codes; // width * height, row after row
-    std::vector<SpaceTimeRow> rows;  // one per pixel row
+    std::vector<std::uint32_t> colours;
+    // width * height, row after row: the band's colour at a row's last time,
+    std::vector<std::uint32_t> band;
+    // and the head's opacity over it, from its share of the row's times at
+    // the pixel's cells (HeadOpacity): 255 where it spent all of them, 0
+    // where it never was.
+    std::vector<std::uint8_t> head;
+    std::vector<SpaceTimeRow> rows; // one per pixel row
 
-    std::uint8_t At(int x, int y) const { return codes[static_cast<std::size_t>(y) * width + x]; }
+    std::uint32_t BandAt(int x, int y) const { return band[static_cast<std::size_t>(y) * width + x]; }
+    std::uint8_t HeadAt(int x, int y) const { return head[static_cast<std::size_t>(y) * width + x]; }
     // The band column that pixel column x shows (the first of several).
     std::int32_t ColumnAt(int x) const;
 };
 
-// The colour of a pixel's code, as 0xRRGGBB: the symbol's colour, tinted
-// red where the head passed (pure red over the blank).
-std::uint32_t CodeColour(std::uint8_t code);
-// The picture in 8-bit RGB, three bytes a pixel, row after row.
-std::vector<std::uint8_t> ToRgb(const SpaceTimePicture& picture);
+// How opaque the head is drawn at a pixel where it spent that many of its
+// row's times: twice the cube root of its share, rounded up. A head that
+// spends an eighth of the row's times or more at a pixel is opaque there, so
+// that its path is a line when the rows are short; one that sweeps a wide
+// stretch many times a row tints it lightly and the band shows through; a
+// pixel it reached at all is never left clear.
+std::uint8_t HeadOpacity(std::uint32_t times, std::uint32_t rowTimes);
+
+// The picture in 8-bit RGB, three bytes a pixel, row after row: the band
+// with the head over it in its colour, as opaque as its share, or the band
+// alone.
+std::vector<std::uint8_t> ToRgb(const SpaceTimePicture& picture, bool showHead = true);
 
 // Told the share of the work done, from 0 to 1, now and then; returns false
 // to abandon the drawing.
@@ -97,7 +117,10 @@ private:
 // Thrown from inside a visit of the History to abandon a drawing.
 struct Abandoned {};
 
-// The symbol codes of one Track, sorted by text with the blank first.
+inline constexpr std::uint16_t kBlankCode = 0;
+
+// The symbol codes of one Track, sorted by text with the blank first, and
+// their colours.
 class SymbolCodes {
 public:
     void SeeByte(unsigned char byte) { bytes_[byte] = true; }
@@ -108,8 +131,9 @@ public:
         else
             texts_.emplace(text, 0);
     }
-    // Fixes the codes once every symbol has been seen; returns the legend.
-    std::vector<std::string> Assign();
+    // Fixes the codes once every symbol has been seen; returns the legend
+    // and gives each code its colour.
+    std::vector<std::string> Assign(std::vector<std::uint32_t>& colours);
     std::uint8_t OfByte(unsigned char byte) const { return byteCodes_[byte]; }
     std::uint8_t OfText(std::string_view text) const
     {
@@ -187,9 +211,14 @@ bool DrawSpaceTime(const History& history, const Band& band, std::int32_t headPo
         picture.track = track;
         picture.firstTime = t0;
         picture.lastTime = t1;
-        picture.symbols = symbolCodes.Assign();
-        picture.codes.assign(static_cast<std::size_t>(W) * H, kBlankCode);
+        picture.symbols = symbolCodes.Assign(picture.colours);
+        picture.band.assign(static_cast<std::size_t>(W) * H, kBlankColour);
+        picture.head.assign(static_cast<std::size_t>(W) * H, 0);
         picture.rows.assign(static_cast<std::size_t>(H), SpaceTimeRow{});
+        // Each code's colour by channel, for the sums of a pixel's cells.
+        std::vector<std::array<std::uint32_t, 3>> channels;
+        for (const std::uint32_t colour : picture.colours)
+            channels.push_back({colour >> 16 & 0xff, colour >> 8 & 0xff, colour & 0xff});
 
         // The Track as codes, stepped back in place. Wider than a byte: a
         // byte store may alias the replay's counters, which then go back to
@@ -205,12 +234,12 @@ bool DrawSpaceTime(const History& history, const Band& band, std::int32_t headPo
         std::int64_t columnsTo = headMax;
         const auto fixColumns = [&] {
             for (std::int32_t c = 0; c < bandWidth; ++c)
-                if (cells[static_cast<std::size_t>(c)] != kBlankCode) {
+                if (cells[static_cast<std::size_t>(c)] != detail::kBlankCode) {
                     columnsFrom = std::min<std::int64_t>(columnsFrom, c);
                     break;
                 }
             for (std::int32_t c = bandWidth; c-- > 0;)
-                if (cells[static_cast<std::size_t>(c)] != kBlankCode) {
+                if (cells[static_cast<std::size_t>(c)] != detail::kBlankCode) {
                     columnsTo = std::max<std::int64_t>(columnsTo, c);
                     break;
                 }
@@ -220,40 +249,52 @@ bool DrawSpaceTime(const History& history, const Band& band, std::int32_t headPo
             picture.lastColumn = static_cast<std::int32_t>(columnsTo);
         };
 
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(W));
-        std::vector<std::uint16_t> marks(static_cast<std::size_t>(W));
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(W));
+        // The times of the row being gathered that the head spent at each pixel.
+        std::vector<std::uint32_t> marks(static_cast<std::size_t>(W));
         std::int64_t columns = 0;
         std::optional<Spread> columnSpread;
         // The band's colours at pixel columns, from the codes: with more
-        // cells than pixels, the first cell not blank among a pixel's cells.
+        // cells than pixels, the colours of a pixel's cells mixed by their
+        // numbers, so that a sparse pattern shows as a light tint.
         const auto takeBand = [&] {
             for (int x = 0; x < W; ++x) {
-                std::uint16_t code = kBlankCode;
                 if (columns >= W) {
+                    const std::int64_t from = columnsFrom + columnSpread->First(x);
                     const std::int64_t end = columnsFrom + columnSpread->First(x + 1);
-                    for (std::int64_t c = columnsFrom + columnSpread->First(x); c < end && code == kBlankCode; ++c)
-                        code = cells[static_cast<std::size_t>(c)];
+                    std::uint32_t r = 0, g = 0, b = 0;
+                    for (std::int64_t c = from; c < end; ++c) {
+                        const auto& rgb = channels[cells[static_cast<std::size_t>(c)]];
+                        r += rgb[0];
+                        g += rgb[1];
+                        b += rgb[2];
+                    }
+                    const auto n = static_cast<std::uint32_t>(end - from);
+                    const auto mean = [n](std::uint32_t sum) { return (2 * sum + n) / (2 * n); };
+                    row[static_cast<std::size_t>(x)] = mean(r) << 16 | mean(g) << 8 | mean(b);
                 } else {
-                    code = cells[static_cast<std::size_t>(columnsFrom + x * columns / W)];
+                    row[static_cast<std::size_t>(x)] =
+                        picture.colours[cells[static_cast<std::size_t>(columnsFrom + x * columns / W)]];
                 }
-                row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(code);
             }
         };
-        // The head at a column marks its pixel; a cell wider than two pixels
-        // keeps its colour at both sides, so the symbol under the head shows.
-        // With more cells than pixels the head's pixel and its cells are
-        // kept, so that a step to a neighbour cell costs no division.
+        // The head at a column counts a time at its pixel; a cell wider than
+        // two pixels keeps its colour at both sides, so the symbol under the
+        // head shows. With more cells than pixels the head's pixel and its
+        // cells are kept, so that a step to a neighbour cell costs no division.
         std::int64_t markPixel = 0;
         std::int64_t markFrom = 0;
         std::int64_t markTo = 0; // the cells [markFrom, markTo) of markPixel
+        std::uint32_t rowTimes = 0;
         const auto mark = [&](std::int64_t column) {
+            ++rowTimes;
             if (columns >= W) {
                 if (column < markFrom || column >= markTo) [[unlikely]] {
                     markPixel = (column - columnsFrom) * W / columns;
                     markFrom = columnsFrom + columnSpread->First(markPixel);
                     markTo = columnsFrom + columnSpread->First(markPixel + 1);
                 }
-                marks[static_cast<std::size_t>(markPixel)] = 1;
+                ++marks[static_cast<std::size_t>(markPixel)];
                 return;
             }
             const std::int64_t k = column - columnsFrom;
@@ -265,17 +306,21 @@ bool DrawSpaceTime(const History& history, const Band& band, std::int32_t headPo
                 to -= inset;
             }
             for (std::int64_t x = from; x < to; ++x)
-                marks[static_cast<std::size_t>(x)] = 1;
+                ++marks[static_cast<std::size_t>(x)];
         };
+        // The head's opacity at each pixel, from its share of the row's times.
+        std::vector<std::uint8_t> shares(static_cast<std::size_t>(W));
         const auto writeRows = [&](std::int64_t fromRow, std::int64_t toRow, const SpaceTimeRow& info) {
+            for (int x = 0; x < W; ++x)
+                shares[static_cast<std::size_t>(x)] = HeadOpacity(marks[static_cast<std::size_t>(x)], rowTimes);
+            rowTimes = 0;
             for (std::int64_t y = fromRow; y < toRow; ++y) {
-                std::uint8_t* out = &picture.codes[static_cast<std::size_t>(y) * W];
-                for (int x = 0; x < W; ++x)
-                    out[x] = static_cast<std::uint8_t>(row[static_cast<std::size_t>(x)] |
-                                                   (marks[static_cast<std::size_t>(x)] ? kHeadFlag : 0));
+                const std::size_t at = static_cast<std::size_t>(y) * W;
+                std::copy(row.begin(), row.end(), picture.band.begin() + static_cast<std::ptrdiff_t>(at));
+                std::copy(shares.begin(), shares.end(), picture.head.begin() + static_cast<std::ptrdiff_t>(at));
                 picture.rows[static_cast<std::size_t>(y)] = info;
             }
-            std::fill(marks.begin(), marks.end(), std::uint16_t{0});
+            std::fill(marks.begin(), marks.end(), std::uint32_t{0});
         };
 
         const std::int64_t times = t1 - t0 + 1;

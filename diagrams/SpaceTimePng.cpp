@@ -15,25 +15,26 @@ std::string Hex(std::uint32_t colour)
 }
 } // namespace
 
-RgbImage ImageOf(const SpaceTimePicture& picture)
+RgbImage ImageOf(const SpaceTimePicture& picture, bool showHead)
 {
-    return RgbImage{picture.width, picture.height, ToRgb(picture)};
+    return RgbImage{picture.width, picture.height, ToRgb(picture, showHead)};
 }
 
-void WriteSpaceTimePng(const std::string& path, const SpaceTimePicture& picture)
+void WriteSpaceTimePng(const std::string& path, const SpaceTimePicture& picture, bool showHead)
 {
-    std::string legend = "head " + Hex(CodeColour(kHeadFlag));
+    std::string legend = showHead ? "head " + Hex(kHeadColour) : std::string();
     for (std::size_t code = 0; code < picture.symbols.size(); ++code)
-        legend += "\n\"" + picture.symbols[code] + "\" " +
-                  Hex(CodeColour(static_cast<std::uint8_t>(code)));
+        legend += (legend.empty() ? "\"" : "\n\"") + picture.symbols[code] + "\" " + Hex(picture.colours[code]);
     const std::string description = "Space-time diagram: steps " + std::to_string(picture.firstTime) + " to " +
                                     std::to_string(picture.lastTime) + ", columns " +
                                     std::to_string(picture.firstColumn) + " to " +
                                     std::to_string(picture.lastColumn) + ", Track " +
-                                    std::to_string(picture.track + 1);
+                                    std::to_string(picture.track + 1) +
+                                    "; each pixel mixes the colours of its cells in proportion" +
+                                    (showHead ? ", the head over them as opaque as its share of the row's steps" : "");
     // A PNG text chunk holds Latin-1, which the program's code page matches
     // but for a few signs: the symbols go in as their bytes.
-    WritePng(path, ImageOf(picture), {{"Title", "Corvendel"}, {"Description", description}, {"Legend", legend}});
+    WritePng(path, ImageOf(picture, showHead), {{"Title", "Corvendel"}, {"Description", description}, {"Legend", legend}});
 }
 
 void WriteSpaceTimePng(const std::string& path, const Machine& machine, int width, int height)

@@ -11,12 +11,12 @@ class Machine;
 
 namespace corvendel::diagrams {
 
-// The picture's pixels in RGB.
-RgbImage ImageOf(const SpaceTimePicture& picture);
+// The picture's pixels in RGB, with the head's layer or without.
+RgbImage ImageOf(const SpaceTimePicture& picture, bool showHead = true);
 
 // Writes the picture as a PNG file whose text chunks say what it shows:
-// the times, the columns, the Track and each symbol's colour.
-void WriteSpaceTimePng(const std::string& path, const SpaceTimePicture& picture);
+// the times, the columns, the Track and each colour drawn.
+void WriteSpaceTimePng(const std::string& path, const SpaceTimePicture& picture, bool showHead = true);
 
 // Draws the machine's whole run at the size asked, on Track 1, and writes it.
 void WriteSpaceTimePng(const std::string& path, const Machine& machine, int width, int height);

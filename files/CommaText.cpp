@@ -137,6 +137,7 @@ void CommaTextDecoder::EndLine()
     switch (at_) {
     case At::Quoted:
         // An unclosed quote takes the rest of the line but its last byte.
+        quoteLeftOpen_ = true;
         if (!field_.empty())
             field_.pop_back();
         [[fallthrough]];

@@ -25,6 +25,8 @@ public:
     void Feed(std::string_view bytes);
     // The fields, once the whole line has been fed.
     std::vector<std::string> Finish();
+    // Whether the line ended inside a quoted field; known after Finish.
+    bool QuoteLeftOpen() const { return quoteLeftOpen_; }
 
 private:
     enum class At { FieldStart, Bare, Quoted, QuoteSeen, AfterField, AfterComma, Stopped };
@@ -34,6 +36,7 @@ private:
     At at_ = At::AfterComma; // blanks are skipped before the first field too
     std::string field_;
     std::vector<std::string> fields_;
+    bool quoteLeftOpen_ = false;
 };
 
 } // namespace corvendel::files

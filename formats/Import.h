@@ -15,6 +15,7 @@ namespace corvendel::formats {
 struct ImportOptions {
     std::optional<std::int32_t> start; // none: DefaultStart
     bool mirror = false;               // left and right swapped
+    std::optional<std::string> startState = std::nullopt; // none: the program's own
     files::Progress progress = {};     // hears of the transitions handled, twice each; may raise to abandon
 };
 

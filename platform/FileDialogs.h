@@ -18,7 +18,10 @@ public:
 
     QString Title;          // empty: the dialog's default title
     QString Filter;
-    QString DefaultExt;     // appended, with a dot, to a name typed without extension
+    // Appended, with a dot, to a name typed without extension when the
+    // chosen filter is not the one pattern "*.ext"; otherwise that ext.
+    QString DefaultExt;
+    int FilterIndex = 1;    // the filter chosen, from 1; the one used after Execute
     QString FileName;       // the starting name; the chosen path after Execute
     bool OverwritePrompt = false;
 
@@ -31,6 +34,9 @@ private:
     QString Caption() const;
     // The filter as Qt's name filters: "Description (patterns)".
     QStringList NameFilters() const;
+    // The extension a name without one takes under the filter chosen: the
+    // filter's own when it is the one pattern "*.ext", else DefaultExt.
+    QString ExtensionFor(int filterIndex) const;
 
     Kind kind_;
 };

@@ -53,7 +53,9 @@ struct BoxRecord {
 // with the next queued answer, or else its default button, or else its first
 // button. OnBox, when set, runs while the box is "open", before it answers.
 // File dialogs record their captions in FileDialogs and take their answers
-// from FileAnswers (an empty text answers as a cancelled dialog). The
+// from FileAnswers (an empty text answers as a cancelled dialog), with the
+// filter chosen from FilterAnswers (1 for the first; none keeps the
+// dialog's); a name without extension takes the chosen filter's. The
 // program's own dialogs record their titles in Dialogs and are worked by
 // OnDialog, which accepts or rejects them; without it they are accepted.
 class Responder {
@@ -72,6 +74,7 @@ public:
 
     std::vector<QString> FileDialogs;
     std::deque<QString> FileAnswers;
+    std::deque<int> FilterAnswers;
 
     std::vector<QString> Dialogs;
     std::function<void(QDialog&)> OnDialog;

@@ -2,7 +2,6 @@
 
 #include "core/Error.h"
 #include "platform/Application.h"
-#include "platform/BitBtn.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "platform/PartialScrollBar.h"
@@ -87,6 +86,10 @@ protected:
         case Qt::Key_PageDown:
         case Qt::Key_F2:
             event->accept();
+            return;
+        case Qt::Key_Escape:
+            // Not a character: on to the row, which hands it on too.
+            event->ignore();
             return;
         default:
             break;
@@ -180,7 +183,39 @@ void StringGrid::SetCol(std::int32_t column)
         throw Error(kGridIndexOutOfRange);
     HideEditor();
     col_ = column;
+    alignment_.reset();
     RequestView();
+}
+
+// Rows that scroll together to one first column at the next tick.
+struct StringGrid::Alignment {
+    std::vector<QPointer<StringGrid>> rows;
+    std::int32_t left = -1; // chosen by the first row that takes its view
+};
+
+void StringGrid::SetColAligned(const std::vector<StringGrid*>& rows, std::int32_t column)
+{
+    for (StringGrid* row : rows)
+        if (column < 0 || column >= row->ColCount())
+            throw Error(kGridIndexOutOfRange);
+    auto alignment = std::make_shared<Alignment>();
+    for (StringGrid* row : rows) {
+        alignment->rows.emplace_back(row);
+        row->SetCol(column);
+        row->alignment_ = alignment;
+    }
+}
+
+std::int32_t StringGrid::AlignedLeft(Alignment& alignment) const
+{
+    if (alignment.left >= 0)
+        return alignment.left;
+    const std::int32_t visible = std::max<std::int32_t>(1, VisibleColCount());
+    for (const QPointer<StringGrid>& row : alignment.rows)
+        if (row && row->LeftCol() <= col_ && col_ < row->LeftCol() + visible)
+            return alignment.left = row->LeftCol();
+    const std::int32_t left = col_ < LeftCol() ? col_ : col_ - visible + 1;
+    return alignment.left = std::clamp<std::int32_t>(left, 0, std::max(0, ColCount() - visible));
 }
 
 void StringGrid::MoveCursor(std::int32_t column)
@@ -233,6 +268,11 @@ void StringGrid::UpdateView()
         UpdateScrollRange();
     // The cursor painted and the scroll position are taken together.
     shownCol_ = col_;
+    if (const std::shared_ptr<Alignment> alignment = std::move(alignment_)) {
+        horizontalScrollBar()->setValue(AlignedLeft(*alignment));
+        viewport()->update();
+        return;
+    }
     const std::int32_t left = LeftCol();
     const std::int32_t visible = VisibleColCount();
     if (shownCol_ < left)
@@ -366,12 +406,12 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         ShowEditor(false);
         return;
     case Qt::Key_Escape:
-        // Esc belongs to the form's cancel button when it has one.
-        if (FormHasCancelButton(this)) {
-            event->ignore();
-            return;
-        }
-        break;
+        // Esc is the key that stops things, never a character of the row:
+        // it goes on to the form's cancel button, if there is one. A user
+        // who presses it just after a run has ended must not find it in a
+        // cell.
+        event->ignore();
+        return;
     default:
         break;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,12 @@ public:
     // The source's width changed: the scroll range and the view follow at
     // the next tick of the views.
     void ColCountChanged();
+    // Puts the cursors of all the rows on the column (as SetCol does, none
+    // moving when the column is outside one of them), and at the next tick
+    // of the views scrolls them all to one first column, so that the column
+    // stands at the same place in each: the first column of the first row
+    // that already shows it, else the nearest one that shows it.
+    static void SetColAligned(const std::vector<StringGrid*>& rows, std::int32_t column);
 
     std::int32_t LeftCol() const;
     // Columns wholly visible.
@@ -74,7 +81,8 @@ public:
     // OnKeyPress, never into the editor; Enter then opens or closes the
     // editor. OnKeyPress runs inside Guard: when it raises, the error is
     // shown and the editor stays as the handler left it. A character without
-    // a single-byte form beeps and goes nowhere.
+    // a single-byte form beeps and goes nowhere. Esc types nothing, in the
+    // row or its editor: it goes on to the form's cancel button.
     std::function<void(StringGrid&, char)> OnKeyPress;
     std::function<void(StringGrid&)> OnEnter;
     std::function<QString(StringGrid&, std::int32_t)> OnGetEditMask;
@@ -105,6 +113,9 @@ private:
     // The view follows the cursor at the next tick of the views.
     void RequestView();
     void UpdateView();
+    struct Alignment;
+    // The first column shown, when the row scrolls with others.
+    std::int32_t AlignedLeft(Alignment& alignment) const;
     void UpdateScrollRange();
     void PlaceEditor();
     QRect CellRect(std::int32_t column) const;
@@ -116,6 +127,8 @@ private:
     // at the same moment: a frame never shows a cursor scrolled out of view.
     std::int32_t shownCol_ = 0;
     bool viewRequested_ = false;
+    // Set by SetColAligned until the view follows.
+    std::shared_ptr<Alignment> alignment_;
     // The source's width changed since the scroll range was last set.
     bool rangeRequested_ = false;
     CellEditor* editor_ = nullptr;

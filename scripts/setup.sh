@@ -10,7 +10,7 @@ packages=(
     libyaml-cpp-dev
     libgraphviz-dev graphviz libpng-dev
     fonts-dejavu-core
-    dpkg-dev file desktop-file-utils
+    dpkg-dev file desktop-file-utils cmark-gfm groff-base
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "tools/Report.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -54,12 +55,18 @@ int Main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n%s\n", files::kOpenWarning, e.what());
         return kUsageOrFileError;
     }
+    const std::int32_t at = options.at.value_or(0);
     if (options.band1)
-        WriteTrackText(machine, Track1, *options.band1);
+        WriteTrackText(machine, Track1, *options.band1, at);
     if (options.band2)
-        WriteTrackText(machine, Track2, *options.band2);
+        WriteTrackText(machine, Track2, *options.band2, at);
     if (options.data)
-        WriteTrackText(machine, DataTrack, *options.data);
+        WriteTrackText(machine, DataTrack, *options.data, at);
+    if (options.at) {
+        while (machine.Width() <= at)
+            machine.Widen(kGrowth);
+        machine.HeadPos = at;
+    }
 
     RunResult result;
     {
@@ -68,6 +75,17 @@ int Main(int argc, char* argv[])
             progress.Update(steps);
             return true;
         });
+    }
+
+    // The picture shows the whole run, so it is drawn before --back and
+    // --reset undo any of it; a failure is told after the run's result.
+    std::optional<std::string> diagramError;
+    if (options.diagramPath) {
+        try {
+            diagrams::WriteSpaceTimePng(*options.diagramPath, machine, options.diagramWidth, options.diagramHeight);
+        } catch (const Error& e) {
+            diagramError = e.what();
+        }
     }
 
     try {
@@ -83,8 +101,6 @@ int Main(int argc, char* argv[])
                                         progress.UpdateSave(done, total);
                                     });
         }
-        if (options.diagramPath)
-            diagrams::WriteSpaceTimePng(*options.diagramPath, machine, options.diagramWidth, options.diagramHeight);
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return kUsageOrFileError;
@@ -93,6 +109,10 @@ int Main(int argc, char* argv[])
     PrintReport(stdout, result, machine);
     if (std::fflush(stdout) != 0) {
         std::perror("corvendel-run: standard output");
+        return kUsageOrFileError;
+    }
+    if (diagramError) {
+        std::fprintf(stderr, "%s\n", diagramError->c_str());
         return kUsageOrFileError;
     }
     return ExitStatus(result.outcome);

@@ -16,9 +16,11 @@ const char* const kUsage =
     "With --cases, runs every test case of FILE on each machine and prints a verdict per case.\n"
     "\n"
     "Options:\n"
-    "  --band1 TEXT    write TEXT into Track 1 from column 0 on before the run\n"
-    "  --band2 TEXT    write TEXT into Track 2 from column 0 on before the run\n"
-    "  --data TEXT     write TEXT into the Data track from column 0 on before the run\n"
+    "  --band1 TEXT    write TEXT into Track 1 from column 0 (or N of --at) on before the run\n"
+    "  --band2 TEXT    write TEXT into Track 2 from column 0 (or N of --at) on before the run\n"
+    "  --data TEXT     write TEXT into the Data track from column 0 (or N of --at) on before the run\n"
+    "  --at N          start the head on column N, where --band1, --band2 and --data write\n"
+    "                  (an imported machine starts on column 50 unless told otherwise)\n"
     "  --max-steps N   end the run after N steps\n"
     "  --max-history-mb N\n"
     "                  let the History hold at most N MB (default: half of the\n"
@@ -27,8 +29,10 @@ const char* const kUsage =
     "  --reset         afterwards reset the machine\n"
     "  --save OUT.tm   finally save the machine with its band files as OUT.tm\n"
     "  --diagram OUT.png\n"
-    "                  finally draw the space-time diagram of the whole run on\n"
-    "                  Track 1 into OUT.png\n"
+    "                  draw the space-time diagram of the whole run on Track 1\n"
+    "                  into OUT.png, as the run left the machine (before --back\n"
+    "                  and --reset); a picture that cannot be written gives\n"
+    "                  status 2 after the result\n"
     "  --diagram-size WxH\n"
     "                  the diagram's size in pixels (default 1000x1000)\n"
     "  --quiet         no progress line\n"
@@ -74,6 +78,9 @@ CasesFormat Format(std::string_view text)
 
 constexpr std::uint64_t kMaxJobs = 1024;
 
+// The band an --at may reach: as wide as an import may make it.
+constexpr std::uint64_t kMaxColumn = 10'000'000;
+
 // A picture size "WxH", each from 1 to 16384 pixels.
 std::pair<int, int> PictureSize(std::string_view option, std::string_view text)
 {
@@ -102,6 +109,7 @@ RunOptions ParseOptions(int argc, const char* const argv[])
     RunOptions options;
     bool haveMachine = false;
     bool formatGiven = false;
+    bool diagramSizeGiven = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         // The value of an option that takes one.
@@ -116,7 +124,12 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             options.band2 = TrackText(arg, value());
         else if (arg == "--data")
             options.data = TrackText(arg, value());
-        else if (arg == "--max-steps")
+        else if (arg == "--at") {
+            const std::uint64_t column = Count(arg, value());
+            if (column >= kMaxColumn)
+                throw UsageError("--at needs a column from 0 to " + std::to_string(kMaxColumn - 1));
+            options.at = static_cast<std::int32_t>(column);
+        } else if (arg == "--max-steps")
             options.maxSteps = Count(arg, value());
         else if (arg == "--max-history-mb") {
             options.maxHistoryMb = Count(arg, value());
@@ -130,9 +143,10 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             options.savePath = value();
         else if (arg == "--diagram")
             options.diagramPath = value();
-        else if (arg == "--diagram-size")
+        else if (arg == "--diagram-size") {
             std::tie(options.diagramWidth, options.diagramHeight) = PictureSize(arg, value());
-        else if (arg == "--quiet")
+            diagramSizeGiven = true;
+        } else if (arg == "--quiet")
             options.quiet = true;
         else if (arg == "--cases")
             options.casesPath = value();
@@ -155,8 +169,8 @@ RunOptions ParseOptions(int argc, const char* const argv[])
     if (!haveMachine)
         throw UsageError("no machine file given");
     if (options.casesPath) {
-        if (options.band1 || options.band2 || options.data || options.maxSteps || options.back || options.reset
-            || options.savePath)
+        if (options.band1 || options.band2 || options.data || options.at || options.maxSteps || options.back
+            || options.reset || options.savePath || options.diagramPath || diagramSizeGiven)
             throw UsageError("--cases takes only --jobs, --format and --quiet besides the machine files");
         return options;
     }

@@ -25,6 +25,8 @@ struct RunOptions {
     std::optional<std::string> band1;
     std::optional<std::string> band2;
     std::optional<std::string> data;
+    // The column the head starts on and the texts above are written from.
+    std::optional<std::int32_t> at;
     std::optional<std::uint64_t> maxSteps;
     // The History's memory budget in MiB, in place of the one worked out
     // from the system.

@@ -42,7 +42,7 @@ TEST_F(ExecFixture, StepForwardOnAHaltedMachineOnlyBeeps)
     m.State = kHalted;
     m.StepForward();
     EXPECT_EQ(host.events, (std::vector<std::string>{"beep"}));
-    EXPECT_FALSE(m.Modified);
+    EXPECT_EQ(host.changing, 0);
     EXPECT_TRUE(m.History.Empty());
 }
 
@@ -50,7 +50,7 @@ TEST_F(ExecFixture, StepBackWithAnEmptyHistoryOnlyBeeps)
 {
     m.StepBack();
     EXPECT_EQ(host.events, (std::vector<std::string>{"beep"}));
-    EXPECT_FALSE(m.Modified);
+    EXPECT_EQ(host.changing, 0);
 }
 
 TEST_F(ExecFixture, StepBackUndoesAHaltAndTheRunGoesOn)
@@ -98,14 +98,14 @@ TEST_F(ExecFixture, ResetKeepsTheBandAndEmptiesTheHistory)
     Put(m, Track1, "011");
     m.HeadPos = 2;
     m.Run();
-    m.Modified = false;
+    host.changing = 0;
     host.heads.clear();
     m.Reset();
     EXPECT_EQ(Row(m, Track1), "100");
     EXPECT_EQ(m.State, 0);
     EXPECT_EQ(m.HeadPos, 0);
     EXPECT_TRUE(m.History.Empty());
-    EXPECT_TRUE(m.Modified);
+    EXPECT_EQ(host.changing, 1);
     EXPECT_EQ(host.heads, (std::vector<std::int32_t>{0}));
 }
 
@@ -179,7 +179,7 @@ TEST_F(ExecFixture, ARunOnAHaltedMachineTakesNoStep)
     m.State = kHalted;
     m.Run();
     EXPECT_EQ(host.events, (std::vector<std::string>{"enter", "leave"}));
-    EXPECT_FALSE(m.Modified);
+    EXPECT_EQ(host.changing, 0);
 }
 
 TEST_F(ExecFixture, HandlersBetweenStepsTakeEffectAtTheNextStep)

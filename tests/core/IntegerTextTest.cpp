@@ -42,6 +42,28 @@ TEST(IntegerText, NoNumberRaisesTheConversionMessage)
     }
 }
 
+TEST(IntegerText, StepCountsAreWholeNumbersOfZeroOrMore)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::uint64_t> value;
+    };
+    const Case cases[] = {
+        {"0", 0}, {" 1000 ", 1000}, {"007", 7}, {"18446744073709551615", UINT64_MAX},
+        {"18446744073709551616", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt}, {"", std::nullopt},
+        {"  ", std::nullopt}, {"1,000", std::nullopt}, {"1.5", std::nullopt}, {"$10", std::nullopt},
+        {"x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        try {
+            EXPECT_EQ(std::optional<std::uint64_t>(StepCountOf(c.text)), c.value) << '"' << c.text << '"';
+        } catch (const Error& e) {
+            EXPECT_EQ(c.value, std::nullopt) << '"' << c.text << '"';
+            EXPECT_EQ(std::string(e.what()), "'" + std::string(c.text) + "' is not a valid integer value");
+        }
+    }
+}
+
 TEST(IntegerText, ALongTextIsQuotedCutWithTheCutShown)
 {
     // 255 bytes are quoted whole; from 256 on, 252 of them and "...".

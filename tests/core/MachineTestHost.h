@@ -18,6 +18,9 @@ public:
     std::vector<std::string> warnings;
     std::vector<std::string> events; // "enter", "leave", "beep", "widen", "stopped at N"
     int processed = 0;
+    // How often the machine said it was about to change (a step tried, a
+    // step back, a Reset): what makes a document modified.
+    int changing = 0;
     // Runs inside ProcessMessages, as a handler between two steps would.
     std::function<void()> onProcess;
     // The pauses of a paced run: how many heads had been shown at each.
@@ -25,10 +28,12 @@ public:
     // Runs inside Wait, as a handler during the pause would.
     std::function<void()> onWait;
     // When set, the clock of paced runs: it stands still but for what Wait
-    // and the test move it by, so pauses are counted, not slept.
+    // (after onWait) and the test move it by, so pauses are counted, not
+    // slept.
     std::optional<std::chrono::steady_clock::time_point> clock;
 
     void ShowHead(std::int32_t column) override { heads.push_back(column); }
+    void Changing() override { ++changing; }
     void BandWidened() override { events.push_back("widen"); }
     void ShowWarning(const std::string& text) override { warnings.push_back(text); }
     void Beep() override { events.push_back("beep"); }
@@ -45,9 +50,9 @@ public:
         waits.push_back(heads.size());
         if (onWait)
             onWait();
-        else if (clock)
+        if (clock)
             *clock += most;
-        else
+        else if (!onWait)
             std::this_thread::sleep_for(most);
     }
     std::chrono::steady_clock::time_point Now() override { return clock ? *clock : MachineHost::Now(); }

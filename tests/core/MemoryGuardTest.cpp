@@ -66,7 +66,7 @@ TEST_F(MemoryGuard, RunOfTheFreshRuleStopsWithAWarningAndEverythingWorksAfter)
 // The step that finds no room leaves Band, head, state and History as they
 // were, on the fast path and on the full scan (a Band holding a cell of
 // another length than one).
-TEST_F(MemoryGuard, TheStepThatFindsNoRoomChangesNothingButModifiedAndCurrentInput)
+TEST_F(MemoryGuard, TheStepThatFindsNoRoomChangesNothingButCurrentInput)
 {
     historymemory::SetLimit(historymemory::Held() + (std::size_t{256} << 10));
     for (const bool oddCell : {false, true}) {
@@ -92,7 +92,7 @@ TEST_F(MemoryGuard, TheStepThatFindsNoRoomChangesNothingButModifiedAndCurrentInp
         const std::vector<std::string> rows = {Row(m, Track1), Row(m, Track2), Row(m, DataTrack)};
         const std::int32_t width = m.Width(), head = m.HeadPos, state = m.State;
         const std::vector<std::string> history = HistoryLines(m);
-        m.Modified = false;
+        host.changing = 0;
         m.CurrentInput.clear();
 
         EXPECT_THROW(m.StepForward(), HistoryFull);
@@ -101,7 +101,7 @@ TEST_F(MemoryGuard, TheStepThatFindsNoRoomChangesNothingButModifiedAndCurrentInp
         EXPECT_EQ(m.HeadPos, head);
         EXPECT_EQ(m.State, state);
         EXPECT_EQ(HistoryLines(m), history);
-        EXPECT_TRUE(m.Modified);
+        EXPECT_EQ(host.changing, 1);
         EXPECT_EQ(m.CurrentInput, "   ");
 
         // The whole walk is still undone exactly.

@@ -47,8 +47,6 @@ TEST_F(StepFixture, FreshMachine)
     for (int t = 0; t < kTrackCount; ++t)
         for (int c = 0; c < 100; ++c)
             ASSERT_EQ(m.ReadCell(t, c), " ");
-    EXPECT_FALSE(m.Modified);
-    EXPECT_FALSE(m.HasFileName);
     EXPECT_EQ(m.CurrentRule, kNoRule);
     EXPECT_EQ(m.CurrentInput, "");
 }
@@ -64,7 +62,7 @@ TEST_F(StepFixture, EditorsFreshRuleChangesNothingButTheHistory)
     EXPECT_EQ(m.HeadPos, 0);
     EXPECT_EQ(Row(m, Track1), "1");
     EXPECT_EQ(host.heads, (std::vector<std::int32_t>{0, 0, 0, 0, 0}));
-    EXPECT_TRUE(m.Modified);
+    EXPECT_EQ(host.changing, 5);
 }
 
 TEST_F(StepFixture, WildcardsMatchAnySymbolAndOutputHashKeepsTheCell)
@@ -155,7 +153,7 @@ TEST_F(StepFixture, NoMatchWarnsClearsTheRunFlagAndChangesNothingElse)
     EXPECT_EQ(host.warnings[0], "Failed to find matching state for state=[3], input=[abc], grid_pos=[7]!\n"
                                 "Check the states list or edit the band contents before continuing");
     EXPECT_EQ(m.RunFlag, 0);
-    EXPECT_TRUE(m.Modified);
+    EXPECT_EQ(host.changing, 1);
     EXPECT_EQ(m.CurrentInput, "abc");
     EXPECT_EQ(m.State, 3);
     EXPECT_EQ(m.HeadPos, 7);
@@ -174,7 +172,8 @@ TEST_F(StepFixture, AnEmptyCellGivesAShortTripleThatNoInputMatches)
     EXPECT_NE(host.warnings[0].find("input=[  ]"), std::string::npos);
 }
 
-// A step that fails changes nothing but Modified and CurrentInput.
+// A step that fails changes nothing but CurrentInput, and the host was told
+// it would change.
 TEST_F(StepFixture, FailuresLeaveTheMachineAsItWas)
 {
     struct Case {
@@ -223,7 +222,7 @@ TEST_F(StepFixture, FailuresLeaveTheMachineAsItWas)
             } catch (const Error& e) {
                 EXPECT_STREQ(e.what(), c.message) << c.name;
             }
-            EXPECT_TRUE(x.Modified) << c.name;
+            EXPECT_EQ(h.changing, 1) << c.name;
             EXPECT_EQ(x.CurrentInput, "   ") << c.name;
             EXPECT_EQ(x.State, 0) << c.name;
             EXPECT_EQ(x.HeadPos, 0) << c.name;

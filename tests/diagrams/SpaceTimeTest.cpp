@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -100,6 +102,68 @@ TEST(SpaceTime, ThreeStepsDrawnAsTheFixtureShowsPixelForPixel)
     }
 }
 
+// Colours mixed channel by channel in proportion to their numbers.
+std::uint32_t Mix(const std::vector<std::pair<std::uint32_t, int>>& parts)
+{
+    int total = 0;
+    for (const auto& part : parts)
+        total += part.second;
+    std::uint32_t mixed = 0;
+    for (const int shift : {16, 8, 0}) {
+        int sum = 0;
+        for (const auto& [colour, n] : parts)
+            sum += static_cast<int>(colour >> shift & 0xff) * n;
+        mixed |= static_cast<std::uint32_t>((2 * sum + total) / (2 * total)) << shift;
+    }
+    return mixed;
+}
+
+TEST(SpaceTime, APixelOfSeveralCellsMixesTheirColoursAndEmptyCellsHaveTheirOwn)
+{
+    // Columns 0 to 11: "1" "1" "1" " " "2" "2" "" "" "1" " " " " "2", the
+    // head at column 0; no History, so one time.
+    Machine m;
+    const std::vector<std::string> cells = {"1", "1", "1", " ", "2", "2", "", "", "1", " ", " ", "2"};
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        m.WriteCell(Track1, static_cast<std::int32_t>(c), cells[c]);
+    SpaceTimeRequest request = Request(4, 1);
+    const SpaceTimePicture p = Draw(m, request);
+    ASSERT_EQ(p.symbols, (std::vector<std::string>{" ", "", "1", "2"}));
+    // Blank white, empty cells a grey of their own, the symbols from the
+    // first colour on: none of them the head's.
+    const std::uint32_t blank = kBlankColour, empty = kEmptyColour, one = SymbolColour(0), two = SymbolColour(1);
+    EXPECT_EQ(p.colours, (std::vector<std::uint32_t>{blank, empty, one, two}));
+    for (const std::uint32_t colour : p.colours)
+        EXPECT_NE(colour, kHeadColour);
+    EXPECT_EQ(std::set<std::uint32_t>(p.colours.begin(), p.colours.end()).size(), p.colours.size());
+    ASSERT_EQ(p.lastColumn, 11);
+    const std::vector<std::uint32_t> expected = {
+        one,                                  // "1" "1" "1"
+        Mix({{blank, 1}, {two, 2}}),          // " " "2" "2"
+        Mix({{empty, 2}, {one, 1}}),          // "" "" "1"
+        Mix({{blank, 2}, {two, 1}}),          // " " " " "2"
+    };
+    EXPECT_EQ(p.band, expected);
+    // The head spent the one time at the first pixel: opaque there, in
+    // its own colour; hidden, the band shows alone.
+    EXPECT_EQ(p.head, (std::vector<std::uint8_t>{255, 0, 0, 0}));
+    const std::vector<std::uint8_t> shown = ToRgb(p);
+    EXPECT_EQ((std::vector<std::uint8_t>(shown.begin(), shown.begin() + 3)), (std::vector<std::uint8_t>{0xd6, 0x27, 0x28}));
+    const std::vector<std::uint8_t> hidden = ToRgb(p, false);
+    for (std::size_t x = 0; x < expected.size(); ++x)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(hidden[x * 3 + c], expected[x] >> (16 - 8 * c) & 0xff) << x;
+
+    // One cell a pixel or more: each pixel its cell's colour, the empty
+    // cells too.
+    const SpaceTimePicture wide = Draw(m, Request(24, 1));
+    for (int x = 0; x < 24; ++x) {
+        const std::string& cell = cells[static_cast<std::size_t>(x / 2)];
+        const auto code = std::find(wide.symbols.begin(), wide.symbols.end(), cell) - wide.symbols.begin();
+        EXPECT_EQ(wide.BandAt(x, 0), wide.colours[static_cast<std::size_t>(code)]) << x;
+    }
+}
+
 // The 5-state champion from the examples, run a while: a head that sweeps
 // to and fro over a widening band.
 void LoadChampion(Machine& m, std::int64_t steps)
@@ -123,7 +187,7 @@ std::vector<std::int32_t> HeadsByTime(std::int64_t steps)
     return heads;
 }
 
-TEST(SpaceTime, DownsamplingMarksExactlyThePixelsOfEveryColumnTheHeadVisitedInEachRow)
+TEST(SpaceTime, TheHeadLayerHoldsItsShareOfEachRowsTimesAtEveryPixelItVisited)
 {
     constexpr std::int64_t kSteps = 30000;
     Machine m;
@@ -142,25 +206,74 @@ TEST(SpaceTime, DownsamplingMarksExactlyThePixelsOfEveryColumnTheHeadVisitedInEa
         ASSERT_GE(times, c.height);
         const std::int64_t columns = std::int64_t{p.lastColumn} - p.firstColumn + 1;
         ASSERT_GE(columns, c.width);
-        std::vector<std::set<int>> expected(static_cast<std::size_t>(c.height));
+        // The times of each row the head spent at each pixel.
+        std::vector<std::map<int, std::int64_t>> expected(static_cast<std::size_t>(c.height));
         for (std::int64_t t = c.first; t <= last; ++t) {
             const std::int64_t y = (t - c.first) * c.height / times;
             ASSERT_GE(heads[t], p.firstColumn);
             ASSERT_LE(heads[t], p.lastColumn);
-            expected[y].insert(static_cast<int>((heads[t] - p.firstColumn) * c.width / columns));
+            ++expected[y][static_cast<int>((heads[t] - p.firstColumn) * c.width / columns)];
         }
         for (int y = 0; y < c.height; ++y) {
-            std::set<int> marked;
-            for (int x = 0; x < c.width; ++x)
-                if (p.At(x, y) & kHeadFlag)
-                    marked.insert(x);
-            ASSERT_EQ(marked, expected[y]) << "row " << y;
+            std::int64_t rowTimes = 0;
+            for (const auto& [x, n] : expected[y])
+                rowTimes += n;
+            for (int x = 0; x < c.width; ++x) {
+                const auto it = expected[y].find(x);
+                const std::int64_t n = it == expected[y].end() ? 0 : it->second;
+                // Twice the cube root of its share of the row's times, rounded
+                // up: opaque for a head that stays, never 0 where it was.
+                const double share = static_cast<double>(n) / static_cast<double>(rowTimes);
+                const int opacity = n == 0 ? 0 : std::min(255, static_cast<int>(std::ceil(2 * 255 * std::cbrt(share))));
+                ASSERT_EQ(p.HeadAt(x, y), opacity) << "row " << y << " pixel " << x;
+                if (rowTimes == 1)
+                    ASSERT_EQ(p.HeadAt(x, y), n == 1 ? 255 : 0);
+            }
             // A row tells the last time it gathers.
             const std::int64_t lastOfRow = c.first + ((y + 1) * times + c.height - 1) / c.height - 1;
             EXPECT_EQ(p.rows[y].time, lastOfRow);
             EXPECT_EQ(p.rows[y].head, heads[lastOfRow]);
         }
     }
+}
+
+TEST(SpaceTime, ALongRunShowsTheTapesTextureAndTheHeadsPathApart)
+{
+    // Late in a long run of the champion, one cell in three holds "1" where
+    // the head's sweeps have passed: at ten cells or more a pixel that is a
+    // tint between blank and "1", not either.
+    Machine m;
+    LoadChampion(m, 2000000);
+    const SpaceTimePicture p = Draw(m, Request(100, 100));
+    ASSERT_GE(std::int64_t{p.lastColumn} - p.firstColumn + 1, 1000);
+    ASSERT_EQ(p.symbols, (std::vector<std::string>{" ", "1"}));
+    const std::uint32_t one = p.colours[1];
+    // Each row's head is one unbroken stretch of pixels, and meets the
+    // next row's: one path from the top to the bottom.
+    std::pair<int, int> above{-1, -1};
+    int tinted = 0;
+    for (int y = 0; y < p.height; ++y) {
+        int from = -1, to = -1;
+        for (int x = 0; x < p.width; ++x)
+            if (p.HeadAt(x, y) > 0) {
+                if (from < 0)
+                    from = x;
+                ASSERT_TRUE(to < 0 || to == x - 1) << "row " << y << " breaks at " << x;
+                to = x;
+            }
+        ASSERT_GE(from, 0) << y;
+        if (y > 0)
+            EXPECT_TRUE(from <= above.second + 1 && to >= above.first - 1) << "row " << y;
+        above = {from, to};
+        // Left of the head's stretch in the last rows: the pattern it left.
+        if (y >= 90)
+            for (int x = 0; x < from; ++x) {
+                EXPECT_NE(p.BandAt(x, y), kBlankColour) << x << "," << y;
+                EXPECT_NE(p.BandAt(x, y), one) << x << "," << y;
+                ++tinted;
+            }
+    }
+    EXPECT_GE(tinted, 50);
 }
 
 TEST(SpaceTime, AfterStepBackThePictureIsThatOfTheShorterRunAndAZoomShowsTheSame)
@@ -174,10 +287,12 @@ TEST(SpaceTime, AfterStepBackThePictureIsThatOfTheShorterRunAndAZoomShowsTheSame
         longer.StepBack();
     const SpaceTimePicture before = Draw(shorter, Request(90, 70));
     const SpaceTimePicture after = Draw(longer, Request(90, 70));
-    EXPECT_EQ(after.codes, before.codes);
+    EXPECT_EQ(after.band, before.band);
+    EXPECT_EQ(after.head, before.head);
     EXPECT_EQ(after.firstColumn, before.firstColumn);
     EXPECT_EQ(after.lastColumn, before.lastColumn);
-    EXPECT_EQ(zoomed.codes, before.codes);
+    EXPECT_EQ(zoomed.band, before.band);
+    EXPECT_EQ(zoomed.head, before.head);
     EXPECT_EQ(zoomed.lastTime, 200);
 }
 
@@ -191,7 +306,7 @@ TEST(SpaceTime, AMachineJustOpenedShowsItsBandAndTheWholeHistory)
     // The sample holds no History: its picture is one time, its band.
     const SpaceTimePicture opened = Draw(m, Request(40, 10));
     EXPECT_EQ(opened.lastTime, 0);
-    EXPECT_NE(std::count(opened.codes.begin(), opened.codes.end(), kBlankCode), 400);
+    EXPECT_NE(std::count(opened.band.begin(), opened.band.end(), kBlankColour), 400);
     const SpaceTimePicture run = Draw(ran, Request(40, 100));
     EXPECT_EQ(run.lastTime, static_cast<std::int64_t>(ran.History.Size()));
     // From the band as it was opened to the band as the run left it.
@@ -221,8 +336,10 @@ TEST(SpaceTime, ACopyOfTheRunDrawsThePictureOfTheMachineOnEveryTrack)
             SpaceTimePicture fromCopy;
             ASSERT_TRUE(DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, fromCopy));
             const SpaceTimePicture fromMachine = Draw(m, request);
-            EXPECT_EQ(fromCopy.codes, fromMachine.codes);
+            EXPECT_EQ(fromCopy.band, fromMachine.band);
+            EXPECT_EQ(fromCopy.head, fromMachine.head);
             EXPECT_EQ(fromCopy.symbols, fromMachine.symbols);
+            EXPECT_EQ(fromCopy.colours, fromMachine.colours);
             ASSERT_EQ(fromCopy.rows.size(), fromMachine.rows.size());
             for (std::size_t y = 0; y < fromCopy.rows.size(); ++y) {
                 EXPECT_EQ(fromCopy.rows[y].time, fromMachine.rows[y].time);

@@ -43,7 +43,6 @@ TEST(MachineFiles, OpensTheWorkedExample)
     EXPECT_EQ(m.State, 0);
     EXPECT_EQ(HistoryLines(m), (std::vector<std::string>{"1/1/1  ", "0/1/1  "}));
     EXPECT_EQ(m.Rules().Count(), 2u);
-    EXPECT_FALSE(m.Modified);
 }
 
 // Everything the program can put into a machine that the files keep, both

@@ -45,16 +45,6 @@ TEST(HostileImport, RefusedWithAMessageThatNamesTheLineAndShowsJunkAsHex)
         std::string message;
     };
     const Case cases[] = {
-        {"a NUL symbol read", Format::Yaml, Yaml("    \"\\0\": R\n"),
-         "line 5: the symbol \"\\x00\" cannot be kept in a Machine's files"},
-        {"a CR written", Format::Yaml, Yaml("    1: {write: \"\\r\", R: a}\n"),
-         "line 5: the symbol \"\\x0D\" cannot be kept in a Machine's files"},
-        {"0x1A read", Format::Yaml, Yaml("    \"\\x1A\": L\n"),
-         "line 5: the symbol \"\\x1A\" cannot be kept in a Machine's files"},
-        {"a line feed in the input", Format::Yaml, Yaml("    1: R\n", "\"1\\n1\""),
-         "the input holds the symbol \"\\x0A\", which a Machine's files cannot keep"},
-        {"a NUL symbol in the line format", Format::Lines, std::string("0 _ 1 r 1\n1 \0 1 r 0\n", 20),
-         "line 2: the symbol \"\\x00\" cannot be kept in a Machine's files"},
         {"an empty YAML file", Format::Yaml, "", "the file holds no machine: a map with the keys blank, start state and table"},
         {"a YAML file of comments", Format::Yaml, "# nothing\n\n",
          "the file holds no machine: a map with the keys blank, start state and table"},
@@ -90,6 +80,42 @@ public:
 private:
     fs::path dir_;
 };
+
+TEST(HostileImport, SymbolsAMachinesFilesCannotKeepGetStandInsAndTheMachineReopens)
+{
+    struct Case {
+        const char* what;
+        Format format;
+        std::string text;
+        std::string changed; // the report's line
+    };
+    const Case cases[] = {
+        {"a NUL read", Format::Yaml, Yaml("    \"\\0\": R\n"), "  \"\\x00\" is written \"$\": a Machine's files cannot keep it"},
+        {"a CR written", Format::Yaml, Yaml("    1: {write: \"\\r\", R: a}\n"),
+         "  \"\\x0D\" is written \"$\": a Machine's files cannot keep it"},
+        {"0x1A read", Format::Yaml, Yaml("    \"\\x1A\": L\n"), "  \"\\x1A\" is written \"$\": a Machine's files cannot keep it"},
+        {"a line feed in the input", Format::Yaml, Yaml("    1: R\n", "\"1\\n1\""),
+         "  \"\\x0A\" is written \"$\": a Machine's files cannot keep it"},
+        {"a NUL in the line format", Format::Lines, std::string("0 _ 1 r 1\n1 \0 1 r 0\n", 20),
+         "  \"\\x00\" is written \"$\": a Machine's files cannot keep it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine imported;
+        const formats::ImportReport report = formats::ImportProgram(formats::ReadProgram(c.format, c.text), {}, imported);
+        EXPECT_NE(std::find(report.lines.begin(), report.lines.end(), c.changed), report.lines.end()) << report.Text();
+        Saved saved;
+        files::SaveMachineFiles(saved.Path(), imported);
+        Machine reopened;
+        files::ReadMachineFile(files::OpenMachineFiles(saved.Path(), reopened), reopened);
+        ASSERT_EQ(reopened.Rules().Count(), imported.Rules().Count());
+        for (std::size_t i = 0; i < imported.Rules().Count(); ++i)
+            EXPECT_EQ(reopened.Rules().At(i).Fields, imported.Rules().At(i).Fields) << i;
+        for (std::int32_t col = 0; col < imported.Width(); ++col)
+            ASSERT_EQ(reopened.ReadCell(Track1, col), imported.ReadCell(Track1, col)) << col;
+        EXPECT_EQ(reopened.HeadPos, imported.HeadPos);
+    }
+}
 
 TEST(HostileImport, EverySymbolAnImportTakesReopensAsItWas)
 {
@@ -164,8 +190,14 @@ TEST(HostileImport, ReadingAndImportingStayLinearInTheFile)
         yaml += "  s" + std::to_string(i) + ":\n    ' ': {write: 1, R: s" + std::to_string(i + 1) + "}\n    1: {write: ' ', L: s" +
                 std::to_string(i + 1) + "}\n";
     yaml += "  s50000:\n";
+    // 100,000 states and lines whose state "*" stands for each of them: a
+    // search through every line for each state and each such line took hours.
+    std::string any = "* _ _ r halt\n* 0 0 l halt\n";
+    for (int i = 0; i < 100'000; ++i)
+        any += "s" + std::to_string(i) + " 1 1 r s" + std::to_string(i + 1) + "\n";
     const Case cases[] = {
         {"halting states in the line format", Format::Lines, halts, 150'000, 400 * kMiB},
+        {"a state \"*\" for 100,000 states", Format::Lines, any, 100'000, 600 * kMiB},
         {"a YAML table", Format::Yaml, yaml, 50'001, 200 * kMiB},
     };
     for (const Case& c : cases) {
@@ -229,7 +261,7 @@ TEST(HostileImport, AReadTellsItsProgressAndEndsOnTheErrorItRaises)
     const formats::Program program = formats::ReadProgramFile(path, Format::Lines);
     Machine machine;
     whole = 0;
-    formats::ImportProgram(program, {std::nullopt, false, [&](std::uint64_t done, std::uint64_t total) {
+    formats::ImportProgram(program, {std::nullopt, false, std::nullopt, [&](std::uint64_t done, std::uint64_t total) {
                                          last = done;
                                          whole = total;
                                      }},
@@ -238,7 +270,7 @@ TEST(HostileImport, AReadTellsItsProgressAndEndsOnTheErrorItRaises)
     EXPECT_GT(last, program.transitions.size());
     calls = 0;
     Machine cancelled;
-    EXPECT_THROW(formats::ImportProgram(program, {std::nullopt, false,
+    EXPECT_THROW(formats::ImportProgram(program, {std::nullopt, false, std::nullopt,
                                                   [&](std::uint64_t, std::uint64_t) {
                                                       if (++calls == 2)
                                                           throw files::Cancelled();

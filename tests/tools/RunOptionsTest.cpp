@@ -31,6 +31,22 @@ TEST(RunOptions, BandTextsAreWrittenFromColumn0AndWidenTheBand)
     EXPECT_EQ(r.exitStatus, 1);
 }
 
+TEST(RunOptions, AtStartsTheHeadWhereTheBandTextsAreWritten)
+{
+    // The sample increment adds one to the number from the head rightwards;
+    // its own 1011 at column 0 stays as it is.
+    TempDir scratch;
+    const ProgramResult r = RunTool({"--at", "50", "--band1", "0111", "--data", "d", Example("binary-increment")},
+                                    scratch);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("track1: 1011" + std::string(46, ' ') + "1000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("data: " + std::string(50, ' ') + "d\n"), std::string::npos) << r.out;
+
+    // Far right: the band widens to hold the head.
+    const ProgramResult far = RunTool({"--at", "250", "--max-steps", "0", Example("binary-increment")}, scratch);
+    EXPECT_NE(far.out.find("head: 250\nwidth: 300\n"), std::string::npos) << far.out;
+}
+
 TEST(RunOptions, ALongInputRunsOnTheWidenedBand)
 {
     TempDir scratch;
@@ -203,11 +219,25 @@ TEST(RunOptions, DiagramDrawsTheWholeRunAsTheWindowDoes)
     EXPECT_EQ(written.height, 48);
     EXPECT_EQ(written.pixels, drawn.pixels);
 
-    // Without a size, 1000 x 1000; a file that cannot be written is an error.
-    EXPECT_EQ(RunTool({"--diagram", out, Example("busy-beaver-4")}, scratch).exitStatus, 0);
+    // --back and --reset come after the picture: it still shows the whole run.
+    for (const char* undo : {"--reset", "--back"}) {
+        std::vector<std::string> args = {"--diagram", out, "--diagram-size", "64x48", undo};
+        if (undo == std::string("--back"))
+            args.push_back("500");
+        args.push_back(Example("busy-beaver-4"));
+        ASSERT_EQ(RunTool(args, scratch).exitStatus, 0) << undo;
+        EXPECT_EQ(diagrams::ReadPng(out).pixels, drawn.pixels) << undo;
+    }
+
+    // Without a size, 1000 x 1000; a file that cannot be written is an
+    // error told after the run's result.
+    const ProgramResult whole = RunTool({"--diagram", out, Example("busy-beaver-4")}, scratch);
+    EXPECT_EQ(whole.exitStatus, 0);
     EXPECT_EQ(diagrams::ReadPng(out).width, 1000);
     const std::string missing = scratch.File("missing/run.png");
     const ProgramResult failed = RunTool({"--diagram", missing, Example("busy-beaver-4")}, scratch);
+    EXPECT_EQ(failed.out, whole.out);
+    EXPECT_NE(failed.out.find("outcome: "), std::string::npos) << failed.out;
     EXPECT_EQ(failed.err, "Cannot create file " + missing + "\n");
     EXPECT_EQ(failed.exitStatus, 2);
 }
@@ -270,6 +300,11 @@ TEST(RunOptions, UsageErrorsPrintTheUsageAndGiveStatus2)
         {"--diagram", "out.png", "--diagram-size", "10x99999", tm},
         {"--diagram", "out.png", "--diagram-size", "10x-5", tm},
         {"--diagram", "out.png", "--diagram-size", "10x", tm},
+        {"--at", "-1", tm},
+        {"--at", "10000000", tm},
+        {"--cases", "x.cases", "--at", "3", tm},
+        {"--cases", "x.tm.cases", "--diagram", "out.png", tm}, // cases draw no picture
+        {"--cases", "x.tm.cases", "--diagram-size", "10x10", tm},
     };
     const ProgramResult help = RunTool({"--help"}, scratch);
     for (const auto& args : lines) {

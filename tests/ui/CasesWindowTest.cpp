@@ -127,7 +127,7 @@ private slots:
     void runAllShowsAVerdictPerCase()
     {
         AddBlankOrLoop(initial->Machine());
-        initial->Cases = {
+        initial->Document().Cases() = {
             Case("blank", "", Outcome::Halted, "x"),
             Case("ends by its limit", "1", Outcome::Halted, std::nullopt, 1000),
             Case("expects its limit", "1", Outcome::Limit, std::nullopt, 500),
@@ -154,7 +154,7 @@ private slots:
         // The document itself took no step.
         QCOMPARE(initial->Machine().History.Size(), std::size_t{0});
         QCOMPARE(initial->Machine().ReadCell(0, 0), std::string_view(" "));
-        QVERIFY(!initial->Machine().Modified);
+        QVERIFY(!initial->Document().Modified());
         QVERIFY(window->RunAllButton->isEnabled());
         QVERIFY(!window->CancelButton->isEnabled());
     }
@@ -162,7 +162,7 @@ private slots:
     void cancelEndsACaseThatWouldNeverEnd()
     {
         AddBlankOrLoop(initial->Machine());
-        initial->Cases = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        initial->Document().Cases() = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
         TCases* window = OpenCases();
         QVERIFY(window);
         Click(window->RunAllButton);
@@ -185,41 +185,43 @@ private slots:
     void closingTheDocumentEndsItsRun()
     {
         AddBlankOrLoop(initial->Machine());
-        initial->Cases = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        initial->Document().Cases() = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
         const QPointer<TCases> window = OpenCases();
         QVERIFY(window);
         Click(window->RunAllButton);
         QVERIFY(window->Running());
         initial->close();
-        // The window goes with its document, once its worker has ended.
+        // Told by its document, the window ends its worker and closes at
+        // once; it goes with its document.
+        QVERIFY(!window || !window->isVisible());
         QTRY_VERIFY(!window);
         QVERIFY(OpenDocuments(*frame).isEmpty());
     }
 
     void cellsAreEditedInPlace()
     {
-        initial->Cases = {Case("one", "1", Outcome::Halted)};
+        initial->Document().Cases() = {Case("one", "1", Outcome::Halted)};
         TCases* window = OpenCases();
         QVERIFY(window);
         TypeCell(*window, 0, 4, QStringLiteral("limit"));
-        QCOMPARE(initial->Cases[0].Expected, Outcome::Limit);
-        QVERIFY(initial->Machine().Modified);
+        QCOMPARE(initial->Document().Cases()[0].Expected, Outcome::Limit);
+        QVERIFY(initial->Document().Modified());
         TypeCell(*window, 0, 5, QStringLiteral("10"));
-        QCOMPARE(initial->Cases[0].Expect[0], std::optional<std::string>("10"));
+        QCOMPARE(initial->Document().Cases()[0].Expect[0], std::optional<std::string>("10"));
         TypeCell(*window, 0, 5, QStringLiteral("*"));
-        QCOMPARE(initial->Cases[0].Expect[0], std::nullopt);
+        QCOMPARE(initial->Document().Cases()[0].Expect[0], std::nullopt);
         TypeCell(*window, 0, 8, QStringLiteral("25"));
-        QCOMPARE(initial->Cases[0].MaxSteps, 25u);
+        QCOMPARE(initial->Document().Cases()[0].MaxSteps, 25u);
         TypeCell(*window, 0, 1, QStringLiteral("\u00e90"));
-        QCOMPARE(initial->Cases[0].Input[0], std::string("\xe9" "0"));
+        QCOMPARE(initial->Document().Cases()[0].Input[0], std::string("\xe9" "0"));
 
         // What the file could not read back is refused with a beep.
-        const TestCase before = initial->Cases[0];
+        const TestCase before = initial->Document().Cases()[0];
         TypeCell(*window, 0, 4, QStringLiteral("halt"));
         TypeCell(*window, 0, 8, QStringLiteral("-1"));
         TypeCell(*window, 0, 2, QStringLiteral("\u0416"));
         QCOMPARE(responder->Beeps, 3);
-        QVERIFY(initial->Cases[0] == before);
+        QVERIFY(initial->Document().Cases()[0] == before);
     }
 
     void addDeleteAndPaste()
@@ -227,9 +229,9 @@ private slots:
         TCases* window = OpenCases();
         QVERIFY(window);
         Click(window->AddButton);
-        QCOMPARE(initial->Cases.size(), std::size_t{1});
-        QVERIFY(initial->Cases[0] == TestCase{});
-        QVERIFY(initial->Machine().Modified);
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{1});
+        QVERIFY(initial->Document().Cases()[0] == TestCase{});
+        QVERIFY(initial->Document().Modified());
 
         // Rows from a spreadsheet fill the columns in their order; rows that
         // start with a header line are read by it.
@@ -237,17 +239,17 @@ private slots:
         Click(window->PasteButton);
         QApplication::clipboard()->setText(QStringLiteral("expect-data\tname\n1\tc\n"));
         Click(window->PasteButton);
-        QCOMPARE(initial->Cases.size(), std::size_t{4});
-        QCOMPARE(initial->Cases[1].Name, std::string("a"));
-        QCOMPARE(initial->Cases[1].Input[1], std::string("01"));
-        QCOMPARE(initial->Cases[2].Expected, Outcome::NoMatch);
-        QCOMPARE(initial->Cases[3].Name, std::string("c"));
-        QCOMPARE(initial->Cases[3].Expect[2], std::optional<std::string>("1"));
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{4});
+        QCOMPARE(initial->Document().Cases()[1].Name, std::string("a"));
+        QCOMPARE(initial->Document().Cases()[1].Input[1], std::string("01"));
+        QCOMPARE(initial->Document().Cases()[2].Expected, Outcome::NoMatch);
+        QCOMPARE(initial->Document().Cases()[3].Name, std::string("c"));
+        QCOMPARE(initial->Document().Cases()[3].Expect[2], std::optional<std::string>("1"));
 
         // A row that cannot be read adds nothing and names its line.
         QApplication::clipboard()->setText(QStringLiteral("d\t1\ne\t\t\t\thalt\n"));
         Click(window->PasteButton);
-        QCOMPARE(initial->Cases.size(), std::size_t{4});
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{4});
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].text,
                  QStringLiteral("line 2: the outcome 'halt' is not halted, limit, no-match or error."));
@@ -256,9 +258,9 @@ private slots:
         window->CaseGrid->selectionModel()->select(window->Model().index(3, 0),
                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
         Click(window->DeleteButton);
-        QCOMPARE(initial->Cases.size(), std::size_t{2});
-        QCOMPARE(initial->Cases[0].Name, std::string(""));
-        QCOMPARE(initial->Cases[1].Name, std::string("b"));
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{2});
+        QCOMPARE(initial->Document().Cases()[0].Name, std::string(""));
+        QCOMPARE(initial->Document().Cases()[1].Name, std::string("b"));
     }
 
     void doubleClickPutsTheCaseOnTheBand()
@@ -270,11 +272,11 @@ private slots:
         m.StepForward();
         m.HeadPos = 3;
         m.State = 7;
-        m.Modified = false;
+        initial->Document().Saved();
         TestCase c = Case("long", "", Outcome::Halted);
         c.Input[0] = std::string(130, '1');
         c.Input[2] = "d";
-        initial->Cases = {Case("first", "1", Outcome::Halted), c};
+        initial->Document().Cases() = {Case("first", "1", Outcome::Halted), c};
         TCases* window = OpenCases();
         QVERIFY(window);
         const QRect row = window->CaseGrid->visualRect(window->Model().index(1, 0));
@@ -289,7 +291,7 @@ private slots:
         QCOMPARE(m.HeadPos, 0);
         QCOMPARE(m.State, 0);
         QVERIFY(m.History.Empty());
-        QVERIFY(m.Modified);
+        QVERIFY(initial->Document().Modified());
         QCOMPARE(initial->StringGrid1->Col(), 0);
         QCOMPARE(initial->StringGrid1->ColCount(), 200);
     }
@@ -303,18 +305,18 @@ private slots:
         const QString path = PathOf(QStringLiteral("m.tm"));
         responder->FileAnswers.push_back(path);
         frame->FileSaveAs->trigger();
-        QVERIFY(!initial->Machine().Modified);
+        QVERIFY(!initial->Document().Modified());
         QCOMPARE(window->windowTitle(), QStringLiteral("Test cases - m.tm"));
         QCOMPARE(Contents(path + ".cases"),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"
                             "blank\t\t\t\thalted\tx\t*\t*\t1000000\r\n"
                             "\t1\xe9\t\t\tlimit\t\t*\t*\t9\r\n"));
-        const TestCases saved = initial->Cases;
+        const TestCases saved = initial->Document().Cases();
 
         TChild* opened = Open(path);
         QVERIFY(opened && opened != initial);
-        QVERIFY(opened->Cases == saved);
-        QVERIFY(opened->KeepCasesFile);
+        QVERIFY(opened->Document().Cases() == saved);
+        QVERIFY(opened->Document().KeepCasesFile());
         QVERIFY(responder->Boxes.empty());
 
         // Deleting every case is saved too: the file keeps its header only.
@@ -324,6 +326,27 @@ private slots:
         frame->SaveAction->trigger();
         QCOMPARE(Contents(path + ".cases"),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"));
+    }
+
+    void deletingCasesAsksToSaveBeforeTheDocumentCloses()
+    {
+        initial->Document().Cases() = {Case("one", "1", Outcome::Halted), Case("two", "11", Outcome::Halted)};
+        initial->Document().Saved();
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        window->CaseGrid->selectRow(0);
+        Click(window->DeleteButton);
+        QCOMPARE(initial->Document().Cases().size(), std::size_t{1});
+        QVERIFY(initial->Document().Modified());
+
+        // The save prompt guards the deletion; Cancel keeps the document.
+        responder->Answers.push_back(QMessageBox::Cancel);
+        const QPointer<TChild> document = initial;
+        frame->FileClose->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].text,
+                 QStringLiteral("Do you want to save the changes you made to \"Turing Machine1\"?"));
+        QVERIFY(document && document->isVisible());
     }
 
     void aMachineWithoutCasesWritesNoCasesFile()
@@ -355,7 +378,7 @@ private slots:
         QVERIFY(opened && opened != initial);
         QCOMPARE(opened->windowTitle(), QStringLiteral("bad.tm"));
         QCOMPARE(opened->Machine().Rules().Count(), std::size_t{2});
-        QVERIFY(opened->Cases.empty());
+        QVERIFY(opened->Document().Cases().empty());
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Warning);
@@ -363,10 +386,53 @@ private slots:
                                                           "the header has 2. The machine opens without them.")
                                                .arg(path));
         // Saving the machine leaves the file for the user to mend.
-        opened->Machine().Modified = true;
+        opened->Document().Edit(corvendel::Change::None, [] {});
         frame->SaveAction->trigger();
-        QVERIFY(!opened->Machine().Modified);
+        QVERIFY(!opened->Document().Modified());
         QCOMPARE(Contents(path + ".cases"), bad);
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+
+        // Once a case is added, Save asks before it replaces the unread
+        // file: No keeps the file and saves the rest, Yes replaces it.
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->AddButton);
+        opened->Machine().Rules().Add("1", {"###", "###", "S", "0"});
+        const QString question = QStringLiteral("The test cases file %1.cases could not be read when the machine was "
+                                                "opened.\nReplace it with the 1 test cases of this document?")
+                                     .arg(path);
+        responder->Answers.push_back(QMessageBox::No);
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{2});
+        QCOMPARE(responder->Boxes[1].text, question);
+        QCOMPARE(responder->Boxes[1].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(responder->Boxes[1].defaultButton, QMessageBox::No);
+        QVERIFY(!opened->Document().Modified());
+        QCOMPARE(Contents(path + ".cases"), bad);
+        corvendel::Machine saved;
+        files::ReadMachineFile(files::OpenMachineFiles(Bytes(path), saved), saved);
+        QCOMPARE(saved.Rules().Count(), std::size_t{3});
+
+        responder->Answers.push_back(QMessageBox::Yes);
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{3});
+        QCOMPARE(files::ReadTestCasesFile(Bytes(path + ".cases")).size(), std::size_t{1});
+        // The file is the document's now: the next Save asks nothing.
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{3});
+    }
+
+    void blankLinesOfACasesFileAreSkipped()
+    {
+        corvendel::Machine m;
+        AddBlankOrLoop(m);
+        const QString path = PathOf(QStringLiteral("blank.tm"));
+        files::SaveMachineFiles(Bytes(path), m);
+        Write(path + ".cases", "name\ttrack1\r\nfirst\t1\r\n\r\nsecond\t\n\n");
+        TChild* opened = Open(path);
+        QVERIFY(opened);
+        QCOMPARE(opened->Document().Cases().size(), std::size_t{2});
+        QVERIFY(responder->Boxes.empty());
     }
 };
 

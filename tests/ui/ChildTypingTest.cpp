@@ -34,7 +34,8 @@ private slots:
         QTest::newRow("printable") << int(Qt::Key_1) << none << "1" << "1" << 6 << true << false;
         QTest::newRow("space") << int(Qt::Key_Space) << none << " " << " " << 6 << true << false;
         QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b" << "\b" << 6 << true << false;
-        QTest::newRow("esc idle") << int(Qt::Key_Escape) << none << "\x1b" << "\x1b" << 6 << true << false;
+        // Esc is the Stop key: not even an idle window's row stores it.
+        QTest::newRow("esc idle") << int(Qt::Key_Escape) << none << "\x1b" << "x" << 5 << false << false;
         QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << "\x01" << "\x01" << 6 << true << false;
         QTest::newRow("1252 euro") << 0 << none << QString(QChar(0x20AC)) << QString(QChar(0x20AC)) << 6 << true
                                    << false;
@@ -70,7 +71,7 @@ private slots:
         Press(key, Qt::KeyboardModifiers(modifiers), text);
         QCOMPARE(corvendel::platform::FromBytes(m.ReadCell(corvendel::Track1, 5)), cell);
         QCOMPARE(w.child->StringGrid1->Col(), column);
-        QCOMPARE(m.Modified, modified);
+        QCOMPARE(w.child->Document().Modified(), modified);
         QCOMPARE(w.child->StringGrid1->EditorMode(), editor);
         // The other rows are untouched.
         QCOMPARE(w.child->StringGrid2->Col(), 0);
@@ -106,7 +107,7 @@ private slots:
         QCOMPARE(responder.Beeps, 1);
         QCOMPARE(w.child->StringGrid1->Col(), 0);
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 0), " ");
-        QVERIFY(!w.child->Machine().Modified);
+        QVERIFY(!w.child->Document().Modified());
     }
 
     void TabMovesTheFocusAndStoresNothing()
@@ -129,7 +130,7 @@ private slots:
         Press(Qt::Key_End);
         Type('q');
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 99), "q");
-        QVERIFY(w.child->Machine().Modified);
+        QVERIFY(w.child->Document().Modified());
         QCOMPARE(grid->Col(), 99);
         QVERIFY(grid->EditorMode());
         QCOMPARE(grid->Editor()->text(), QString("q"));
@@ -147,9 +148,9 @@ private slots:
 
         // Once the band is wider, column 99 simply moves on.
         w.child->Machine().Widen(100);
-        Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        Press(Qt::Key_Backspace, Qt::NoModifier, "\b");
         QCOMPARE(grid->Col(), 100);
-        QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 99), "\x1b");
+        QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 99), "\b");
         QCOMPARE(responder.Boxes.size(), 2u);
     }
 
@@ -171,7 +172,7 @@ private slots:
             Press(key);
         QCOMPARE(grid->Col(), 3);
         QVERIFY(grid->EditorMode());
-        QVERIFY(!w.child->Machine().Modified);
+        QVERIFY(!w.child->Document().Modified());
         Type('k');
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 3), "k");
         QCOMPARE(grid->Col(), 4);
@@ -197,7 +198,7 @@ private slots:
         QCOMPARE(copies, 1);
         QCOMPARE(grid->Col(), 0);
         QVERIFY(grid->EditorMode());
-        QVERIFY(!w.child->Machine().Modified);
+        QVERIFY(!w.child->Document().Modified());
 
         copy.setEnabled(false);
         QTest::sendKeyEvent(QTest::Click, grid->Editor(), Qt::Key_C, QString(QChar(3)), Qt::ControlModifier);
@@ -225,7 +226,7 @@ private slots:
         QVERIFY(!grid->EditorMode());
         QCOMPARE(grid->Col(), 4);
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track2, 0), " ");
-        QVERIFY(!w.child->Machine().Modified);
+        QVERIFY(!w.child->Document().Modified());
     }
 
     // Tab out of the editor writes it back; a cell written behind the
@@ -284,7 +285,7 @@ private slots:
         QCOMPARE(a.ReadCell(corvendel::Track1, 7), "7");
         QCOMPARE(a.ReadCell(corvendel::DataTrack, 7), "7");
         QCOMPARE(grid->Col(), 0);
-        QVERIFY(!a.Modified);
+        QVERIFY(!first.child->Document().Modified());
         for (int t = 0; t < 3; ++t)
             QCOMPARE(b.ReadCell(t, 7), "7");
     }

@@ -51,7 +51,7 @@ private slots:
         ShownChild w;
         TChild& c = *w.child;
         QCOMPARE(c.windowTitle(), QString("Turing Machine1"));
-        QCOMPARE(c.GroupBox1->title(), QString("State &Editor"));
+        QCOMPARE(c.GroupBox1->title(), QString("State Editor"));
         QCOMPARE(c.Label6->text(), QString("Step"));
         QCOMPARE(c.ResetButton->text(), QString("Rese&t"));
         QCOMPARE(c.ResetButton->GetKind(), BitBtn::Kind::Retry);
@@ -78,7 +78,7 @@ private slots:
             QCOMPARE(grid->Col(), 0);
             QCOMPARE(grid->Lines(), std::vector<std::string>(100, " "));
         }
-        QVERIFY(!m.Modified);
+        QVERIFY(!w.child->Document().Modified());
         QVERIFY(w.child->StringGrid1->hasFocus());
         QCOMPARE(w.child->LastBandRow, w.child->StringGrid1);
         QCOMPARE(w.child->RunButton->text(), QString("&Run"));

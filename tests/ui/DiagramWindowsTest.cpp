@@ -11,13 +11,14 @@
 #include "platform/Hints.h"
 #include "platform/MessageBox.h"
 #include "platform/SpeedButton.h"
+#include "platform/StringGrid.h"
 #include "ui/diagrams/DiagramWindows.h"
-#include "ui/diagrams/DocumentWatch.h"
 #include "ui/diagrams/SpaceTimeView.h"
 #include "ui/diagrams/SpaceTimeWindow.h"
 #include "ui/diagrams/StateDiagramView.h"
 #include "ui/diagrams/StateDiagramWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -45,7 +46,7 @@ class DiagramWindowsTest : public QObject, FrameWithFolder {
                                                  {"1", "1##", "1##", "S", "0"},
                                              });
         M().HeadPos = 3;
-        initial->Refresh();
+        initial->Document().Changed(corvendel::Change::Replaced);
         IdlePass();
     }
 
@@ -158,6 +159,7 @@ private slots:
 
         // A new Rule to a new state: laid out again.
         M().Rules().Add("1", {"x##", "x##", "R", "7"});
+        initial->Document().Changed(corvendel::Change::Replaced);
         QTRY_COMPARE(window->Graph().nodes.size(), 4u);
         QCOMPARE(window->Graph().nodes[2].label, std::string("7"));
     }
@@ -181,6 +183,7 @@ private slots:
         QVERIFY(fitted > 1);
         // An edit of the Rules lays the graph out again and keeps the zoom.
         M().Rules().Add("0", {"x##", "x##", "R", "0"});
+        initial->Document().Changed(corvendel::Change::Replaced);
         QTRY_COMPARE(window->Graph().edges[1].lines.size(), 2u);
         QCOMPARE(window->View->Zoom(), fitted);
 
@@ -202,6 +205,16 @@ private slots:
         QVERIFY(image.width() > 100);
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
 
+        // A name without extension takes the chosen filter's: PNG, not SVG.
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("picture")));
+        responder->FilterAnswers.push_back(2);
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QVERIFY(!QFile::exists(PathOf(QStringLiteral("picture.svg"))));
+        QVERIFY(!QFile::exists(PathOf(QStringLiteral("picture"))));
+        QFile chosen(PathOf(QStringLiteral("picture.png")));
+        QVERIFY(chosen.open(QIODevice::ReadOnly));
+        QVERIFY(chosen.read(8) == QByteArray("\x89PNG\r\n\x1a\n"));
+
         // A file that cannot be written gives the error box.
         responder->FileAnswers.push_back(PathOf(QStringLiteral("missing/states.svg")));
         QTest::mouseClick(window->ExportButton, Qt::LeftButton);
@@ -218,20 +231,98 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(initial->SpeedButton2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 4 && !window->Drawing(), 10000);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window).codes);
-        const std::vector<std::uint8_t> afterThree = [&] {
-            corvendel::Machine& m = M();
-            m.StepBack();
-            const auto codes = DrawnNow(*window).codes;
-            m.Step();
-            return codes;
-        }();
-
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window)));
         QTest::mouseClick(initial->SpeedButton1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime == 3 && !window->Drawing(), 10000);
-        QCOMPARE(window->Picture()->codes, afterThree);
+        // The window may have settled to another size since the last picture.
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->width == window->View->width() && !window->Drawing(), 10000);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window)));
         QCOMPARE(window->Picture()->rows.back().head, M().HeadPos);
         QCOMPARE(window->Picture()->rows.back().state, M().State);
+    }
+
+    void bandEditsChangeTheExportedPicture()
+    {
+        LoadBusyBeaver2();
+        for (int i = 0; i < 3; ++i)
+            M().Step();
+        SpaceTimeWindow* window = OpenSpaceTime();
+        QVERIFY(window);
+        const auto exported = [&](const QString& name) {
+            const QString png = PathOf(name);
+            responder->FileAnswers.push_back(png);
+            QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+            return diagrams::ReadPng(Bytes(png)).pixels;
+        };
+        const auto before = exported(QStringLiteral("before.png"));
+
+        // A symbol typed under the head shows in the newest row.
+        initial->StringGrid1->setFocus();
+        initial->StringGrid1->SetCol(M().HeadPos);
+        QTest::keyClicks(initial->StringGrid1, QStringLiteral("x"));
+        QCOMPARE(M().ReadCell(corvendel::Track1, M().HeadPos), "x");
+        QTRY_VERIFY_WITH_TIMEOUT(window->Picture() && !window->Drawing() &&
+                                     window->Picture()->symbols.size() == 3, 10000);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window)));
+        const auto typed = exported(QStringLiteral("typed.png"));
+        QVERIFY(typed != before);
+        QCOMPARE(typed, diagrams::ImageOf(*window->Picture()).pixels);
+
+        // Clear band leaves blanks only in the newest row.
+        initial->LastBandRow = initial->StringGrid1;
+        initial->ClearBand->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Drawing() && diagrams::ToRgb(*window->Picture()) == diagrams::ToRgb(DrawnNow(*window)), 10000);
+        QVERIFY(exported(QStringLiteral("cleared.png")) != typed);
+    }
+
+    void closingTheLastDocumentClearsBothWindows()
+    {
+        LoadBusyBeaver2();
+        M().Step();
+        StateDiagramWindow* states = OpenStateDiagram();
+        SpaceTimeWindow* times = OpenSpaceTime();
+        QVERIFY(states && times);
+        QVERIFY(!states->Graph().nodes.empty());
+        QVERIFY(states->ExportButton->isEnabled() && times->ExportButton->isEnabled());
+
+        initial->Document().Saved();
+        initial->close();
+        // At once: nothing of the closed document stays to be shown or exported.
+        QCOMPARE(states->Caption->text(), QStringLiteral("No document"));
+        QVERIFY(states->Graph().nodes.empty());
+        QVERIFY(!states->ExportButton->isEnabled());
+        QCOMPARE(times->RangeLabel->text(), QStringLiteral("No document"));
+        QVERIFY(!times->Picture());
+        QVERIFY(!times->ExportButton->isEnabled());
+
+        // A new document is followed as it becomes the one in front.
+        frame->NewAction->trigger();
+        QCOMPARE(states->Caption->text(), QStringLiteral("Turing Machine2: no Rules"));
+        QTRY_VERIFY_WITH_TIMEOUT(times->Picture() && !times->Drawing(), 10000);
+        QVERIFY(times->RangeLabel->text().startsWith(QStringLiteral("Turing Machine2:")));
+    }
+
+    void spaceTimeDoubleClickGoesToTheRowsFirstStep()
+    {
+        LoadBusyBeaver2();
+        while (M().State != corvendel::kHalted)
+            M().Step();
+        const auto steps = M().History.Size();
+        SpaceTimeWindow* window = OpenSpaceTime();
+        QVERIFY(window);
+        // Fewer steps than rows: each row shows one step, the one it names.
+        const int row = window->Picture()->height / 2;
+        const std::int64_t step = window->Picture()->rows[static_cast<std::size_t>(row)].time;
+        QVERIFY(step > 0 && static_cast<std::size_t>(step) < steps);
+        MoveMouse(window->View, QPoint(3, row), Qt::NoButton);
+        QTRY_VERIFY(window->HoverInfo->text().endsWith(QStringLiteral("double-click to go to step %1").arg(step)));
+        QTest::mouseDClick(window->View, Qt::LeftButton, {}, QPoint(3, row));
+        QCOMPARE(M().History.Size(), static_cast<std::size_t>(step));
+        // The picture follows the step back; the top row is step 0.
+        WaitForPicture(*window);
+        QTest::mouseDClick(window->View, Qt::LeftButton, {}, QPoint(3, 0));
+        QCOMPARE(M().History.Size(), std::size_t{0});
+        QCOMPARE(M().State, 0);
     }
 
     void spaceTimeZoomsIntoRowsTellsWhatIsPointedAtAndExports()
@@ -258,7 +349,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->lastTime < steps && !window->Drawing(), 10000);
         const std::int64_t last = window->Picture()->lastTime;
         QCOMPARE(window->Picture()->firstTime, 0);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window, 0, last).codes);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window, 0, last)));
         QCOMPARE(window->FromEdit->text(), QStringLiteral("0"));
         QCOMPARE(window->ToEdit->text(), QString::number(last));
         QTest::mouseClick(window->WholeRunButton, Qt::LeftButton);
@@ -274,7 +365,7 @@ private slots:
         QTest::keyClick(window->ToEdit, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->firstTime == 2 && !window->Drawing(), 10000);
         QCOMPARE(window->Picture()->lastTime, 4);
-        QCOMPARE(window->Picture()->codes, DrawnNow(*window, 2, 4).codes);
+        QCOMPARE(diagrams::ToRgb(*window->Picture()), diagrams::ToRgb(DrawnNow(*window, 2, 4)));
         QTest::mouseClick(window->WholeRunButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window->Picture()->firstTime == 0 && !window->Drawing(), 10000);
 
@@ -295,13 +386,33 @@ private slots:
         QCOMPARE(responder->FileDialogs.back(), QStringLiteral("Export Space-time Diagram"));
         const diagrams::RgbImage written = diagrams::ReadPng(Bytes(png));
         QCOMPARE(written.pixels, diagrams::ImageOf(*window->Picture()).pixels);
+        QVERIFY(window->Legend->text().contains(QStringLiteral("head")));
+
+        // The head's layer hidden: the view, the legend and the export show
+        // the band alone, without drawing again.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(!window->HeadCheck->isChecked()); // a mnemonic clicks after a moment
+        QVERIFY(!window->Drawing());
+        const diagrams::RgbImage band = diagrams::ImageOf(*window->Picture(), false);
+        QVERIFY(band.pixels != written.pixels);
+        const QImage shown = window->View->Image().convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < shown.height(); ++y)
+            QVERIFY(std::equal(shown.constScanLine(y), shown.constScanLine(y) + 3 * shown.width(),
+                               band.pixels.begin() + 3 * std::ptrdiff_t{y} * band.width));
+        QVERIFY(!window->Legend->text().contains(QStringLiteral("head")));
+        responder->FileAnswers.push_back(png);
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QCOMPARE(diagrams::ReadPng(Bytes(png)).pixels, band.pixels);
     }
 
     void aDrawingIsNotDoneInsideARunAndShowsItsEnd()
     {
         // The editor's fresh Rule never halts: a run goes on until stopped.
         corvendel::AddRuleTexts(M().Rules(), {{"0", "###", "###", "R", "0"}});
-        initial->Refresh();
+        initial->Document().Changed(corvendel::Change::Replaced);
         IdlePass();
         SpaceTimeWindow* window = OpenSpaceTime();
         QVERIFY(window);

@@ -48,7 +48,7 @@ class FileCommandsTest : public QObject, FrameWithFolder {
     void Edit(TChild* child, const char* text)
     {
         child->Machine().WriteCell(1, 0, text);
-        child->Machine().Modified = true;
+        child->Document().Edit(corvendel::Change::None, [] {});
     }
     QString Question(const QString& caption) const
     {
@@ -153,9 +153,9 @@ private slots:
         QCOMPARE(responder->FileDialogs, std::vector<QString>({"Open"}));
         QCOMPARE(Captions(OpenDocuments(*frame)), QStringList({"adder.tm"}));
         QCOMPARE(frame->NextDocNumber, 1);
-        QCOMPARE(opened->FilePath, path);
-        QVERIFY(opened->Machine().HasFileName);
-        QVERIFY(!opened->Machine().Modified);
+        QCOMPARE(opened->FilePath(), path);
+        QVERIFY(opened->Document().HasFileName());
+        QVERIFY(!opened->Document().Modified());
         QCOMPARE(opened->Machine().Rules().Count(), std::size_t{1});
         QCOMPARE(opened->Machine().CurrentRule, corvendel::kNoRule);
         QVERIFY(opened->Machine().CurrentInput.empty());
@@ -271,8 +271,8 @@ private slots:
         // Save without a name asks for one; cancelling changes nothing.
         frame->SaveAction->trigger();
         QCOMPARE(responder->FileDialogs, std::vector<QString>({"Save As"}));
-        QVERIFY(initial->Machine().Modified);
-        QVERIFY(!initial->Machine().HasFileName);
+        QVERIFY(initial->Document().Modified());
+        QVERIFY(!initial->Document().HasFileName());
         QCOMPARE(initial->windowTitle(), QStringLiteral("Turing Machine1"));
         QVERIFY(frame->SaveDialog.OverwritePrompt);
 
@@ -280,8 +280,8 @@ private slots:
         responder->FileAnswers.push_back(path);
         frame->SaveAction->trigger();
         QCOMPARE(initial->windowTitle(), QStringLiteral("first.tm"));
-        QCOMPARE(initial->FilePath, path);
-        QVERIFY(!initial->Machine().Modified);
+        QCOMPARE(initial->FilePath(), path);
+        QVERIFY(!initial->Document().Modified());
         QCOMPARE(frame->SaveDialog.FileName, path);
         for (const char* suffix : {"", ".1", ".2", ".data"})
             QVERIFY(QFile::exists(path + suffix));
@@ -313,9 +313,9 @@ private slots:
         QCOMPARE(responder->Boxes[0].text, QStringLiteral("Cannot create file %1.1.").arg(path));
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
-        QVERIFY(initial->Machine().Modified);
-        QVERIFY(initial->Machine().HasFileName);
-        QCOMPARE(initial->FilePath, path);
+        QVERIFY(initial->Document().Modified());
+        QVERIFY(initial->Document().HasFileName());
+        QCOMPARE(initial->FilePath(), path);
         QCOMPARE(initial->windowTitle(), QStringLiteral("x.tm"));
     }
 
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(OpenDocuments(*frame).isEmpty(), closes);
         QCOMPARE(QFile::exists(path + ".2"), written);
         if (!closes)
-            QVERIFY(child->Machine().Modified);
+            QVERIFY(child->Document().Modified());
     }
 
     void exitWithTwoModifiedDocuments()

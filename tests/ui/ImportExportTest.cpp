@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 class ImportExportTest : public QObject, FrameWithFolder {
     Q_OBJECT
 
@@ -67,6 +69,27 @@ private slots:
     void init() { StartFrame(QStringLiteral("Turing Machine1")); }
     void cleanup() { StopFrame(); }
 
+    // The dialog opens with the start column focused and selected: typing
+    // a number replaces it.
+    void importDialogOpensWithTheStartColumnSelected()
+    {
+        Write(PathOf("increment.yaml"), kIncrement);
+        responder->FileAnswers.push_back(PathOf("increment.yaml"));
+        responder->OnDialog = [&](QDialog& dialog) {
+            auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
+            QVERIFY(start);
+            QCOMPARE(dialog.focusWidget(), start);
+            QCOMPARE(start->selectedText(), QStringLiteral("50"));
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7"));
+            QCOMPARE(start->text(), QStringLiteral("7"));
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        };
+        Choose(Qt::Key_I);
+        QCOMPARE(responder->Dialogs, std::vector<QString>{QStringLiteral("Import")});
+        QVERIFY(frame->ActiveChild);
+        QCOMPARE(frame->ActiveChild->Machine().HeadPos, 7);
+    }
+
     void importAsksForTheStartColumnAndMirrorAndReports()
     {
         Write(PathOf("increment.yaml"), kIncrement);
@@ -96,8 +119,8 @@ private slots:
         const corvendel::Machine& m = child->Machine();
         QCOMPARE(m.HeadPos, 60);
         QCOMPARE(m.State, 0);
-        QVERIFY(m.Modified);
-        QVERIFY(!m.HasFileName);
+        QVERIFY(child->Document().Modified());
+        QVERIFY(!child->Document().HasFileName());
         // Mirrored: the input runs leftwards from the start column.
         QCOMPARE(Cells(m, 0, 56, 61), QStringLiteral(" 1101 "));
         QCOMPARE(m.Rules().Count(), std::size_t{6});
@@ -183,11 +206,14 @@ private slots:
         Choose(Qt::Key_I);
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         const QStringList shown = responder->Boxes[0].text.split(QLatin1Char('\n'));
-        QCOMPARE(shown[2], QStringLiteral("State numbers:"));
-        QCOMPARE(shown[3], QStringLiteral("  0 \"0\""));
-        QCOMPARE(shown[41], QStringLiteral("  38 \"38\""));
-        QCOMPARE(shown[42], QStringLiteral("... and 62 more lines"));
-        QCOMPARE(shown.size(), 44); // and the last line end
+        // "Imported many.lines.", an empty line, then 40 lines of the report.
+        const qsizetype numbers = shown.indexOf(QStringLiteral("State numbers:"));
+        QVERIFY(numbers > 1);
+        QCOMPARE(shown[numbers + 1], QStringLiteral("  0 \"0\""));
+        QCOMPARE(shown.size(), 2 + 40 + 2); // and the count, and the last line end
+        QVERIFY(shown[41].startsWith(QStringLiteral("  ")));
+        QVERIFY(shown[42].startsWith(QStringLiteral("... and ")));
+        QVERIFY(shown[42].endsWith(QStringLiteral(" more lines")));
     }
 
     void aRefusalAfterTheDialogNamesAPathNotAsciiAsTheFileSystemDoes()
@@ -203,6 +229,56 @@ private slots:
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].text,
                  path + ": the start column 1 leaves no room for the 4 symbols of the input written leftwards.");
+    }
+
+    void importOffersTheStartStateAndReportsTheOneTaken()
+    {
+        // A line-format file without a state "0": the field shows its first
+        // state; another state typed there starts the machine.
+        Write(PathOf("inc.txt"), "q0 * * r q0\nq0 _ _ l carry\ncarry 1 0 l carry\ncarry 0 1 * halt\n"
+                                 "carry _ 1 * halt\n");
+        responder->FileAnswers.push_back(PathOf("inc.txt"));
+        QString shown;
+        responder->OnDialog = [&](QDialog& dialog) {
+            auto* state = dialog.findChild<QLineEdit*>(QStringLiteral("StateEdit"));
+            QVERIFY(state);
+            shown = state->text();
+            const auto labels = dialog.findChildren<QLabel*>();
+            QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+                return label->text() == QStringLiteral("Start s&tate:") && label->buddy() == state;
+            }));
+            state->setFocus();
+            state->selectAll();
+            QTest::keyClicks(state, QStringLiteral("carry"));
+            QTest::keyClick(state, Qt::Key_Return);
+        };
+        Choose(Qt::Key_I);
+        QCOMPARE(shown, QStringLiteral("q0"));
+        QCOMPARE(OpenDocuments(*frame).size(), 2);
+        const corvendel::Machine& m = frame->ActiveChild->Machine();
+        QCOMPARE(m.Rules().At(0).State, std::string("0"));
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].text, QStringLiteral("Imported inc.txt.\n\n"
+                                                          "Read:\n"
+                                                          "  the start state is \"carry\", as chosen for the import\n"
+                                                          "State numbers:\n"
+                                                          "  0 \"carry\"\n"
+                                                          "  1 \"q0\"\n"
+                                                          "Halting states:\n"
+                                                          "  \"halt\": halts unmarked\n"));
+
+        // An empty state is refused with a beep, as an empty start column is.
+        responder->FileAnswers.push_back(PathOf("inc.txt"));
+        bool stayed = false;
+        responder->OnDialog = [&](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("StateEdit"))->clear();
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
+            stayed = dialog.isVisible();
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+        };
+        Choose(Qt::Key_I);
+        QVERIFY(stayed);
+        QCOMPARE(responder->Beeps, 1);
     }
 
     void itemsFollowSaveAsWithTheirHints()

@@ -113,7 +113,7 @@ private slots:
         if (stored.isEmpty()) {
             QCOMPARE(m.ReadCell(corvendel::Track1, 0), " ");
             QCOMPARE(row->Col(), 0);
-            QVERIFY(!m.Modified);
+            QVERIFY(!child->Document().Modified());
         } else {
             QCOMPARE(corvendel::platform::FromBytes(m.ReadCell(corvendel::Track1, 0)), stored);
             QCOMPARE(row->Col(), 1);
@@ -250,7 +250,7 @@ private slots:
         // A modified document asks first.
         TChild* active = Active();
         QVERIFY(active);
-        active->Machine().Modified = true;
+        active->Document().Edit(corvendel::Change::None, [] {});
         QTRY_VERIFY(QApplication::focusWidget() && active->isAncestorOf(QApplication::focusWidget()));
         responder->Answers = {QMessageBox::Cancel};
         Key(Qt::Key_F4, Qt::ControlModifier);

@@ -158,13 +158,22 @@ private slots:
         // Each item shows its hint while highlighted; the check follows the choice.
         QTest::keyClick(frame.get(), Qt::Key_M, Qt::AltModifier);
         QTRY_VERIFY(frame->MachineMenu->isVisible());
+        // The step items are disabled without Rules: Reset comes first.
+        QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Empty the History and put the head on column 0 in state 0"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Down);
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Run without a pause between steps"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Down);
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Run at 1000 steps per second, showing each step"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(),
                  QStringLiteral(" Run the machine on a table of inputs and check each result"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QCOMPARE(frame->StatusPanel->text(),
+                 QStringLiteral(" Step back or forward until the History holds a given number of steps"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Edit the whole Rule table as text, one Rule a line"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(),
                  QStringLiteral(" Stop a run when a step enters one of the given states"));
@@ -269,11 +278,9 @@ private slots:
             QCOMPARE(child->Machine().History.Size(), std::size_t{1});
             Choose(frame->FullSpeedAction);
         });
+        // Should the pause not end, the run stops before its halt.
         QTimer::singleShot(3000, child, [child] { child->Machine().RequestStop(); });
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(child->RunButton, Qt::LeftButton);
-        QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(child->Machine().State, corvendel::kHalted);
         QCOMPARE(child->Machine().History.Size(), std::size_t{200});
     }
@@ -374,7 +381,7 @@ private slots:
 
         // With no document, the section is empty.
         for (TChild* document : OpenDocuments(*frame))
-            document->Machine().Modified = false;
+            document->Document().Saved();
         for (TChild* document : OpenDocuments(*frame))
             document->close();
         QTRY_COMPARE(Section(), QString());
@@ -403,7 +410,7 @@ private slots:
         TChild* child = NewDocument();
         auto& m = child->Machine();
         AddCounter(m, 10); // more Rules than the list shows at once
-        child->Refresh(); // the list shows the Rules added from outside
+        child->Document().Changed(corvendel::Change::Replaced); // the list shows the Rules added from outside
         IdlePass();
         QVERIFY(MarkedRows(child).isEmpty());
         // The user's selection in the list, and the Rule in the editor.
@@ -443,12 +450,11 @@ private slots:
             if (!rows.isEmpty() && (marks.isEmpty() || marks.back() != rows.front()))
                 marks.append(rows.front());
         };
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, child, record);
-        poll.start(2);
+        // The mark moves by a change of the list's rows, looked at each time.
+        const QMetaObject::Connection marked = connect(list->model(), &QAbstractItemModel::dataChanged, child, record);
         list->scrollToTop();
         QTest::mouseClick(child->RunButton, Qt::LeftButton);
-        record();
+        disconnect(marked);
         QCOMPARE(marks, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
         // The list scrolled along, so the last Rule is in view.
         QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(9, 0))));

@@ -53,7 +53,7 @@ class MainFrameTest : public QObject {
     }
     TChild* Modified(TChild* child)
     {
-        child->Machine().Modified = true;
+        child->Document().Edit(corvendel::Change::None, [] {});
         return child;
     }
 
@@ -165,8 +165,9 @@ private slots:
         QCOMPARE(texts(frame->ViewMenu),
                  QStringList({"&Toolbar", "&Status Bar", "-", "State &diagram", "S&pace-time diagram"}));
         QCOMPARE(texts(frame->MachineMenu),
-                 QStringList({"Full speed", "1000 steps per second", "100 steps per second", "10 steps per second",
-                              "1 step per second", "-", "Stop at &states...", "-", "Test &cases..."}));
+                 QStringList({"Step &forward", "Step &back", "&Reset", "-", "F&ull speed", "1000 steps per seco&nd",
+                              "100 st&eps per second", "10 ste&ps per second", "1 step per sec&ond", "-",
+                              "Stop at &states...", "Rules as &text...", "&Go to step...", "-", "Test &cases..."}));
         QCOMPARE(texts(frame->WindowMenu), QStringList({"&Cascade", "&Tile", "&Arrange Icons"}));
         QCOMPARE(texts(frame->HelpMenu), QStringList({"&Help Topics", "-", "&About"}));
         QCOMPARE(texts(frame->MainPopupMenu), QStringList({"&New", "&Open", "-", "E&xit"}));
@@ -528,8 +529,9 @@ private slots:
         QCOMPARE(responder->Boxes[0].caption, QStringLiteral("About Corvendel"));
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Information);
         QCOMPARE(responder->Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY(responder->Boxes[0].text.contains(QStringLiteral("Copyright")));
-        QVERIFY(!responder->Boxes[0].text.contains(QLatin1Char('\n')));
+        // The project's version, the one the package carries too.
+        QCOMPARE(responder->Boxes[0].text,
+                 QStringLiteral("Corvendel " CORVENDEL_VERSION " - Copyright (C) 2026 the Corvendel developers"));
 
         frame->NewAction->trigger();
         IdlePass();

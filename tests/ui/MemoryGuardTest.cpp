@@ -51,7 +51,7 @@ int LimitedRun(int argc, char** argv, const char* path)
     Main->show();
     auto& m = child->Machine();
     m.Rules().Add("0", {"###", "###", "N", "0"});
-    child->Refresh();
+    child->Document().Changed(corvendel::Change::Replaced);
     child->UpdateRunControls();
     // A first run, stopped by a click on Stop, lets the toolkit start the
     // threads it paints with; the limit then counts from there.
@@ -82,7 +82,7 @@ int LimitedRun(int argc, char** argv, const char* path)
     // Save As writes the whole History.
     responder.FileAnswers.push_back(QString::fromLocal8Bit(path));
     Main->FileSaveAsClick();
-    if (responder.Boxes.size() != 1 || m.Modified)
+    if (responder.Boxes.size() != 1 || child->Document().Modified())
         return fail("save: " + (responder.Boxes.size() > 1 ? responder.Boxes.back().text.toStdString() : "modified"));
     QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
     if (m.History.Size() != steps - 1)
@@ -90,7 +90,7 @@ int LimitedRun(int argc, char** argv, const char* path)
     QTest::mouseClick(child->ResetButton, Qt::LeftButton);
     if (!m.History.Empty() || responder.Boxes.size() != 1)
         return fail("reset");
-    m.Modified = false;
+    child->Document().Saved();
     std::printf("steps %zu\n", steps);
     delete Main;
     return 0;

@@ -83,15 +83,14 @@ private slots:
         frame.show();
         TChild* child = frame.CreateChild();
         MakeLong(child->Machine(), kLongToWrite);
-        child->FilePath = path;
-        child->Machine().HasFileName = true;
-        child->Machine().Modified = true;
+        child->Document().SetPath(QFile::encodeName(path).toStdString());
+        child->Document().Edit(corvendel::Change::None, [] {});
         IdlePass();
         Canceller canceller;
         frame.SaveAction->trigger();
         QVERIFY(canceller.shown);
         QVERIFY(responder.Boxes.empty());
-        QVERIFY(child->Machine().Modified);
+        QVERIFY(child->Document().Modified());
         for (int i = 0; i < 4; ++i)
             QCOMPARE(Contents(path + QStringList{"", ".1", ".2", ".data"}[i]), before[i]);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
@@ -110,7 +109,7 @@ private slots:
         TMain frame;
         frame.show();
         TChild* first = frame.CreateChild();
-        first->Machine().Modified = true; // so that Open does not replace it
+        first->Document().Edit(corvendel::Change::None, [] {}); // so that Open does not replace it
         IdlePass();
         Canceller canceller;
         responder.FileAnswers.push_back(path);

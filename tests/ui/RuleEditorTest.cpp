@@ -34,6 +34,12 @@ class RuleEditorTest : public QObject {
 
     KeySink* window = nullptr;
     QGroupBox* box = nullptr;
+    // The editor's document, shown by no window.
+    struct NoView final : corvendel::MachineHost {
+        void ShowHead(std::int32_t) override {}
+        void ShowWarning(const std::string&) override {}
+    } view;
+    corvendel::Document* document = nullptr;
     Machine* machine = nullptr;
     TRuleEditor* editor = nullptr;
     Responder* responder = nullptr;
@@ -138,15 +144,16 @@ private slots:
         window->resize(562, 385);
         box = new QGroupBox("State &Editor", window);
         box->setGeometry(16, 176, 377, 193);
-        machine = new Machine;
-        editor = new TRuleEditor(box, *machine, window);
+        document = new corvendel::Document(view);
+        machine = &document->Machine();
+        editor = new TRuleEditor(box, *document, window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
     void cleanup()
     {
         delete window;
-        delete machine;
+        delete document;
         delete responder;
     }
 
@@ -196,7 +203,7 @@ private slots:
         Click("NewButton");
         QCOMPARE(Rows(), QStringList{"0|###|###|N|0"});
         QCOMPARE(Shown(), QString("0|###|###|-|0"));
-        QVERIFY(machine->Modified);
+        QVERIFY(document->Modified());
         QCOMPARE(machine->CurrentRule, machine->Rules().At(0).Id);
         QCOMPARE(SelectedRow(), -1);
     }
@@ -239,21 +246,21 @@ private slots:
         QCOMPARE(Shown(), QString("4|1 #|0  |S|12"));
         // The short Output came back padded, which counts as an edit.
         QCOMPARE(Rows(), (QStringList{"3|###|###||3", "4|1 #|0  |S|12"}));
-        QVERIFY(machine->Modified);
+        QVERIFY(document->Modified());
         QVERIFY(List()->hasFocus());
 
-        machine->Modified = false;
+        document->Saved();
         ClickRow(0);
         QCOMPARE(Shown(), QString("3|###|###|-|3"));
-        QVERIFY(machine->Modified); // the Input box's text changed
-        machine->Modified = false;
+        QVERIFY(document->Modified()); // the Input box's text changed
+        document->Saved();
         ClickRow(1);
         ClickRow(0);
-        QCOMPARE(machine->Modified, true);
+        QCOMPARE(document->Modified(), true);
         MakeRule("3", "###"); // Input and Output equal to what the boxes show
-        machine->Modified = false;
+        document->Saved();
         ClickRow(1);
-        QVERIFY(!machine->Modified);
+        QVERIFY(!document->Modified());
 
         // Movement buttons: pressed Left raises to "N"; Right while Left is
         // down gives "R"; the focus goes to the New State box.
@@ -313,12 +320,12 @@ private slots:
         ClickRow(0); // sets Modified, as the boxes' texts changed
         QCOMPARE(machine->Rules().At(0).Fields, first);
         // Loading what the boxes already show writes nothing new.
-        machine->Modified = false;
+        document->Saved();
         ClickRow(1);
         ClickRow(0);
         QCOMPARE(machine->Rules().At(0).Fields, first);
         QCOMPARE(machine->Rules().At(1).Fields, second);
-        QVERIFY(!machine->Modified);
+        QVERIFY(!document->Modified());
 
         // An edit writes back the box's bytes, the control bytes included.
         Focus(InputBox());
@@ -332,16 +339,16 @@ private slots:
     {
         Click("CopyButton");
         QVERIFY(Rows().isEmpty());
-        QVERIFY(!machine->Modified);
+        QVERIFY(!document->Modified());
 
         machine->Rules().Add("1", {"a##", "###", "R", "2"});
         machine->Rules().Add("2", {"###", "###", "S", "2"});
         editor->Reload();
         ClickRow(0);
-        machine->Modified = false;
+        document->Saved();
         Click("CopyButton");
         QCOMPARE(Rows(), (QStringList{"1|a##|###|R|2", "1|a##|###|R|2", "2|###|###|S|2"}));
-        QVERIFY(machine->Modified);
+        QVERIFY(document->Modified());
         QCOMPARE(machine->CurrentRule, machine->Rules().At(0).Id);
         QCOMPARE(SelectedRow(), 0);
         Focus(NewStateBox());
@@ -354,14 +361,14 @@ private slots:
     void DelDeletesTheSelectedRule()
     {
         Click("NewButton");
-        machine->Modified = false;
+        document->Saved();
         Click("DelButton"); // the new Rule is not selected
         QCOMPARE(Rows().size(), 1);
-        QVERIFY(!machine->Modified);
+        QVERIFY(!document->Modified());
         ClickRow(0);
         Click("DelButton");
         QVERIFY(Rows().isEmpty());
-        QVERIFY(machine->Modified);
+        QVERIFY(document->Modified());
         QCOMPARE(machine->CurrentRule, kNoRule);
 
         // With a row selected, New loads its Rule but Del deletes the row.
@@ -380,18 +387,44 @@ private slots:
         QCOMPARE(SelectedRow(), -1);
         // The boxes keep what they show; editing them writes nothing.
         QCOMPARE(Shown(), QString("0|###|###|-|0"));
-        machine->Modified = false;
+        document->Saved();
         TypeInto(NewStateBox(), "9");
         QTest::mouseClick(Button("StopSpeedButton"), Qt::LeftButton);
         QCOMPARE(Rows(), QStringList{"0|###|###|N|0"});
-        QVERIFY(!machine->Modified);
+        QVERIFY(!document->Modified());
+    }
+
+    // After Del the row after the deleted Rule is current (the new last
+    // one after deleting the last), unselected: the keys move on from it.
+    void AfterDelTheKeysMoveOnFromTheDeletedRow()
+    {
+        for (const char* state : {"1", "2", "3", "4"})
+            MakeRule(state, "a");
+        Focus(List());
+        ClickRow(1);
+        Click("DelButton");
+        QCOMPARE(Rows().size(), 3);
+        QCOMPARE(Rows()[1], QString("3|a##|###|N|0"));
+        QCOMPARE(List()->currentIndex().row(), 1);
+        QCOMPARE(SelectedRow(), -1);
+        Focus(List());
+        QTest::keyClick(List(), Qt::Key_End);
+        QCOMPARE(SelectedRow(), 2);
+        Click("DelButton");
+        QCOMPARE(Rows(), (QStringList{"1|a##|###|N|0", "3|a##|###|N|0"}));
+        QCOMPARE(List()->currentIndex().row(), 1);
+        Focus(List());
+        QTest::keyClick(List(), Qt::Key_Up);
+        QCOMPARE(SelectedRow(), 0);
+        Click("DelButton");
+        QCOMPARE(Rows(), QStringList{"3|a##|###|N|0"});
     }
 
     void ClearListEmptiesTheListOnly()
     {
         MakeRule("1", "a", "LeftSpeedButton");
         MakeRule("2", "b");
-        machine->Modified = false;
+        document->Saved();
         const int remembered = StateBox()->count();
         QContextMenuEvent event(QContextMenuEvent::Keyboard, CellCentre(0, 0),
                                 List()->viewport()->mapToGlobal(CellCentre(0, 0)));
@@ -402,13 +435,13 @@ private slots:
         QTRY_VERIFY(Rows().isEmpty());
         QCOMPARE(machine->CurrentRule, kNoRule);
         // A change of the machine: closing the window asks to save it.
-        QVERIFY(machine->Modified);
+        QVERIFY(document->Modified());
         QCOMPARE(Shown(), QString("2|b##|###|-|0"));
         QCOMPARE(StateBox()->count(), remembered);
-        machine->Modified = false;
+        document->Saved();
         TypeInto(InputBox(), "z");
         QVERIFY(Rows().isEmpty());
-        QVERIFY(!machine->Modified);
+        QVERIFY(!document->Modified());
     }
 
     void StateBoxesTakeDigitsOnly()
@@ -441,7 +474,7 @@ private slots:
             QCOMPARE(items, (QStringList{"5", "", "8"}));
         }
         QCOMPARE(NewStateBox()->Text(), QString("8"));
-        QVERIFY(!machine->Modified);
+        QVERIFY(!document->Modified());
     }
 
     // A Machine file holds one State per line: CR, LF and NUL never reach a
@@ -497,7 +530,7 @@ private slots:
         Focus(InputBox());
         QCOMPARE(StateBox()->count(), 2);
         const QStringList rows = Rows();
-        machine->Modified = false;
+        document->Saved();
         for (EditComboBox* combo : {StateBox(), NewStateBox()}) {
             for (int delta : {120, -120}) {
                 Wheel(combo, delta);
@@ -506,14 +539,14 @@ private slots:
             QVERIFY(InputBox()->hasFocus());
         }
         QCOMPARE(Rows(), rows);
-        QVERIFY(!machine->Modified);
+        QVERIFY(!document->Modified());
 
         // With the focus, the wheel chooses from the list like the arrow keys.
         Focus(NewStateBox());
         Wheel(NewStateBox(), -120);
         QVERIFY(NewStateBox()->Text() == "5" || NewStateBox()->Text() == "8");
         QCOMPARE(Rows()[1], "8|b##|###|N|" + NewStateBox()->Text());
-        QVERIFY(machine->Modified);
+        QVERIFY(document->Modified());
     }
 
     void InPlaceEditSetsTheStateOnly()
@@ -522,7 +555,7 @@ private slots:
         MakeRule("2", "b");
         ClickRow(0);
         QCOMPARE(StateBox()->Text(), QString("1"));
-        machine->Modified = false;
+        document->Saved();
         Pause();
         ClickRow(0, 0);
         QLineEdit* caption = nullptr;
@@ -533,12 +566,12 @@ private slots:
         QTRY_COMPARE(Rows(), (QStringList{"2|b##|###|N|0", "3x|a##|###|N|0"}));
         QCOMPARE(SelectedRow(), 1);
         // A change of the machine: closing the window asks to save it.
-        QVERIFY(machine->Modified);
+        QVERIFY(document->Modified());
         QCOMPARE(StateBox()->Text(), QString("1"));
         QVERIFY(window->Keys.empty());
 
         // A cancelled edit changes nothing.
-        machine->Modified = false;
+        document->Saved();
         Pause();
         ClickRow(1, 0);
         QTRY_VERIFY((caption = List()->viewport()->findChild<QLineEdit*>()) && caption->isVisible());
@@ -547,7 +580,7 @@ private slots:
         QTest::keyClick(caption, Qt::Key_Escape);
         QTRY_VERIFY(!caption->isVisible());
         QCOMPARE(Rows(), (QStringList{"2|b##|###|N|0", "3x|a##|###|N|0"}));
-        QVERIFY(!machine->Modified);
+        QVERIFY(!document->Modified());
     }
 
     void EscRestoresASymbolBoxTypedInto()
@@ -579,11 +612,11 @@ private slots:
         QCOMPARE(InputBox()->Text(), QString("abc"));
         QCOMPARE(OutputBox()->Text(), QString("def"));
 
-        machine->Modified = false;
+        document->Saved();
         TypeInto(NewStateBox(), "4");
         QCOMPARE(responder->Boxes.size(), 2u);
         QCOMPARE(responder->Boxes[1].text, QString("List index out of bounds (3)"));
-        QVERIFY(machine->Modified);
+        QVERIFY(document->Modified());
         QCOMPARE(Rows(), QStringList{"1|abc|def"});
         // The fields that exist still take edits.
         InputBox()->setCursorPosition(0);

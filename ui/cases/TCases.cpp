@@ -39,17 +39,15 @@ QPushButton* Button(QWidget* parent, QBoxLayout* row, const char* name, const QS
 
 } // namespace
 
-TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(document)
+TCases::TCases(TChild& document)
+    : QWidget(&document, Qt::Window), document_(document),
+      results_(this, [this](std::vector<RowResult>& results) { Guard([&] { CasesDone(results); }); })
 {
     setObjectName(QStringLiteral("Cases"));
     resize(900, 380);
 
-    model_ = new CaseTableModel(document.Cases, this);
-    model_->Edited = [this] {
-        document_.Machine().Modified = true;
-        document_.KeepCasesFile = true;
-        UpdateSummary();
-    };
+    model_ = new CaseTableModel(document.Document().Cases(), this);
+    model_->Edited = [this] { document_.Document().Edit(corvendel::Change::Cases, [] {}); };
 
     auto* layout = new QVBoxLayout(this);
     CaseGrid = new QTableView(this);
@@ -98,14 +96,36 @@ TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(doc
     connect(CaseGrid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Guard([this, index] { CaseGridDblClick(index.row()); }); });
     UpdateControls();
+    document.Document().Observe(*this);
 }
 
 TCases::~TCases()
+{
+    StopWorker();
+    if (!closed_)
+        document_.Document().Forget(*this);
+}
+
+void TCases::StopWorker()
 {
     // The worker posts to this window: it ends before the window goes.
     worker_.request_stop();
     if (worker_.joinable())
         worker_.join();
+}
+
+void TCases::DocumentChanged(corvendel::Document&, corvendel::Changes changes)
+{
+    if (changes.Has(corvendel::Change::Closed)) {
+        closed_ = true;
+        StopWorker();
+        close();
+        return;
+    }
+    if (changes.Has(corvendel::Change::Cases)) {
+        UpdateControls();
+        UpdateSummary();
+    }
 }
 
 void TCases::Present()
@@ -121,7 +141,6 @@ void TCases::AddButtonClick()
     const QModelIndex name = model_->index(model_->rowCount() - 1, 0);
     CaseGrid->setCurrentIndex(name);
     CaseGrid->scrollTo(name);
-    UpdateControls();
 }
 
 void TCases::DeleteButtonClick()
@@ -136,7 +155,6 @@ void TCases::DeleteButtonClick()
         return;
     }
     model_->Remove(std::move(rows));
-    UpdateControls();
 }
 
 void TCases::PasteButtonClick()
@@ -146,23 +164,19 @@ void TCases::PasteButtonClick()
         corvendel::platform::Beep();
         return;
     }
-    // Rows that start with a header line are read by it.
-    const std::string_view first = std::string_view(*text).substr(0, text->find_first_of("\r\n"));
-    model_->Append(corvendel::files::IsHeaderLine(first) ? corvendel::files::ParseTestCases(*text)
-                                                         : corvendel::files::ParseTestCaseRows(*text));
-    UpdateControls();
+    model_->Append(corvendel::files::ParsePastedTestCases(*text));
 }
 
 void TCases::RunAllButtonClick()
 {
-    if (running_ || document_.Cases.empty()) {
+    if (running_ || document_.Document().Cases().empty()) {
         corvendel::platform::Beep();
         return;
     }
     // The worker has copies: the document's Rules and cases may change
     // while it runs.
     auto rules = std::make_shared<const corvendel::RuleTable>(document_.Machine().Rules());
-    auto cases = std::make_shared<const corvendel::files::TestCases>(document_.Cases);
+    auto cases = std::make_shared<const corvendel::files::TestCases>(document_.Document().Cases());
     model_->ClearResults();
     ProgressBar->setRange(0, static_cast<int>(cases->size()));
     ProgressBar->setValue(0);
@@ -178,8 +192,7 @@ void TCases::RunAllButtonClick()
             corvendel::batch::RunCases(
                 machines, *cases, corvendel::batch::DefaultJobs(),
                 [this](std::size_t, std::size_t row, const corvendel::batch::CaseResult& result) {
-                    QMetaObject::invokeMethod(
-                        this, [this, row, result] { Guard([&] { CaseDone(row, result); }); }, Qt::QueuedConnection);
+                    results_.Post({row, result});
                 },
                 stop);
         } catch (const std::exception& e) {
@@ -195,15 +208,16 @@ void TCases::CancelButtonClick()
     worker_.request_stop();
 }
 
-void TCases::CaseDone(std::size_t row, const corvendel::batch::CaseResult& result)
+void TCases::CasesDone(std::vector<RowResult>& results)
 {
-    model_->SetResult(row, result);
+    model_->SetResults(results);
     ProgressBar->setValue(model_->Run());
     UpdateSummary();
 }
 
 void TCases::RunEnded(const std::string& failure)
 {
+    results_.Flush();
     running_ = false;
     model_->SetLocked(false);
     CaseGrid->resizeColumnsToContents();
@@ -221,16 +235,16 @@ void TCases::CaseGridDblClick(int row)
         return;
     }
     // As a case starts: the input on a blank band, head 0, state 0, no History.
-    const corvendel::files::TestCase& c = document_.Cases[static_cast<std::size_t>(row)];
-    for (int k = 0; k < corvendel::kTrackCount; ++k) {
-        m.GetBand()[k].Fill(" ");
-        corvendel::batch::WriteTrackText(m, k, c.Input[static_cast<std::size_t>(k)]);
-    }
-    m.HeadPos = 0;
-    m.State = 0;
-    m.History.Clear();
-    m.Modified = true;
-    document_.Refresh();
+    const corvendel::files::TestCase& c = document_.Document().Cases()[static_cast<std::size_t>(row)];
+    document_.Document().Edit(corvendel::Change::Cells | corvendel::Change::Place, [&] {
+        for (int k = 0; k < corvendel::kTrackCount; ++k) {
+            m.GetBand()[k].Fill(" ");
+            corvendel::batch::WriteTrackText(m, k, c.Input[static_cast<std::size_t>(k)]);
+        }
+        m.HeadPos = 0;
+        m.State = 0;
+        m.History.Clear();
+    });
     m.ShowHead(0);
 }
 

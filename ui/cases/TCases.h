@@ -1,6 +1,8 @@
 #pragma once
 
 #include "batch/CaseRun.h"
+#include "document/Document.h"
+#include "platform/FrameBatch.h"
 
 #include <QWidget>
 
@@ -16,8 +18,9 @@ class TChild;
 // The test cases window of one document: its cases in a table editable in
 // place, Add, Delete, Paste, and Run all, which runs every case on a copy of
 // the document's Rules in a worker thread while the window stays usable.
-// Double-clicking a row puts that case's input on the document's band.
-class TCases : public QWidget {
+// Double-clicking a row puts that case's input on the document's band. The
+// window follows its document's announcements, and closes with it.
+class TCases : public QWidget, private corvendel::DocumentObserver {
     Q_OBJECT
 public:
     explicit TCases(TChild& document);
@@ -46,7 +49,11 @@ public:
     void CaseGridDblClick(int row);
 
 private:
-    void CaseDone(std::size_t row, const corvendel::batch::CaseResult& result);
+    using RowResult = std::pair<std::size_t, corvendel::batch::CaseResult>;
+    void DocumentChanged(corvendel::Document& document, corvendel::Changes changes) override;
+    // Ends a run of the cases under way and waits for its thread.
+    void StopWorker();
+    void CasesDone(std::vector<RowResult>& results);
     void RunEnded(const std::string& failure);
     void UpdateControls();
     void UpdateSummary();
@@ -56,5 +63,9 @@ private:
     bool running_ = false;
     // Run all was clicked at least once: the summary has something to say.
     bool haveRun_ = false;
+    // The document has closed: its data is going or gone.
+    bool closed_ = false;
+    // The worker's results, into the table at most once a frame.
+    corvendel::platform::FrameBatch<RowResult> results_;
     std::jthread worker_;
 };

@@ -16,9 +16,6 @@ public:
     // name). True when the document may close: saved, or the dialog was
     // cancelled; false when writing failed (the error has been shown).
     virtual bool SaveForClose(TChild& child) = 0;
-    // The machine's State, head or History changed (a step, step back,
-    // Reset, Open); during a run this comes after each stretch of steps.
-    virtual void MachineChanged(TChild& /*child*/) {}
     // A run ended because a step entered one of the stop states.
     virtual void StopStateReached(TChild& /*child*/, std::int32_t /*state*/) {}
 };

@@ -2,7 +2,9 @@
 
 #include "core/Error.h"
 #include "files/CommaText.h"
+#include "files/RulesText.h"
 #include "platform/Application.h"
+#include "platform/ButtonKeys.h"
 #include "platform/EditComboBox.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
@@ -15,11 +17,15 @@
 #include "ui/child/MovementGlyphs.h"
 #include "ui/child/RuleListModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
+using corvendel::Change;
 using corvendel::RuleId;
 using corvendel::kNoRule;
 namespace platform = corvendel::platform;
@@ -106,10 +112,10 @@ std::string Bytes(const QString& text)
 
 } // namespace
 
-TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Machine& machine, QWidget* window)
-    : QObject(window ? static_cast<QObject*>(window) : box), machine_(machine)
+TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Document& document, QWidget* window)
+    : QObject(window ? static_cast<QObject*>(window) : box), document_(document), machine_(document.Machine())
 {
-    model_ = new RuleListModel(machine.Rules(), this);
+    model_ = new RuleListModel(document, this);
     // Created in tab order.
     StateListView = Place(new platform::ReportListView(box), "StateListView", 24, 24, 273, 89);
     StateListView->SetModel(model_, {39, 38, 47, 64, 64});
@@ -139,12 +145,28 @@ TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Machine& machine, QWidget* w
     movement_ = new platform::SpeedButtonGroup(true, this);
     for (platform::SpeedButton* button : {LeftSpeedButton, StopSpeedButton, RightSpeedButton})
         movement_->Add(button);
+    // The movement buttons take no focus: from the boxes around them,
+    // Alt with an arrow clicks one.
+    platform::SetHint(LeftSpeedButton, QStringLiteral("Left | Move left (Alt+Left in the rule's boxes)"));
+    platform::SetHint(StopSpeedButton, QStringLiteral("Stop | Halt after this Rule (Alt+Down in the rule's boxes)"));
+    platform::SetHint(RightSpeedButton, QStringLiteral("Right | Move right (Alt+Right in the rule's boxes)"));
+    platform::ClickOnKeys({StateComboBox, StateComboBox->lineEdit(), InputEdit, OutputEdit, NewStateComboBox,
+                           NewStateComboBox->lineEdit()},
+                          {{QKeySequence(Qt::ALT | Qt::Key_Left), LeftSpeedButton},
+                           {QKeySequence(Qt::ALT | Qt::Key_Down), StopSpeedButton},
+                           {QKeySequence(Qt::ALT | Qt::Key_Right), RightSpeedButton}});
 
     ListPopup = new QMenu(window ? window : box);
     ListPopup->setObjectName(QStringLiteral("ListPopup"));
     ClearList = ListPopup->addAction(QStringLiteral("&Clear list"));
     ClearList->setObjectName(QStringLiteral("ClearList"));
     platform::SetHint(ClearList, QStringLiteral("Clears the ENTIRE list! No undo possible!"));
+    CopyRules = ListPopup->addAction(QStringLiteral("C&opy rules"));
+    CopyRules->setObjectName(QStringLiteral("CopyRules"));
+    platform::SetHint(CopyRules, QStringLiteral("Copies the selected Rule, or every Rule, as text, one Rule a line"));
+    PasteRules = ListPopup->addAction(QStringLiteral("&Paste rules"));
+    PasteRules->setObjectName(QStringLiteral("PasteRules"));
+    platform::SetHint(PasteRules, QStringLiteral("Adds the Rules of the text on the clipboard, one Rule a line"));
     StateListView->SetPopupMenu(ListPopup);
 
     connect(StateListView, &platform::ReportListView::SelectItem, this, &TRuleEditor::StateListViewSelectItem);
@@ -153,6 +175,8 @@ TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Machine& machine, QWidget* w
     connect(CopyButton, &QPushButton::clicked, this, &TRuleEditor::CopyButtonClick);
     connect(DelButton, &QPushButton::clicked, this, &TRuleEditor::DelButtonClick);
     connect(ClearList, &QAction::triggered, this, &TRuleEditor::ClearListClick);
+    connect(CopyRules, &QAction::triggered, this, &TRuleEditor::CopyRulesClick);
+    connect(PasteRules, &QAction::triggered, this, &TRuleEditor::PasteRulesClick);
     for (platform::EditComboBox* combo : {StateComboBox, NewStateComboBox}) {
         connect(combo, &platform::EditComboBox::Change, this, [this, combo] { StateChange(combo); });
         connect(combo, &platform::EditComboBox::Exit, this, [this, combo] { StateComboBoxExit(combo); });
@@ -227,8 +251,7 @@ void TRuleEditor::StateListViewEdited(RuleId id, const QString& text)
             return;
         }
         // The caption is the Rule's State: a change the save prompt guards.
-        machine_.Modified = true;
-        model_->SetState(id, *state);
+        document_.Edit(Change::Rules, [&] { model_->SetState(id, *state); });
     });
 }
 
@@ -238,38 +261,43 @@ void TRuleEditor::StateChange(QObject* sender)
         const RuleId id = machine_.CurrentRule;
         if (id == kNoRule)
             return;
-        machine_.Modified = true;
-        switch (const int tag = sender->property(kTag).toInt()) {
-        case StateTag:
-            model_->SetState(id, Bytes(StateComboBox->Text()));
-            break;
-        case InputTag:
-            model_->SetField(id, corvendel::InputField, Bytes(InputEdit->Text()));
-            break;
-        case OutputTag:
-            model_->SetField(id, corvendel::OutputField, Bytes(OutputEdit->Text()));
-            break;
-        case NewStateTag:
-            model_->SetField(id, corvendel::NewStateField, Bytes(NewStateComboBox->Text()));
-            break;
-        default: {
-            const bool down = static_cast<QAbstractButton*>(sender)->isChecked();
-            model_->SetField(id, corvendel::MovementField, down ? std::string(1, static_cast<char>(tag)) : "N");
-            NewStateComboBox->setFocus();
-        }
-        }
+        document_.Edit(Change::Rules, [&] { WriteBack(id, sender); });
     });
+}
+
+void TRuleEditor::WriteBack(RuleId id, QObject* sender)
+{
+    switch (const int tag = sender->property(kTag).toInt()) {
+    case StateTag:
+        model_->SetState(id, Bytes(StateComboBox->Text()));
+        break;
+    case InputTag:
+        model_->SetField(id, corvendel::InputField, Bytes(InputEdit->Text()));
+        break;
+    case OutputTag:
+        model_->SetField(id, corvendel::OutputField, Bytes(OutputEdit->Text()));
+        break;
+    case NewStateTag:
+        model_->SetField(id, corvendel::NewStateField, Bytes(NewStateComboBox->Text()));
+        break;
+    default: {
+        const bool down = static_cast<QAbstractButton*>(sender)->isChecked();
+        model_->SetField(id, corvendel::MovementField, down ? std::string(1, static_cast<char>(tag)) : "N");
+        NewStateComboBox->setFocus();
+    }
+    }
 }
 
 void TRuleEditor::NewButtonClick()
 {
     platform::Guard([&] {
-        machine_.Modified = true;
-        const RuleId id = model_->Append();
-        machine_.CurrentRule = id;
-        model_->SetState(id, "0");
-        model_->SetFields(id, corvendel::files::DecodeCommaText(kNewRuleFields));
-        Load(id);
+        document_.Edit(Change::Rules, [&] {
+            const RuleId id = model_->Append();
+            machine_.CurrentRule = id;
+            model_->SetState(id, "0");
+            model_->SetFields(id, corvendel::files::DecodeCommaText(kNewRuleFields));
+            Load(id);
+        });
     });
 }
 
@@ -279,11 +307,12 @@ void TRuleEditor::CopyButtonClick()
         const RuleId current = machine_.CurrentRule;
         if (current == kNoRule)
             return;
-        machine_.Modified = true;
-        const corvendel::Rule original = RuleOf(current);
-        const RuleId id = model_->Append();
-        model_->SetState(id, original.State);
-        model_->SetFields(id, original.Fields);
+        document_.Edit(Change::Rules, [&] {
+            const corvendel::Rule original = RuleOf(current);
+            const RuleId id = model_->Append();
+            model_->SetState(id, original.State);
+            model_->SetFields(id, original.Fields);
+        });
     });
 }
 
@@ -293,9 +322,10 @@ void TRuleEditor::DelButtonClick()
         const auto selected = StateListView->Selected();
         if (!selected || machine_.CurrentRule == kNoRule)
             return;
-        machine_.Modified = true;
-        model_->Remove(*selected);
-        machine_.CurrentRule = kNoRule;
+        document_.Edit(Change::Rules, [&] {
+            model_->Remove(*selected);
+            machine_.CurrentRule = kNoRule;
+        });
     });
 }
 
@@ -303,10 +333,61 @@ void TRuleEditor::ClearListClick()
 {
     platform::Guard([&] {
         // No undo: the save prompt is what still protects the Rules.
-        machine_.Modified = true;
-        model_->Clear();
+        document_.Edit(Change::Rules, [&] {
+            model_->Clear();
+            machine_.CurrentRule = kNoRule;
+        });
+    });
+}
+
+void TRuleEditor::ReplaceRules(std::vector<corvendel::Rule> rules)
+{
+    document_.Edit(Change::Rules, [&] {
+        model_->ReplaceAll(std::move(rules));
         machine_.CurrentRule = kNoRule;
     });
+    MarkRule(machine_.FiredRule());
+}
+
+void TRuleEditor::CopyRulesClick()
+{
+    platform::Guard([&] {
+        const auto& rules = machine_.Rules();
+        const auto selected = StateListView->Selected();
+        const std::size_t index = selected ? rules.IndexOf(*selected) : rules.Count();
+        const std::string text = index < rules.Count() ? corvendel::files::RulesText({rules.At(index)})
+                                                       : corvendel::files::RulesText(rules);
+        QGuiApplication::clipboard()->setText(platform::FromBytes(text));
+    });
+}
+
+void TRuleEditor::PasteRulesClick()
+{
+    platform::Guard([&] {
+        std::vector<corvendel::Rule> rules = ReadRulesFrom(QGuiApplication::clipboard()->text());
+        if (rules.empty())
+            return;
+        document_.Edit(Change::Rules, [&] {
+            model_->AddAll(std::move(rules));
+            machine_.CurrentRule = kNoRule;
+        });
+        MarkRule(machine_.FiredRule());
+    });
+}
+
+std::vector<corvendel::Rule> ReadRulesFrom(const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    std::string bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const std::optional<std::string> line = platform::ToBytes(lines[i]);
+        if (!line)
+            throw corvendel::files::RulesTextError(static_cast<std::size_t>(i) + 1,
+                                                   "a character that has no single-byte form");
+        bytes += *line;
+        bytes += '\n';
+    }
+    return corvendel::files::ReadRulesText(bytes);
 }
 
 void TRuleEditor::StateComboBoxKeyPress(QChar& key)

@@ -2,11 +2,13 @@
 
 #include "platform/Text1252.h"
 
+using corvendel::Change;
 using corvendel::RuleId;
 namespace platform = corvendel::platform;
 
-RuleListModel::RuleListModel(corvendel::RuleTable& rules, QObject* parent)
-    : ReportListModel({"State", "Input", "Output", "Movement", "New State"}, parent), rules_(rules)
+RuleListModel::RuleListModel(corvendel::Document& document, QObject* parent)
+    : ReportListModel({"State", "Input", "Output", "Movement", "New State"}, parent), document_(document),
+      rules_(document.Machine().Rules())
 {
 }
 
@@ -38,37 +40,54 @@ void RuleListModel::CaptionEdited(Key key, const QString& text)
 RuleId RuleListModel::Append()
 {
     RuleId id = corvendel::kNoRule;
-    Appending([&] { id = rules_.Append(); });
+    document_.Update(Change::Rules, [&] { Appending([&] { id = rules_.Append(); }); });
     return id;
 }
 
 void RuleListModel::SetState(RuleId id, std::string state)
 {
-    Reordering([&] { rules_.SetState(id, std::move(state)); });
+    document_.Update(Change::Rules, [&] { Reordering([&] { rules_.SetState(id, std::move(state)); }); });
 }
 
 void RuleListModel::SetField(RuleId id, int position, std::string text)
 {
-    rules_.SetField(id, position, std::move(text));
-    RowChanged(RowOf(id));
+    document_.Update(Change::Rules, [&] {
+        rules_.SetField(id, position, std::move(text));
+        RowChanged(RowOf(id));
+    });
 }
 
 void RuleListModel::SetFields(RuleId id, std::vector<std::string> fields)
 {
-    rules_.SetFields(id, std::move(fields));
-    RowChanged(RowOf(id));
+    document_.Update(Change::Rules, [&] {
+        rules_.SetFields(id, std::move(fields));
+        RowChanged(RowOf(id));
+    });
 }
 
 void RuleListModel::Remove(RuleId id)
 {
     const int row = RowOf(id);
     if (row >= 0)
-        Removing(row, [&] { rules_.Remove(id); });
+        document_.Update(Change::Rules, [&] { Removing(row, [&] { rules_.Remove(id); }); });
 }
 
 void RuleListModel::Clear()
 {
-    Resetting([&] { rules_.Clear(); });
+    document_.Update(Change::Rules, [&] { Resetting([&] { rules_.Clear(); }); });
+}
+
+void RuleListModel::ReplaceAll(std::vector<corvendel::Rule> rules)
+{
+    Resetting([&] {
+        rules_.Clear();
+        rules_.AddAll(std::move(rules));
+    });
+}
+
+void RuleListModel::AddAll(std::vector<corvendel::Rule> rules)
+{
+    Resetting([&] { rules_.AddAll(std::move(rules)); });
 }
 
 void RuleListModel::Reload()

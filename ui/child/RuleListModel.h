@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RuleTable.h"
+#include "document/Document.h"
 #include "platform/ReportListModel.h"
 
 #include <functional>
@@ -9,10 +10,11 @@
 
 // The rule list's rows: a view of the machine's Rule table, one row per Rule
 // in table order, the State as the caption and the fields as sub-items. Every
-// edit of the table goes through here so that the views follow the Rules.
+// edit of the table goes through here and is announced by the document, so
+// that the other views follow the Rules.
 class RuleListModel : public corvendel::platform::ReportListModel {
 public:
-    explicit RuleListModel(corvendel::RuleTable& rules, QObject* parent = nullptr);
+    explicit RuleListModel(corvendel::Document& document, QObject* parent = nullptr);
 
     int Count() const override;
     Key RowKey(int row) const override;
@@ -23,6 +25,10 @@ public:
     void SetFields(corvendel::RuleId id, std::vector<std::string> fields);
     void Remove(corvendel::RuleId id);
     void Clear();
+    // The table becomes these Rules, sorted as the list sorts them.
+    void ReplaceAll(std::vector<corvendel::Rule> rules);
+    // Adds the Rules, each at its sorted place.
+    void AddAll(std::vector<corvendel::Rule> rules);
     // The table was replaced from outside.
     void Reload();
 
@@ -34,5 +40,6 @@ protected:
     void CaptionEdited(Key key, const QString& text) override;
 
 private:
+    corvendel::Document& document_;
     corvendel::RuleTable& rules_;
 };

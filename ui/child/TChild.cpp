@@ -7,6 +7,7 @@
 #include "platform/Hints.h"
 #include "platform/MdiWindows.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgressBox.h"
 #include "platform/SpeedButton.h"
 #include "platform/StringGrid.h"
 #include "platform/Text1252.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,22 +42,26 @@ public:
 
 } // namespace
 
-// A band row's view of one Track of the machine.
+// A band row's view of one Track of the document's machine. What the row
+// writes is a change of the cells; whether it counts as the user's is for
+// the handler that made the row write to say.
 class TChild::TrackCells final : public corvendel::platform::GridCells {
 public:
-    TrackCells(corvendel::Machine& machine, int track) : machine_(machine), track_(track) {}
-    std::int32_t Count() const override { return machine_.Width(); }
-    std::string_view Cell(std::int32_t column) const override { return machine_.ReadCell(track_, column); }
-    void SetCell(std::int32_t column, std::string_view text) override { machine_.WriteCell(track_, column, text); }
+    TrackCells(corvendel::Document& document, int track) : document_(document), track_(track) {}
+    std::int32_t Count() const override { return document_.Machine().Width(); }
+    std::string_view Cell(std::int32_t column) const override { return document_.Machine().ReadCell(track_, column); }
+    void SetCell(std::int32_t column, std::string_view text) override
+    {
+        document_.Update(corvendel::Change::Cells, [&] { document_.Machine().WriteCell(track_, column, text); });
+    }
 
 private:
-    corvendel::Machine& machine_;
+    corvendel::Document& document_;
     int track_;
 };
 
 TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), frame_(frame)
 {
-    machine_.SetHost(this);
     setWindowTitle(QStringLiteral("Turing Machine1"));
     corvendel::platform::UseDocumentWindowKeys(*this);
     // A click on what takes no focus (a speed button, a label, the
@@ -75,10 +81,11 @@ TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), fram
     StringGrid2 = MakeGrid(content, "StringGrid2", corvendel::Track2, 64);
     DataGrid = MakeGrid(content, "DataGrid", corvendel::DataTrack, 112);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("State &Editor"), content);
+    // No mnemonic: Alt+E belongs to the frame's Edit menu.
+    GroupBox1 = new QGroupBox(QStringLiteral("State Editor"), content);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(16, 176, 377, 193);
-    RuleEditor = new TRuleEditor(GroupBox1, machine_, this);
+    RuleEditor = new TRuleEditor(GroupBox1, document_, this);
 
     RunButton = new BitBtn(content);
     RunButton->setObjectName(QStringLiteral("RunButton"));
@@ -132,16 +139,24 @@ TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), fram
 
     StringGrid1->setFocus(Qt::OtherFocusReason);
     FormCreate();
+    document_.Observe(*this);
 }
 
 TChild::~TChild()
 {
-    machine_.SetHost(nullptr);
+    // The windows of this document (its cases, the diagrams following it)
+    // let go of it while its data is still there.
+    document_.Close();
+}
+
+QString TChild::FilePath() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(document_.Path()));
 }
 
 StringGrid* TChild::MakeGrid(QWidget* content, const char* name, int track, int top)
 {
-    cells_[static_cast<std::size_t>(track)] = std::make_unique<TrackCells>(machine_, track);
+    cells_[static_cast<std::size_t>(track)] = std::make_unique<TrackCells>(document_, track);
     auto* grid = new StringGrid(*cells_[static_cast<std::size_t>(track)], content);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setGeometry(16, top, 529, 45);
@@ -167,12 +182,13 @@ void TChild::BlankRow(StringGrid& grid)
 
 void TChild::GridKeyPress(StringGrid& grid, char key)
 {
-    machine_.Modified = true;
-    // A Band file splits its lines at CR and LF and ends at NUL: a cell
-    // holding one of them would not come back as it was saved.
-    if (key != '\r' && key != '\n' && key != '\0')
-        grid.SetCells(grid.Col(), std::string(1, key));
-    grid.SetCol(grid.Col() + 1);
+    document_.Edit(corvendel::Change::Cells, [&] {
+        // A Band file splits its lines at CR and LF and ends at NUL: a cell
+        // holding one of them would not come back as it was saved.
+        if (key != '\r' && key != '\n' && key != '\0')
+            grid.SetCells(grid.Col(), std::string(1, key));
+        grid.SetCol(grid.Col() + 1);
+    });
 }
 
 void TChild::GridEnter(StringGrid& grid)
@@ -188,56 +204,57 @@ QString TChild::GridGetEditMask(StringGrid&, std::int32_t)
 void TChild::ClearBandClick()
 {
     if (LastBandRow)
-        BlankRow(*LastBandRow);
+        document_.Update(corvendel::Change::Cells, [this] { BlankRow(*LastBandRow); });
 }
 
 void TChild::RunButtonClick()
 {
     if (RunButton->text() == kRunCaption)
-        machine_.Run();
+        Machine().Run();
     else
-        machine_.RequestStop();
+        Machine().RequestStop();
 }
 
 void TChild::SpeedButton1Click()
 {
-    machine_.StepBack();
+    Machine().StepBack();
 }
 
 void TChild::SpeedButton2Click()
 {
-    machine_.StepForward();
+    Machine().StepForward();
 }
 
 void TChild::ResetButtonClick()
 {
-    machine_.Reset();
+    Machine().Reset();
+}
+
+void TChild::GoToStep(std::uint64_t step)
+{
+    corvendel::platform::ProgressBox progress(this, QStringLiteral("Going to step %1").arg(qulonglong{step}));
+    // One change of the document, however many steps it takes.
+    Document().Update(corvendel::Change::Place, [&] {
+        Machine().GoToStep(step, [&progress](std::uint64_t done, std::uint64_t total) {
+            return progress.Update(done, total);
+        });
+    });
 }
 
 void TChild::UpdateRunControls()
 {
-    if (machine_.Running())
+    if (Running())
         return;
-    const bool hasRule = machine_.Rules().Count() > 0;
+    const bool hasRule = Machine().Rules().Count() > 0;
     RunButton->setEnabled(hasRule);
     SpeedButton1->setEnabled(hasRule);
     SpeedButton2->setEnabled(hasRule);
     ResetButton->setEnabled(true);
 }
 
-void TChild::Refresh()
-{
-    for (StringGrid* grid : {StringGrid1, StringGrid2, DataGrid}) {
-        grid->ColCountChanged();
-        grid->viewport()->update();
-    }
-    RuleEditor->Reload();
-    MachineShown();
-}
-
 bool TChild::FormCloseQuery()
 {
-    if (!machine_.Modified)
+    if (!document_.Modified())
         return true;
     const QString text = QStringLiteral("Do you want to save the changes you made to \"%1\"?").arg(windowTitle());
     switch (corvendel::platform::MessageBox(corvendel::platform::Application::Title(), text, QMessageBox::Warning,
@@ -254,10 +271,12 @@ bool TChild::FormCloseQuery()
 
 void TChild::FormClose()
 {
+    // The windows of this document clear or close now.
+    document_.Close();
     // The run loop of this window may be on the stack: it ends first, and
     // LeaveRunningLook releases the window.
-    if (machine_.Running()) {
-        machine_.RequestStop();
+    if (Running()) {
+        Machine().RequestStop();
         releasePending_ = true;
         return;
     }
@@ -330,7 +349,7 @@ void TChild::ShowHead(std::int32_t column)
     // next event processing.
     headColumn_ = column;
     headPending_ = true;
-    if (!machine_.Running())
+    if (!Running())
         FlushView();
 }
 
@@ -338,37 +357,40 @@ void TChild::FlushView()
 {
     if (headPending_) {
         headPending_ = false;
-        StringGrid1->SetCol(headColumn_);
-        StringGrid2->SetCol(headColumn_);
-        DataGrid->SetCol(headColumn_);
+        // The head stands in one column of the three rows, whatever the
+        // user scrolled since it last moved.
+        StringGrid::SetColAligned({StringGrid1, StringGrid2, DataGrid}, headColumn_);
     }
     if (statePending_) {
         statePending_ = false;
-        MachineShown();
+        MarkFiredRule();
     }
 }
 
-void TChild::StateChanged()
+void TChild::MarkFiredRule()
 {
-    // During a run this comes after every stretch of steps: the views
-    // follow at the next event processing.
-    statePending_ = true;
-    if (!machine_.Running())
-        FlushView();
+    if (!Running() || Machine().Pace.Paced())
+        RuleEditor->MarkRule(Machine().FiredRule());
 }
 
-void TChild::MachineShown()
+void TChild::DocumentChanged(corvendel::Document&, corvendel::Changes changes)
 {
-    if (!machine_.Running() || machine_.Pace.Paced())
-        RuleEditor->MarkRule(machine_.FiredRule());
-    if (frame_)
-        frame_->MachineChanged(*this);
-}
-
-void TChild::BandWidened()
-{
-    for (StringGrid* grid : {StringGrid1, StringGrid2, DataGrid})
-        grid->ColCountChanged();
+    using corvendel::Change;
+    if (changes.Has(Change::Width | Change::Replaced))
+        for (StringGrid* grid : {StringGrid1, StringGrid2, DataGrid})
+            grid->ColCountChanged();
+    if (changes.Has(Change::Cells | Change::Replaced))
+        for (StringGrid* grid : {StringGrid1, StringGrid2, DataGrid})
+            grid->viewport()->update();
+    if (changes.Has(Change::Replaced))
+        RuleEditor->Reload();
+    if (changes.Has(Change::Place | Change::Replaced | Change::Running)) {
+        // During a run this comes after every stretch of steps: the mark
+        // follows at the next event processing.
+        statePending_ = true;
+        if (!Running())
+            FlushView();
+    }
 }
 
 void TChild::ShowWarning(const std::string& text)
@@ -408,8 +430,7 @@ void TChild::LeaveRunningLook()
     Animate->SetActive(false);
     RunButton->SetKind(BitBtn::Kind::Yes);
     RunButton->setText(kRunCaption);
-    // At full speed the Rule that fired is marked now, at the end.
-    MachineShown();
+    // The Rule that fired is marked once the document announces the end.
     if (releasePending_)
         deleteLater();
 }

@@ -2,7 +2,7 @@
 
 #include "core/Machine.h"
 #include "core/MachineHost.h"
-#include "files/TestCases.h"
+#include "document/Document.h"
 #include "ui/child/ChildFrame.h"
 
 #include <QMdiSubWindow>
@@ -27,25 +27,23 @@ class Animate;
 // The document window of one machine: an MDI child whose content widget
 // (the designed 562 x 385 client area) holds the three band rows, the rule
 // editor's group box and the run controls at their designed places. The
-// machine owns every datum; the window is its view and its MachineHost.
-// Every event handler runs inside platform::Guard.
-class TChild : public QMdiSubWindow, public corvendel::MachineHost {
+// document owns every datum; the window is its view, observing it, and the
+// host of its machine. Every event handler runs inside platform::Guard.
+class TChild : public QMdiSubWindow, public corvendel::MachineHost, private corvendel::DocumentObserver {
     Q_OBJECT
 public:
     explicit TChild(ChildFrame* frame, QWidget* parent = nullptr);
     ~TChild() override;
 
-    corvendel::Machine& Machine() { return machine_; }
-    const corvendel::Machine& Machine() const { return machine_; }
-
+    corvendel::Document& Document() { return document_; }
+    const corvendel::Document& Document() const { return document_; }
+    corvendel::Machine& Machine() { return document_.Machine(); }
+    const corvendel::Machine& Machine() const { return document_.Machine(); }
     // The document's Machine file path.
-    QString FilePath;
-    // The document's test cases, kept in a cases file beside the Machine
-    // file. Save writes that file while KeepCasesFile: the document has had
-    // cases, read from the file or added, so that deleting them all is saved
-    // too, and a cases file that could not be read is left alone.
-    corvendel::files::TestCases Cases;
-    bool KeepCasesFile = false;
+    QString FilePath() const;
+    // The path of the cases file that Open could not read, until Save has
+    // replaced it: Save asks first.
+    std::string UnreadCasesPath;
 
     // The controls; each carries its member name as object name.
     corvendel::platform::StringGrid* StringGrid1 = nullptr;
@@ -69,18 +67,12 @@ public:
     // RunButton, SpeedButton1 and SpeedButton2 enabled exactly while the
     // Rule table holds a Rule; ResetButton always. Nothing while running.
     void UpdateRunControls();
-    bool Running() const { return machine_.Running(); }
-    // After the machine's data was replaced from outside: the band rows
-    // take the current width and repaint, the rule list reloads, and the
-    // other views follow.
-    void Refresh();
+    bool Running() const { return document_.Running(); }
     // The save prompt; true when the window may close.
     bool FormCloseQuery();
 
     // MachineHost
     void ShowHead(std::int32_t column) override;
-    void BandWidened() override;
-    void StateChanged() override;
     void ShowWarning(const std::string& text) override;
     void Beep() override;
     void ProcessMessages() override;
@@ -100,6 +92,9 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void ResetButtonClick();
+    // Goes to the step of the History, with the progress box and its Cancel
+    // once it lasts.
+    void GoToStep(std::uint64_t step);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,16 +107,16 @@ private:
     corvendel::platform::StringGrid* MakeGrid(QWidget* content, const char* name, int track, int top);
     // Sets every cell of the row, over the Data track's width, to " ".
     void BlankRow(corvendel::platform::StringGrid& grid);
-    // Puts the three cursors on the last column ShowHead named, and lets
-    // the other views follow a machine that changed.
+    // Puts the three cursors on the last column ShowHead named, and marks
+    // the Rule that fired when the machine has moved since.
     void FlushView();
-    // The views beyond the band rows follow the machine: the Rule that
-    // fired is marked (at every step, but at full speed only once the run
-    // is over) and the frame is told.
-    void MachineShown();
+    // The Rule that fired is marked: at every step, but at full speed only
+    // once the run is over.
+    void MarkFiredRule();
+    void DocumentChanged(corvendel::Document& document, corvendel::Changes changes) override;
 
     ChildFrame* frame_;
-    corvendel::Machine machine_;
+    corvendel::Document document_{*this};
     std::array<std::unique_ptr<TrackCells>, 3> cells_;
     std::int32_t headColumn_ = 0;
     bool headPending_ = false;

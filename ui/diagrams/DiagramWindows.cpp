@@ -4,7 +4,6 @@
 #include "platform/Application.h"
 #include "platform/Hints.h"
 #include "platform/Idle.h"
-#include "ui/diagrams/DocumentWatch.h"
 #include "ui/diagrams/SpaceTimeWindow.h"
 #include "ui/diagrams/StateDiagramWindow.h"
 
@@ -38,8 +37,9 @@ void Toggle(QWidget& window)
 
 } // namespace
 
-DiagramWindows::DiagramWindows(QWidget& frame, QMenu& viewMenu, std::function<TChild*()> active)
-    : QObject(&frame), frame_(frame), watch_(new DocumentWatch(active, this))
+DiagramWindows::DiagramWindows(QWidget& frame, QMenu& viewMenu, DocumentFollower& shown,
+                               std::function<TChild*()> active)
+    : QObject(&frame), frame_(frame), shown_(shown)
 {
     setObjectName(QStringLiteral("DiagramWindows"));
     QAction* separator = viewMenu.addSeparator();
@@ -63,20 +63,18 @@ DiagramWindows::DiagramWindows(QWidget& frame, QMenu& viewMenu, std::function<TC
 void DiagramWindows::ViewStateDiagramClick()
 {
     if (!stateDiagram_) {
-        stateDiagram_ = new StateDiagramWindow(*watch_, &frame_);
+        stateDiagram_ = new StateDiagramWindow(shown_, &frame_);
         stateDiagram_->installEventFilter(this);
     }
-    watch_->Look();
     Toggle(*stateDiagram_);
 }
 
 void DiagramWindows::ViewSpaceTimeDiagramClick()
 {
     if (!spaceTime_) {
-        spaceTime_ = new SpaceTimeWindow(*watch_, &frame_);
+        spaceTime_ = new SpaceTimeWindow(shown_, &frame_);
         spaceTime_->installEventFilter(this);
     }
-    watch_->Look();
     Toggle(*spaceTime_);
 }
 
@@ -89,9 +87,6 @@ bool DiagramWindows::eventFilter(QObject* watched, QEvent* event)
 
 void DiagramWindows::Update()
 {
-    const bool state = stateDiagram_ && stateDiagram_->isVisible();
-    const bool spaceTime = spaceTime_ && spaceTime_->isVisible();
-    ViewStateDiagram->setChecked(state);
-    ViewSpaceTimeDiagram->setChecked(spaceTime);
-    watch_->SetWatching(state || spaceTime);
+    ViewStateDiagram->setChecked(stateDiagram_ && stateDiagram_->isVisible());
+    ViewSpaceTimeDiagram->setChecked(spaceTime_ && spaceTime_->isVisible());
 }

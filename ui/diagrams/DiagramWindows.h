@@ -9,18 +9,18 @@ class QMenu;
 class QWidget;
 class SpaceTimeWindow;
 class StateDiagramWindow;
-class DocumentWatch;
+class DocumentFollower;
 class TChild;
 
 // The two diagram windows of the frame and their View menu items. Each
 // item shows its window, or hides it when it is shown; its check mark tells
-// which. The windows follow the active document through one watch, which
-// looks only while a window is shown.
+// which. The windows show the document the frame's follower follows.
 class DiagramWindows : public QObject {
     Q_OBJECT
 public:
-    // frame: the windows' parent; active: the frame's active document.
-    DiagramWindows(QWidget& frame, QMenu& viewMenu, std::function<TChild*()> active);
+    // frame: the windows' parent; shown: the document they show; active:
+    // the frame's active document, which the items need to be enabled.
+    DiagramWindows(QWidget& frame, QMenu& viewMenu, DocumentFollower& shown, std::function<TChild*()> active);
 
     QAction* ViewStateDiagram;
     QAction* ViewSpaceTimeDiagram;
@@ -28,7 +28,6 @@ public:
     // Created when first shown.
     StateDiagramWindow* StateDiagram() const { return stateDiagram_; }
     SpaceTimeWindow* SpaceTime() const { return spaceTime_; }
-    DocumentWatch& Watch() const { return *watch_; }
 
     void ViewStateDiagramClick();
     void ViewSpaceTimeDiagramClick();
@@ -37,11 +36,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Check marks and the watch after a window was shown or hidden.
+    // Check marks after a window was shown or hidden.
     void Update();
 
     QWidget& frame_;
-    DocumentWatch* watch_;
+    DocumentFollower& shown_;
     StateDiagramWindow* stateDiagram_ = nullptr;
     SpaceTimeWindow* spaceTime_ = nullptr;
 };

@@ -74,6 +74,15 @@ void SpaceTimeView::mouseReleaseEvent(QMouseEvent* event)
     });
 }
 
+void SpaceTimeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    Guard([&] {
+        const QPoint at = event->position().toPoint();
+        if (event->button() == Qt::LeftButton && image_.rect().contains(at))
+            emit RowDoubleClicked(at.y());
+    });
+}
+
 void SpaceTimeView::leaveEvent(QEvent*)
 {
     Guard([&] { emit Pointed(-1, -1); });

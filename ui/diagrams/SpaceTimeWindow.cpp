@@ -5,11 +5,13 @@
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
+#include "platform/MessageBox.h"
 #include "ui/child/TChild.h"
-#include "ui/diagrams/DocumentWatch.h"
+#include "ui/child/DocumentFollower.h"
 #include "ui/diagrams/HintedControls.h"
 #include "ui/diagrams/SpaceTimeView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -46,8 +48,8 @@ QString Colour(std::uint32_t rgb)
 
 } // namespace
 
-SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
-    : QWidget(parent, Qt::Window), watch_(watch)
+SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
+    : QWidget(parent, Qt::Window), shown_(shown)
 {
     setObjectName(QStringLiteral("SpaceTimeWindow"));
     setWindowTitle(QStringLiteral("Space-time diagram"));
@@ -63,11 +65,16 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
                                   QStringLiteral("Whole run | Show every step of the run"));
     ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export PNG..."),
                                 QStringLiteral("Export | Save the picture as a PNG file"));
+    HeadCheck = Hinted(new QCheckBox(QStringLiteral("Hea&d"), this), "HeadCheck",
+                       QStringLiteral("Head | Show the head's path over the band, as strong as its share of "
+                                      "each row's steps"));
+    HeadCheck->setChecked(true);
     RangeLabel = new QLabel(this);
     RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
     bar->addWidget(TrackBox);
     bar->addWidget(WholeRunButton);
     bar->addWidget(ExportButton);
+    bar->addWidget(HeadCheck);
     bar->addSpacing(8);
     bar->addWidget(RangeLabel, 1);
     layout->addLayout(bar);
@@ -120,11 +127,18 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
     connect(TrackBox, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { Redraw(); }); });
     connect(WholeRunButton, &QToolButton::clicked, this, [this] { Guard([this] { ShowRange(0, -1); }); });
     connect(ExportButton, &QToolButton::clicked, this, [this] { Guard([this] { ExportButtonClick(); }); });
+    connect(HeadCheck, &QCheckBox::toggled, this, [this] {
+        Guard([this] {
+            ShowImage();
+            ShowLegend();
+        });
+    });
     connect(View, &SpaceTimeView::Pointed, this, [this](int x, int y) { Guard([&] { PointAt(x, y); }); });
     connect(View, &SpaceTimeView::RowsSelected, this, [this](int a, int b) { Guard([&] { SelectRows(a, b); }); });
+    connect(View, &SpaceTimeView::RowDoubleClicked, this, [this](int row) { Guard([&] { GoToRow(row); }); });
     connect(View, &SpaceTimeView::WheelZoom, this, [this](int row, bool in) { Guard([&] { ZoomAround(row, in); }); });
     connect(View, &SpaceTimeView::Resized, this, [this] { later_.start(kSettleMilliseconds); });
-    connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] {
+    connect(&shown_, &DocumentFollower::Switched, this, [this] {
         Guard([this] {
             copy_.reset();
             first_ = 0;
@@ -132,7 +146,14 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentWatch& watch, QWidget* parent)
             Redraw();
         });
     });
-    connect(&watch_, &DocumentWatch::MachineChanged, this, [this] { Guard([this] { MachineChanged(); }); });
+    // The picture is of the Band and the History: the Rules alone change
+    // nothing of it.
+    connect(&shown_, &DocumentFollower::Renamed, this, [this] { Guard([this] { ShowRangeText(); }); });
+    connect(&shown_, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
+        using corvendel::Change;
+        if (changes.Has(Change::Cells | Change::Width | Change::Place | Change::Replaced))
+            Guard([this] { MachineChanged(); });
+    });
     ShowLegend();
 }
 
@@ -160,7 +181,7 @@ void SpaceTimeWindow::showEvent(QShowEvent* event)
 void SpaceTimeWindow::MachineChanged()
 {
     copy_.reset();
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     if (document && !document->Running() && copyMilliseconds_ > kQuickCopyMilliseconds) {
         later_.start(kQuietMilliseconds);
         return;
@@ -197,7 +218,7 @@ void SpaceTimeWindow::Redraw()
     later_.stop();
     if (cancel_)
         *cancel_ = true;
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     ExportButton->setEnabled(false);
     if (!document) {
         pending_ = false;
@@ -281,15 +302,8 @@ void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagram
         return;
     }
     picture_ = picture;
-    const diagrams::RgbImage rgb = diagrams::ImageOf(*picture);
-    QImage image(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
-    View->SetImage(image.copy());
-    RangeLabel->setText(QStringLiteral("%1: steps %2 to %3, columns %4 to %5")
-                            .arg(watch_.Document() ? watch_.Document()->windowTitle() : QString())
-                            .arg(picture->firstTime)
-                            .arg(picture->lastTime)
-                            .arg(picture->firstColumn)
-                            .arg(picture->lastColumn));
+    ShowImage();
+    ShowRangeText();
     ExportButton->setEnabled(true);
     FromEdit->setText(QString::number(picture->firstTime));
     // Empty while the picture follows the newest step.
@@ -298,20 +312,47 @@ void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagram
     emit PictureReady();
 }
 
+void SpaceTimeWindow::ShowImage()
+{
+    if (!picture_)
+        return;
+    const diagrams::RgbImage rgb = diagrams::ImageOf(*picture_, HeadCheck->isChecked());
+    QImage image(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
+    View->SetImage(image.copy());
+}
+
+void SpaceTimeWindow::ShowRangeText()
+{
+    if (!picture_)
+        return;
+    RangeLabel->setText(QStringLiteral("%1: steps %2 to %3, columns %4 to %5")
+                            .arg(shown_.Followed() ? shown_.Followed()->windowTitle() : QString())
+                            .arg(picture_->firstTime)
+                            .arg(picture_->lastTime)
+                            .arg(picture_->firstColumn)
+                            .arg(picture_->lastColumn));
+}
+
 void SpaceTimeWindow::ShowLegend()
 {
-    QString html = QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>&nbsp;head")
-                       .arg(Colour(diagrams::CodeColour(diagrams::kHeadFlag)));
+    // Every colour drawn; a pixel of many cells mixes them in proportion.
+    QStringList entries;
+    const auto entry = [&entries](std::uint32_t colour, const QString& name) {
+        entries << QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
+                       .arg(Colour(colour), name);
+    };
+    if (HeadCheck->isChecked())
+        entry(diagrams::kHeadColour, QStringLiteral("head"));
     if (picture_)
         for (std::size_t code = 0; code < picture_->symbols.size(); ++code) {
             const std::string& symbol = picture_->symbols[code];
-            const QString name = symbol == " " ? QStringLiteral("blank")
-                                               : QStringLiteral("\"%1\"").arg(
-                                                     corvendel::platform::FromBytes(symbol).toHtmlEscaped());
-            html += QStringLiteral("&nbsp;&nbsp; <span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>"
-                                   "&nbsp;%2")
-                        .arg(Colour(diagrams::CodeColour(static_cast<std::uint8_t>(code))), name);
+            entry(picture_->colours[code],
+                  symbol == " " ? QStringLiteral("blank")
+                                : QStringLiteral("\"%1\"").arg(corvendel::platform::FromBytes(symbol).toHtmlEscaped()));
         }
+    QString html = entries.join(QStringLiteral("&nbsp;&nbsp; "));
+    if (picture_ && std::int64_t{picture_->lastColumn} - picture_->firstColumn + 1 > picture_->width)
+        html += QStringLiteral("&nbsp;&nbsp; (a pixel of several cells mixes their colours)");
     Legend->setText(html);
 }
 
@@ -323,11 +364,36 @@ void SpaceTimeWindow::PointAt(int x, int y)
     }
     const diagrams::SpaceTimeRow& row = picture_->rows[static_cast<std::size_t>(y)];
     const QString state = row.state == corvendel::kHalted ? QStringLiteral("halted") : QString::number(row.state);
-    HoverInfo->setText(QStringLiteral("Step %1, state %2, head column %3; column %4 under the mouse")
+    HoverInfo->setText(QStringLiteral("Step %1, state %2, head column %3; column %4 under the mouse; "
+                                      "double-click to go to step %5")
                            .arg(row.time)
                            .arg(state)
                            .arg(row.head)
-                           .arg(picture_->ColumnAt(x)));
+                           .arg(picture_->ColumnAt(x))
+                           .arg(FirstStepOf(y)));
+}
+
+std::int64_t SpaceTimeWindow::FirstStepOf(int row) const
+{
+    // A row shows the last of its steps; its first follows the row above.
+    const auto& rows = picture_->rows;
+    if (row == 0)
+        return picture_->firstTime;
+    const std::int64_t time = rows[static_cast<std::size_t>(row)].time;
+    const std::int64_t above = rows[static_cast<std::size_t>(row - 1)].time;
+    return above < time ? above + 1 : time;
+}
+
+void SpaceTimeWindow::GoToRow(int row)
+{
+    TChild* document = shown_.Followed();
+    if (!picture_ || !document || row < 0 || row >= picture_->height)
+        return;
+    if (document->Running()) {
+        corvendel::platform::Beep();
+        return;
+    }
+    document->GoToStep(static_cast<std::uint64_t>(FirstStepOf(row)));
 }
 
 void SpaceTimeWindow::SelectRows(int fromRow, int toRow)
@@ -337,12 +403,7 @@ void SpaceTimeWindow::SelectRows(int fromRow, int toRow)
     const auto& rows = picture_->rows;
     fromRow = std::clamp(fromRow, 0, picture_->height - 1);
     toRow = std::clamp(toRow, fromRow, picture_->height - 1);
-    // A row shows the last of its steps; its first follows the row above.
-    std::int64_t first = rows[static_cast<std::size_t>(fromRow)].time;
-    if (fromRow > 0 && rows[static_cast<std::size_t>(fromRow - 1)].time < first)
-        first = rows[static_cast<std::size_t>(fromRow - 1)].time + 1;
-    if (fromRow == 0)
-        first = picture_->firstTime;
+    const std::int64_t first = FirstStepOf(fromRow);
     const std::int64_t last = std::max(rows[static_cast<std::size_t>(toRow)].time, first + 1);
     ShowRange(first, last);
 }
@@ -380,5 +441,5 @@ void SpaceTimeWindow::ExportButtonClick()
 void SpaceTimeWindow::ExportTo(const QString& path)
 {
     if (picture_)
-        diagrams::WriteSpaceTimePng(QFile::encodeName(path).toStdString(), *picture_);
+        diagrams::WriteSpaceTimePng(QFile::encodeName(path).toStdString(), *picture_, HeadCheck->isChecked());
 }

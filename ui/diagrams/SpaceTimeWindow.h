@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-class DocumentWatch;
+class DocumentFollower;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +21,7 @@ class QThread;
 class QToolButton;
 class SpaceTimeView;
 
-// The space-time diagram of the document the watch follows: one row per
+// The space-time diagram of the document the follower follows: one row per
 // step, one column per cell, a colour per symbol of the chosen Track and
 // the head's path over it, from the whole History or a range of it. The
 // picture is drawn by a worker thread from a copy of the run, at the
@@ -28,12 +29,13 @@ class SpaceTimeView;
 class SpaceTimeWindow : public QWidget {
     Q_OBJECT
 public:
-    SpaceTimeWindow(DocumentWatch& watch, QWidget* parent);
+    SpaceTimeWindow(DocumentFollower& shown, QWidget* parent);
     ~SpaceTimeWindow() override;
 
     QComboBox* TrackBox;
     QToolButton* WholeRunButton;
     QToolButton* ExportButton;
+    QCheckBox* HeadCheck; // the head's layer shown
     QLabel* RangeLabel;
     QLineEdit* FromEdit; // the first step shown
     QLineEdit* ToEdit;   // the last, empty for the newest
@@ -69,9 +71,17 @@ private:
     void PointAt(int x, int y);
     void ZoomAround(int row, bool in);
     void SelectRows(int fromRow, int toRow);
+    // The first step a row of the picture shows.
+    std::int64_t FirstStepOf(int row) const;
+    // The document goes to the row's first step.
+    void GoToRow(int row);
+    // The document and the steps and columns of the picture shown.
+    void ShowRangeText();
     void ShowLegend();
+    // The picture in the view, with the head's layer when it is shown.
+    void ShowImage();
 
-    DocumentWatch& watch_;
+    DocumentFollower& shown_;
     std::shared_ptr<const corvendel::diagrams::RunCopy> copy_;
     std::shared_ptr<const corvendel::diagrams::SpaceTimePicture> picture_;
     std::int64_t first_ = 0;

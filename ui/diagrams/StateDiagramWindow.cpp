@@ -6,7 +6,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
-#include "ui/diagrams/DocumentWatch.h"
+#include "ui/child/DocumentFollower.h"
 #include "ui/diagrams/HintedControls.h"
 #include "ui/diagrams/StateDiagramView.h"
 
@@ -58,8 +58,8 @@ QPolygonF Arrowhead(QPointF end, QPointF tip)
 
 } // namespace
 
-StateDiagramWindow::StateDiagramWindow(DocumentWatch& watch, QWidget* parent)
-    : QWidget(parent, Qt::Window), watch_(watch), scene_(new QGraphicsScene(this))
+StateDiagramWindow::StateDiagramWindow(DocumentFollower& shown, QWidget* parent)
+    : QWidget(parent, Qt::Window), shown_(shown), scene_(new QGraphicsScene(this))
 {
     setObjectName(QStringLiteral("StateDiagramWindow"));
     setWindowTitle(QStringLiteral("State diagram"));
@@ -93,10 +93,22 @@ StateDiagramWindow::StateDiagramWindow(DocumentWatch& watch, QWidget* parent)
     connect(ZoomOutButton, &QToolButton::clicked, this, [this] { Guard([this] { View->ZoomOut(); }); });
     connect(FitButton, &QToolButton::clicked, this, [this] { Guard([this] { View->Fit(); }); });
     connect(ExportButton, &QToolButton::clicked, this, [this] { Guard([this] { ExportButtonClick(); }); });
-    connect(&watch_, &DocumentWatch::DocumentChanged, this, [this] { Guard([this] { Rebuild(); }); });
-    // An edit of the Rules keeps the zoom and the scroll position.
-    connect(&watch_, &DocumentWatch::RulesChanged, this, [this] { Guard([this] { Rebuild(false); }); });
-    connect(&watch_, &DocumentWatch::MachineChanged, this, [this] { Guard([this] { UpdateHighlight(); }); });
+    // Hidden, the window follows nothing: it lays the graph out when shown.
+    connect(&shown_, &DocumentFollower::Switched, this, [this] {
+        if (isVisible())
+            Guard([this] { Rebuild(); });
+    });
+    connect(&shown_, &DocumentFollower::Renamed, this, [this] { Guard([this] { ShowCaption(); }); });
+    connect(&shown_, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
+        using corvendel::Change;
+        if (!isVisible())
+            return;
+        // An edit of the Rules keeps the zoom and the scroll position.
+        if (changes.Has(Change::Rules | Change::Replaced))
+            Guard([this] { Rebuild(false); });
+        else if (changes.Has(Change::Place))
+            Guard([this] { UpdateHighlight(); });
+    });
 }
 
 void StateDiagramWindow::showEvent(QShowEvent* event)
@@ -111,15 +123,12 @@ void StateDiagramWindow::Rebuild(bool newView)
     nodes_.clear();
     edges_.clear();
     highlight_ = {};
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     graph_ = document ? diagrams::BuildStateGraph(document->Machine().Rules()) : diagrams::StateGraph{};
     ExportButton->setEnabled(document != nullptr && !graph_.nodes.empty());
-    if (!document) {
-        Caption->setText(QStringLiteral("No document"));
+    ShowCaption();
+    if (!document)
         return;
-    }
-    Caption->setText(graph_.nodes.empty() ? QStringLiteral("%1: no Rules").arg(document->windowTitle())
-                                          : document->windowTitle());
     const diagrams::GraphLayout layout = diagrams::LayOut(graph_);
     const QFont font = DiagramFont();
     const QPen pen(kInk, kPen);
@@ -170,6 +179,14 @@ void StateDiagramWindow::Rebuild(bool newView)
     UpdateHighlight();
 }
 
+void StateDiagramWindow::ShowCaption()
+{
+    const TChild* document = shown_.Followed();
+    Caption->setText(!document              ? QStringLiteral("No document")
+                     : graph_.nodes.empty() ? QStringLiteral("%1: no Rules").arg(document->windowTitle())
+                                            : document->windowTitle());
+}
+
 void StateDiagramWindow::Paint(std::size_t node, bool on)
 {
     const QPen pen(on ? kHighlight : kInk, on ? kHighlightPen : kPen);
@@ -190,7 +207,7 @@ void StateDiagramWindow::PaintEdge(std::size_t edge, bool on)
 
 void StateDiagramWindow::UpdateHighlight()
 {
-    TChild* document = watch_.Document();
+    TChild* document = shown_.Followed();
     const diagrams::StateHighlight next =
         document ? diagrams::HighlightOf(graph_, document->Machine()) : diagrams::StateHighlight{};
     if (highlight_.node && *highlight_.node < nodes_.size())

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class DocumentWatch;
+class DocumentFollower;
 class QAbstractGraphicsShapeItem;
 class QGraphicsItem;
 class QGraphicsPathItem;
@@ -18,14 +18,14 @@ class QLabel;
 class QToolButton;
 class StateDiagramView;
 
-// The state diagram of the document the watch follows: its Rule table as a
+// The state diagram of the document the follower follows: its Rule table as a
 // graph laid out by Graphviz, drawn in a view that zooms and pans. The
 // current state and the edge of the last step are highlighted as the
 // machine steps; the layout is made again only when the Rule table changes.
 class StateDiagramWindow : public QWidget {
     Q_OBJECT
 public:
-    StateDiagramWindow(DocumentWatch& watch, QWidget* parent);
+    StateDiagramWindow(DocumentFollower& shown, QWidget* parent);
 
     QToolButton* ZoomInButton;
     QToolButton* ZoomOutButton;
@@ -60,10 +60,12 @@ private:
         std::vector<QAbstractGraphicsShapeItem*> outlines;
         QGraphicsSimpleTextItem* label;
     };
+    // Which document is shown, or why nothing is.
+    void ShowCaption();
     void Paint(std::size_t node, bool on);
     void PaintEdge(std::size_t edge, bool on);
 
-    DocumentWatch& watch_;
+    DocumentFollower& shown_;
     QGraphicsScene* scene_;
     corvendel::diagrams::StateGraph graph_;
     corvendel::diagrams::StateHighlight highlight_;

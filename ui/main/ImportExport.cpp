@@ -74,7 +74,8 @@ void TMain::FileImportClick()
     }
 
     TImportDialog dialog(this, FileNameOf(path),
-                         [&program](bool mirror) { return formats::DefaultStart(program, mirror); });
+                         [&program](bool mirror) { return formats::DefaultStart(program, mirror); },
+                         platform::FromBytes(program.start));
     if (platform::ExecuteDialog(dialog) != QDialog::Accepted)
         return;
 
@@ -86,8 +87,12 @@ void TMain::FileImportClick()
             if (!progress.Update(done, total))
                 throw files::Cancelled();
         };
-        report = formats::ImportProgram(program, formats::ImportOptions{dialog.Start(), dialog.Mirror(), tell},
-                                        child->Machine());
+        // A name typed that has no single-byte form names no state.
+        const std::string state = platform::ToBytes(dialog.StartState()).value_or(std::string());
+        child->Document().Update(corvendel::Change::Replaced, [&] {
+            report = formats::ImportProgram(program, formats::ImportOptions{dialog.Start(), dialog.Mirror(), state, tell},
+                                            child->Machine());
+        });
     } catch (const files::Cancelled&) {
         child->close();
         return;
@@ -100,11 +105,10 @@ void TMain::FileImportClick()
     }
     // The machine is new work: it has no file of its own until saved, and
     // the save dialog offers the imported name as a Machine file.
+    child->Document().Edit(corvendel::Change::None, [] {});
     child->setWindowTitle(FileNameOf(path));
-    child->Machine().Modified = true;
     const QFileInfo info(path);
     SaveDialog.FileName = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tm");
-    child->Refresh();
     child->Machine().ShowHead(child->Machine().HeadPos);
     platform::MessageBox(QStringLiteral("Import"),
                          QStringLiteral("Imported %1.\n\n").arg(FileNameOf(path)) + Lines(report.lines),

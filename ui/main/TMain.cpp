@@ -4,6 +4,8 @@
 #include "files/MachineFiles.h"
 #include "platform/Action.h"
 #include "platform/Application.h"
+#include "platform/BitBtn.h"
+#include "platform/ContextMenuKey.h"
 #include "platform/EditActions.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
@@ -11,17 +13,24 @@
 #include "platform/Keys.h"
 #include "platform/MdiWindows.h"
 #include "platform/ProgressBox.h"
+#include "platform/SpeedButton.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
+#include "files/RulesText.h"
 #include "files/TestCases.h"
 #include "ui/Copyright.h"
 #include "ui/cases/TCases.h"
+#include "ui/child/DocumentFollower.h"
+#include "ui/child/RuleEditor.h"
 #include "ui/child/TChild.h"
 #include "ui/diagrams/DiagramWindows.h"
 #include "ui/main/MainPictures.h"
 #include "ui/main/PathText.h"
+#include "ui/main/GoToStepDialog.h"
+#include "ui/main/RulesTextDialog.h"
 #include "ui/main/StopStatesDialog.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -85,6 +94,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     ApplicationEvents = new platform::HintRouter(this);
     ApplicationEvents->setObjectName(QStringLiteral("ApplicationEvents"));
     platform::RefuseSystemKeyTyping(*this);
+    platform::OpenContextMenuOnShiftF10(*this);
 
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
@@ -100,6 +110,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(MdiArea, 1);
     setCentralWidget(client);
 
+    Shown = new DocumentFollower(this);
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -117,14 +128,13 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
             [this] { platform::Guard([this] { ApplicationEventsHint(); }); });
     platform::OnIdle(this, [this] { ApplicationEventsIdle(); });
 
-    machineTimer_ = new QTimer(this);
-    machineTimer_->setSingleShot(true);
-    machineTimer_->setInterval(16);
-    connect(machineTimer_, &QTimer::timeout, this, [this] { platform::Guard([this] { NotifyActiveMachine(); }); });
     connect(MdiArea, &QMdiArea::subWindowActivated, this,
-            [this] { platform::Guard([this] { NotifyActiveMachine(); }); });
-    connect(this, &TMain::ActiveMachineChanged, this,
-            [this](TChild* child) { platform::Guard([this, child] { ShowMachineStatus(child); }); });
+            [this] { platform::Guard([this] { FollowShownDocument(); }); });
+    connect(Shown, &DocumentFollower::Switched, this, [this] { platform::Guard([this] { ShowMachineStatus(); }); });
+    connect(Shown, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
+        if (changes.Has(corvendel::Change::Place | corvendel::Change::Replaced | corvendel::Change::Running))
+            platform::Guard([this] { ShowMachineStatus(); });
+    });
 }
 
 TMain::~TMain()
@@ -241,7 +251,7 @@ void TMain::CreateMenus()
                            QStringLiteral("Toolbar | Show or hide the toolbar"));
     ViewStatusBar = MenuItem(ViewMenu, "ViewStatusBar", QStringLiteral("&Status Bar"),
                              QStringLiteral("Status Bar | Show or hide the status bar"));
-    Diagrams = new DiagramWindows(*this, *ViewMenu, [this] { return ActiveDocument(); });
+    Diagrams = new DiagramWindows(*this, *ViewMenu, *Shown, [this] { return ActiveDocument(); });
 
     CreateMachineMenu();
 
@@ -298,13 +308,40 @@ void TMain::CreateMachineMenu()
     MachineMenu->setObjectName(QStringLiteral("MachineMenu"));
     MachineActions = new platform::ActionList(this);
     MachineActions->setObjectName(QStringLiteral("MachineActions"));
-    const auto add = [this](const char* name, const QString& caption, const QString& hint) {
-        platform::Action* action = MachineActions->Add(QLatin1String(name), caption, QStringLiteral("Machine"),
-                                                       QKeySequence(), QIcon(), hint);
+    const auto add = [this](const char* name, const QString& caption, const QString& hint,
+                            const QKeySequence& key = QKeySequence()) {
+        platform::Action* action =
+            MachineActions->Add(QLatin1String(name), caption, QStringLiteral("Machine"), key, QIcon(), hint);
         addAction(action);
         MachineMenu->addAction(action);
         return action;
     };
+
+    // The step buttons take no focus: these items are their keys. Each is
+    // enabled as its button and clicks it, so it does what the button does.
+    using ButtonOf = QAbstractButton* (*)(const TChild&);
+    const auto clicks = [this](platform::Action& action, ButtonOf button) {
+        action.SetUpdate([this, button](platform::Action& a) {
+            const TChild* child = ShownDocument();
+            a.setEnabled(child && button(*child)->isEnabled());
+        });
+        platform::OnClick(action, [this, button] {
+            if (TChild* child = ShownDocument())
+                button(*child)->click();
+        });
+    };
+    StepForwardAction = add("StepForwardAction", QStringLiteral("Step &forward"),
+                            QStringLiteral("Step forward | Take one step with the Rule that matches"),
+                            QKeySequence(Qt::Key_F8));
+    clicks(*StepForwardAction, [](const TChild& c) -> QAbstractButton* { return c.SpeedButton2; });
+    StepBackAction = add("StepBackAction", QStringLiteral("Step &back"),
+                         QStringLiteral("Step back | Undo the last step of the History"),
+                         QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    clicks(*StepBackAction, [](const TChild& c) -> QAbstractButton* { return c.SpeedButton1; });
+    ResetAction = add("ResetAction", QStringLiteral("&Reset"),
+                      QStringLiteral("Reset | Empty the History and put the head on column 0 in state 0"));
+    clicks(*ResetAction, [](const TChild& c) -> QAbstractButton* { return c.ResetButton; });
+    Separator(MachineMenu, "N8");
 
     // The run speeds: radio items, the shown document's speed checked.
     auto* speeds = new QActionGroup(this);
@@ -322,15 +359,15 @@ void TMain::CreateMachineMenu()
         platform::OnClick(*action, [this, stepsPerSecond] { SpeedActionExecute(stepsPerSecond); });
         return action;
     };
-    FullSpeedAction = speed("FullSpeedAction", QStringLiteral("Full speed"), 0,
+    FullSpeedAction = speed("FullSpeedAction", QStringLiteral("F&ull speed"), 0,
                             QStringLiteral("Full speed | Run without a pause between steps"));
-    Speed1000Action = speed("Speed1000Action", QStringLiteral("1000 steps per second"), 1000,
+    Speed1000Action = speed("Speed1000Action", QStringLiteral("1000 steps per seco&nd"), 1000,
                             QStringLiteral("1000 steps per second | Run at 1000 steps per second, showing each step"));
-    Speed100Action = speed("Speed100Action", QStringLiteral("100 steps per second"), 100,
+    Speed100Action = speed("Speed100Action", QStringLiteral("100 st&eps per second"), 100,
                            QStringLiteral("100 steps per second | Run at 100 steps per second, showing each step"));
-    Speed10Action = speed("Speed10Action", QStringLiteral("10 steps per second"), 10,
+    Speed10Action = speed("Speed10Action", QStringLiteral("10 ste&ps per second"), 10,
                           QStringLiteral("10 steps per second | Run at 10 steps per second, showing each step"));
-    Speed1Action = speed("Speed1Action", QStringLiteral("1 step per second"), 1,
+    Speed1Action = speed("Speed1Action", QStringLiteral("1 step per sec&ond"), 1,
                          QStringLiteral("1 step per second | Run at 1 step per second, showing each step"));
     Separator(MachineMenu, "N6");
 
@@ -338,6 +375,18 @@ void TMain::CreateMachineMenu()
                            QStringLiteral("Stop at states | Stop a run when a step enters one of the given states"));
     StopStatesAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
     platform::OnClick(*StopStatesAction, [this] { StopStatesActionExecute(); });
+
+    RulesAsTextAction = add("RulesAsTextAction", QStringLiteral("Rules as &text..."),
+                            QStringLiteral("Rules as text | Edit the whole Rule table as text, one Rule a line"));
+    RulesAsTextAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
+    platform::OnClick(*RulesAsTextAction, [this] { RulesAsTextActionExecute(); });
+    GoToStepAction = add("GoToStepAction", QStringLiteral("&Go to step..."),
+                         QStringLiteral("Go to step | Step back or forward until the History holds a given number of steps"));
+    GoToStepAction->SetUpdate([this](platform::Action& a) {
+        const TChild* child = ShownDocument();
+        a.setEnabled(child != nullptr && !child->Running());
+    });
+    platform::OnClick(*GoToStepAction, [this] { GoToStepActionExecute(); });
 
     Separator(MachineMenu, "N7");
     MachineTestCases = add("MachineTestCases", QStringLiteral("Test &cases..."),
@@ -447,7 +496,7 @@ TChild* TMain::CreateChild()
     MdiArea->setActiveSubWindow(child);
     ActiveChild = child;
     // The area told of the new window before it was shown.
-    NotifyActiveMachine();
+    FollowShownDocument();
     return child;
 }
 
@@ -531,7 +580,10 @@ void TMain::OpenActionExecute()
             if (!progress.Update(done, total))
                 throw files::Cancelled();
         };
-        files::ReadMachineFile(files::OpenMachineFiles(PathBytes(path), child->Machine(), tell), child->Machine());
+        corvendel::Machine& machine = child->Machine();
+        child->Document().Update(corvendel::Change::Replaced, [&] {
+            files::ReadMachineFile(files::OpenMachineFiles(PathBytes(path), machine, tell), machine);
+        });
     } catch (const files::Cancelled&) {
         // Cancel closes the new window as a failed Open does, unasked.
         child->close();
@@ -547,15 +599,13 @@ void TMain::OpenActionExecute()
         child->close();
         throw;
     }
-    if (previous && previous->windowTitle() == QLatin1String("Turing Machine1") && !previous->Machine().Modified) {
+    if (previous && previous->windowTitle() == QLatin1String("Turing Machine1") && !previous->Document().Modified()) {
         previous->close();
         --NextDocNumber;
     }
     child->setWindowTitle(FileNameOf(path));
-    child->Machine().HasFileName = true;
-    child->FilePath = path;
+    child->Document().SetPath(PathBytes(path));
     SaveDialog.FileName = path;
-    child->Refresh();
     child->Machine().ShowHead(child->Machine().HeadPos);
     ReadCasesBeside(*child, PathBytes(path));
 }
@@ -567,9 +617,9 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
     if (!std::filesystem::exists(path, ec))
         return;
     try {
-        child.Cases = files::ReadTestCasesFile(path);
-        child.KeepCasesFile = true;
+        child.Document().CasesRead(files::ReadTestCasesFile(path));
     } catch (const corvendel::Error& e) {
+        child.UnreadCasesPath = path;
         platform::ShowWarningBox(platform::Application::MessageText(
             corvendel::Error::Around("The test cases were not read: ", e, ". The machine opens without them.")));
     }
@@ -577,18 +627,25 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
 
 TMain::SaveResult TMain::SaveDocument(TChild& child)
 {
-    if (!child.Machine().HasFileName)
+    corvendel::Document& document = child.Document();
+    if (!document.HasFileName())
         return SaveDocumentAs(child);
-    child.setWindowTitle(FileNameOf(child.FilePath));
+    child.setWindowTitle(FileNameOf(child.FilePath()));
+    const std::string casesPath = files::CasesPathOf(document.Path());
+    bool saveCases = document.KeepCasesFile();
+    if (saveCases && casesPath == child.UnreadCasesPath)
+        saveCases = ReplaceUnreadCases(child, casesPath);
     try {
-        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath)));
-        files::SaveMachineFiles(PathBytes(child.FilePath), child.Machine(),
+        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath())));
+        files::SaveMachineFiles(document.Path(), document.Machine(),
                                 [&progress](std::uint64_t done, std::uint64_t total) {
                                     if (!progress.Update(done, total))
                                         throw files::Cancelled();
                                 });
-        if (child.KeepCasesFile)
-            files::SaveTestCasesFile(files::CasesPathOf(PathBytes(child.FilePath)), child.Cases);
+        if (saveCases) {
+            files::SaveTestCasesFile(casesPath, document.Cases());
+            child.UnreadCasesPath.clear();
+        }
     } catch (const files::Cancelled&) {
         // The old files are as they were and the changes still unsaved; a
         // close waiting for this save does not go on.
@@ -597,16 +654,26 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
         platform::Application::HandleException(error);
         return SaveResult::Failed;
     }
-    child.Machine().Modified = false;
+    document.Saved();
     return SaveResult::Saved;
+}
+
+bool TMain::ReplaceUnreadCases(TChild& child, const std::string& casesPath)
+{
+    const QString text = QStringLiteral("The test cases file %1 could not be read when the machine was opened.\n"
+                                        "Replace it with the %2 test cases of this document?")
+                             .arg(QFile::decodeName(QByteArray::fromStdString(casesPath)))
+                             .arg(child.Document().Cases().size());
+    return platform::MessageBox(platform::Application::Title(), text, QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 TMain::SaveResult TMain::SaveDocumentAs(TChild& child)
 {
     if (!SaveDialog.Execute(this))
         return SaveResult::Cancelled;
-    child.FilePath = SaveDialog.FileName;
-    child.Machine().HasFileName = true;
+    child.Document().SetPath(PathBytes(SaveDialog.FileName));
     return SaveDocument(child);
 }
 
@@ -753,24 +820,38 @@ void TMain::StopStatesActionExecute()
         child->Machine().Pace.Stops = dialog.States();
 }
 
-void TMain::MachineChanged(TChild& child)
+void TMain::RulesAsTextActionExecute()
 {
-    if (&child != ShownDocument())
+    const QPointer<TChild> child = ShownDocument();
+    if (!child)
         return;
-    if (!child.Running())
-        NotifyActiveMachine();
-    else if (!machineTimer_->isActive())
-        machineTimer_->start();
+    TRulesTextDialog dialog(files::RulesText(child->Machine().Rules()), this);
+    // The document may close while the dialog is open, during a run.
+    if (dialog.exec() == QDialog::Accepted && child)
+        child->RuleEditor->ReplaceRules(dialog.Rules());
 }
 
-void TMain::NotifyActiveMachine()
+void TMain::GoToStepActionExecute()
 {
-    machineTimer_->stop();
-    emit ActiveMachineChanged(ShownDocument());
+    const QPointer<TChild> child = ShownDocument();
+    if (!child || child->Running())
+        return;
+    TGoToStepDialog dialog(child->Machine().History.Size(), this);
+    if (dialog.exec() == QDialog::Accepted && child && !child->Running())
+        child->GoToStep(dialog.Step());
 }
 
-void TMain::ShowMachineStatus(TChild* child)
+void TMain::FollowShownDocument()
 {
+    // With the focus in a window of its own (a diagram), no document is in
+    // front: the views go on showing the one they follow, until it closes.
+    if (TChild* child = ShownDocument())
+        Shown->Follow(child);
+}
+
+void TMain::ShowMachineStatus()
+{
+    const TChild* child = Shown->Followed();
     MachineStatus->setText(child ? QString::fromLatin1(corvendel::MachineStatusLine(child->Machine())) : QString());
 }
 

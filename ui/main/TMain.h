@@ -19,11 +19,11 @@ class QMdiArea;
 class QMenuBar;
 class QMenu;
 class QStatusBar;
-class QTimer;
 class QToolBar;
 class QToolButton;
 class TChild;
 class DiagramWindows;
+class DocumentFollower;
 
 namespace corvendel::platform {
 class Action;
@@ -67,12 +67,18 @@ public:
     // The Machine menu's commands, which act on the document shown; updated
     // at idle with the others.
     corvendel::platform::ActionList* MachineActions;
+    // The step and reset buttons of the shown document, by keyboard.
+    corvendel::platform::Action* StepForwardAction; // F8
+    corvendel::platform::Action* StepBackAction;    // Shift+F8
+    corvendel::platform::Action* ResetAction;
     corvendel::platform::Action* FullSpeedAction;
     corvendel::platform::Action* Speed1000Action;
     corvendel::platform::Action* Speed100Action;
     corvendel::platform::Action* Speed10Action;
     corvendel::platform::Action* Speed1Action;
     corvendel::platform::Action* StopStatesAction;
+    corvendel::platform::Action* RulesAsTextAction; // "Rules as &text..."
+    corvendel::platform::Action* GoToStepAction;    // "&Go to step..."
 
     // The menu bar. Items bound to an action are that action.
     QMenuBar* MainMenu;
@@ -107,6 +113,9 @@ public:
     // The status bar's permanent section at the right: the shown document's
     // State, head, steps and History.
     QLabel* MachineStatus;
+    // The document that the status section and the diagram windows show:
+    // the one in front, told at every switch of documents.
+    DocumentFollower* Shown;
 
     corvendel::platform::FileDialog OpenDialog{corvendel::platform::FileDialog::Kind::Open};
     corvendel::platform::FileDialog SaveDialog{corvendel::platform::FileDialog::Kind::Save};
@@ -149,21 +158,16 @@ public:
     void ToolbarPopupMenuPopup();
     void SpeedActionExecute(std::int32_t stepsPerSecond);
     void StopStatesActionExecute();
-    void ShowMachineStatus(TChild* child);
+    void RulesAsTextActionExecute();
+    void GoToStepActionExecute();
+    void ShowMachineStatus();
 
     // ChildFrame
     void RunStarted(TChild& child) override;
     void RunEnded(TChild& child) override;
     void ShowWarning(const std::string& text) override;
     bool SaveForClose(TChild& child) override;
-    void MachineChanged(TChild& child) override;
     void StopStateReached(TChild& child, std::int32_t state) override;
-
-signals:
-    // The shown document's machine changed (a step, step back, Reset, Open),
-    // or another document (or none) is shown. During a run it comes at most
-    // at the screen's rate. Views of the machine follow this one signal.
-    void ActiveMachineChanged(TChild* child);
 
 protected:
     bool event(QEvent* event) override;
@@ -190,14 +194,15 @@ private:
     // Reads the test cases beside a Machine file just opened, when there are
     // any; a cases file that cannot be read gives a warning naming its line.
     void ReadCasesBeside(TChild& child, const std::string& machinePath);
+    // Asks whether Save may write over the cases file that Open could not
+    // read; No keeps that file.
+    bool ReplaceUnreadCases(TChild& child, const std::string& casesPath);
 
-    // Tells the views of the shown machine now.
-    void NotifyActiveMachine();
+    // The views of the shown document follow the one in front now.
+    void FollowShownDocument();
 
     // An exit asked during a run, carried out once no run is active.
     bool exitPending_ = false;
-    // Gathers the changes of a running machine to the screen's rate.
-    QTimer* machineTimer_;
 };
 
 // The one main frame.
