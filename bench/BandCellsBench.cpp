@@ -4,7 +4,7 @@
 // had an arena. Each open runs in a fresh child process, which reports the
 // time and its peak resident memory.
 //   band_cells_bench [folder for the files, default a new one under /tmp]
-#include "Measure.h"
+#include "bench/Measure.h"
 
 #include "core/Machine.h"
 #include "files/MachineFiles.h"

@@ -9,7 +9,7 @@ namespace corvendel {
 namespace {
 
 // A length in 7-bit groups, low first, the high bit telling that another follows.
-void PutLength(std::vector<char>& arena, std::size_t length)
+template <class Arena> void PutLength(Arena& arena, std::size_t length)
 {
     do {
         const auto group = static_cast<unsigned char>(length & 0x7F);
@@ -99,7 +99,7 @@ std::int32_t LongCells::End() const
 
 void LongCells::Compact()
 {
-    std::vector<char> arena;
+    Counted<char> arena;
     arena.reserve(arena_.size() - dead_);
     for (std::uint32_t& place : places_) {
         if (place == 0)

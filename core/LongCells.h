@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HistoryMemory.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,7 +15,7 @@ namespace corvendel {
 // text (or none). A cell costs its text, a byte or so of length and four
 // bytes of place, instead of a string in a hash map. Texts written over or
 // removed are left in the arena until they outweigh the live ones; then the
-// arena is rebuilt.
+// arena is rebuilt. Both count against the memory budget of the runs.
 class LongCells {
 public:
     bool empty() const { return count_ == 0; }
@@ -37,8 +39,9 @@ private:
     std::string_view TextAt(std::uint32_t place) const;
     void Compact();
 
-    std::vector<std::uint32_t> places_; // by column: 0, or 1 + where the length stands in arena_
-    std::vector<char> arena_;           // lengths and texts
+    template <class T> using Counted = std::vector<T, historymemory::CountedAllocator<T>>;
+    Counted<std::uint32_t> places_; // by column: 0, or 1 + where the length stands in arena_
+    Counted<char> arena_;           // lengths and texts
     std::size_t count_ = 0;
     std::size_t dead_ = 0; // arena bytes no column uses
 };

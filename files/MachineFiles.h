@@ -4,6 +4,7 @@
 #include "files/Progress.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,13 @@ using OpenedMachineFile = std::unique_ptr<MachineFileStream, MachineFileStreamDe
 // Error("Cannot create file <full path>") or Error("Stream write error");
 // a failure in the first phase (or an error `progress` raises, Cancelled
 // for a user's Cancel) leaves all four old files as they were.
-void SaveMachineFiles(const std::string& path, const Machine& machine, const Progress& progress = {});
+// A count that a Machine file cannot hold raises the writer's error before
+// any file is written.
+// `progress` hears of the lines written, the last time with all of them.
+// `placing` hears when the files are about to be put in place: from then
+// on `progress` hears nothing, and the save cannot be cancelled.
+void SaveMachineFiles(const std::string& path, const Machine& machine, const Progress& progress = {},
+                      const std::function<void()>& placing = {});
 
 // First stage of reading: the three Band files into the machine's Tracks,
 // then opens the Machine file. Raises Error when any file cannot be opened

@@ -27,6 +27,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& caption, const QStrin
 // The text with a zero-width space after every 20 characters of a run
 // without white space.
 QString BreakableText(const QString& text);
+// Draws the boxes' icons ahead, once the application object exists.
+void PrepareMessageBoxes();
 
 // The warning box: caption the application title, warning icon, OK.
 void ShowWarningBox(const QString& text);

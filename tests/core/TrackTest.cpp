@@ -106,13 +106,14 @@ TEST(Track, LongCellsWrittenOverAndCopiedFromEachOtherKeepTheirTexts)
 using test::kAddressSpaceLimit;
 using test::VmSize;
 
-// Under a limit of 64 MB more address space than the process has now:
-// 4,000,000 cells of "ab", 16 bytes a cell with the Track's growth by
-// doubling; a hash map of strings took 72.
-bool TwoByteCellsFitInSixtyFourMegabytes()
+// Under a limit of 160 MB more address space than the process has now,
+// of which the memory budget of the runs takes half: 4,000,000 cells of
+// "ab", 8 bytes a cell with the Track's growth by doubling; a hash map of
+// strings took 72.
+bool TwoByteCellsFitInTheBudget()
 {
     const std::size_t size = VmSize();
-    const rlimit space{size + (std::size_t{64} << 20), RLIM_INFINITY};
+    const rlimit space{size + (std::size_t{160} << 20), RLIM_INFINITY};
     if (size == 0 || ::setrlimit(RLIMIT_AS, &space) != 0)
         return false;
     Track t;
@@ -126,7 +127,7 @@ TEST(Track, ACellOfTwoBytesCostsAFewBytesBeyondItsText)
 {
     if (!kAddressSpaceLimit)
         GTEST_SKIP() << "no address-space limit under the sanitizer";
-    EXPECT_EXIT(std::_Exit(TwoByteCellsFitInSixtyFourMegabytes() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(TwoByteCellsFitInTheBudget() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

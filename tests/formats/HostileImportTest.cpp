@@ -2,7 +2,7 @@
 // symbols a Machine's files cannot keep, huge texts quoted in messages,
 // junk bytes, files too large, and tables whose reading must stay linear
 // (checked in a child process under limits of processor time and memory).
-#include "FormatsTestSupport.h"
+#include "tests/formats/FormatsTestSupport.h"
 
 #include "files/MachineFiles.h"
 #include "files/Progress.h"

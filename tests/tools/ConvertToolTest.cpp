@@ -1,5 +1,5 @@
 // corvendel-convert end to end, its machines run by corvendel-run.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(ConvertTool, TheMirroredChampionRuns47176870StepsTo4098Ones)
     const ProgramResult r = RunTool({"--quiet", scratch.File("bb5.tm")}, scratch);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const std::string head = "outcome: halted\nsteps: 47176870\nstate: -1\nhead: 12292\nwidth: 12300\n"
-                             "history: 47176870\ntrack1: ";
+                             "history: 47176870\nhalted-in: 4\ntrack1: ";
     ASSERT_EQ(r.out.substr(0, head.size()), head);
     const std::string track1 = r.out.substr(head.size(), r.out.find('\n', head.size()) - head.size());
     EXPECT_EQ(std::count(track1.begin(), track1.end(), '1'), 4098);
@@ -92,9 +92,10 @@ TEST(ConvertTool, HelpAndUsageErrors)
     TempDir scratch;
     const ProgramResult help = Convert({"--help"}, scratch);
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.out.rfind(
-                  "Usage: corvendel-convert [--from F] [--to F] [--start N] [--start-state NAME] [--mirror] IN OUT\n", 0),
-              0u);
+    EXPECT_EQ(
+        help.out.rfind(
+            "Usage: corvendel-convert [--from F] [--to F] [--start N] [--start-state NAME] [--mirror] IN OUT\n", 0),
+        0u);
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -127,7 +128,8 @@ TEST(ConvertTool, INAndOUTAsOneFileLeaveItAsItWas)
     ASSERT_EQ(Convert({scratch.File("bb.bb"), scratch.File("x.tm")}, scratch).exitStatus, 0);
     const std::string before = ReadBytes(scratch.File("x.tm"));
     std::filesystem::create_symlink(scratch.File("x.tm"), scratch.File("link.tm"));
-    for (const std::string& out : {scratch.File("x.tm"), scratch.Path().string() + "/./x.tm", scratch.File("link.tm")}) {
+    for (const std::string& out :
+         {scratch.File("x.tm"), scratch.Path().string() + "/./x.tm", scratch.File("link.tm")}) {
         const ProgramResult r = Convert({"--to", "tm", scratch.File("x.tm"), out}, scratch);
         EXPECT_EQ(r.exitStatus, 2);
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "corvendel-convert: IN and OUT name the same file '" + out + "'");
@@ -151,13 +153,15 @@ TEST(ConvertTool, StartStateOfALineFormatFileAndTheReport)
     const ProgramResult chosen =
         Convert({"--start-state", "carry", scratch.File("inc.txt"), scratch.File("carry.tm")}, scratch);
     ASSERT_EQ(chosen.exitStatus, 0) << chosen.err;
-    EXPECT_NE(chosen.err.find("  the start state is \"carry\", as chosen for the import\nState numbers:\n  0 \"carry\"\n"), std::string::npos)
+    EXPECT_NE(
+        chosen.err.find("  the start state is \"carry\", as chosen for the import\nState numbers:\n  0 \"carry\"\n"),
+        std::string::npos)
         << chosen.err;
     const ProgramResult missing =
         Convert({"--start-state", "q9", scratch.File("inc.txt"), scratch.File("q9.tm")}, scratch);
     EXPECT_EQ(missing.exitStatus, 2);
-    EXPECT_EQ(missing.err, "corvendel-convert: " + scratch.File("inc.txt") +
-                               ": the start state \"q9\" is no state of the machine\n");
+    EXPECT_EQ(missing.err, "corvendel-convert: " + scratch.File("inc.txt")
+                               + ": the start state \"q9\" is no state of the machine\n");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // case onto the band; and the cases file beside the Machine file through
 // Save, Save As and Open.
 
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "batch/TrackText.h"
 #include "files/MachineFiles.h"
@@ -12,6 +12,8 @@
 #include "platform/StringGrid.h"
 #include "ui/cases/CaseTableModel.h"
 #include "ui/cases/TCases.h"
+#include "ui/child/RuleEditor.h"
+#include "platform/ReportListView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,6 +52,19 @@ void AddBlankOrLoop(corvendel::Machine& m)
 {
     m.Rules().Add("0", {" ##", "x##", "S", "0"});
     m.Rules().Add("0", {"1##", "###", "N", "0"});
+}
+
+// On a "c" in column 0: counts in binary for ever from column 1 on, lowest
+// digit first; it never comes back to a configuration it had.
+void AddCounter(corvendel::Machine& m)
+{
+    m.Rules().Add("0", {"c##", "###", "R", "1"});
+    m.Rules().Add("1", {"1##", "0##", "R", "1"});
+    m.Rules().Add("1", {"0##", "1##", "L", "2"});
+    m.Rules().Add("1", {" ##", "1##", "L", "2"});
+    m.Rules().Add("2", {"0##", "###", "L", "2"});
+    m.Rules().Add("2", {"1##", "###", "L", "2"});
+    m.Rules().Add("2", {"c##", "###", "R", "1"});
 }
 
 QString Cell(CaseTableModel& model, int row, int column)
@@ -127,11 +142,13 @@ private slots:
     void runAllShowsAVerdictPerCase()
     {
         AddBlankOrLoop(initial->Machine());
+        AddCounter(initial->Machine());
         initial->Document().Cases() = {
             Case("blank", "", Outcome::Halted, "x"),
-            Case("ends by its limit", "1", Outcome::Halted, std::nullopt, 1000),
-            Case("expects its limit", "1", Outcome::Limit, std::nullopt, 500),
+            Case("ends by its limit", "c", Outcome::Halted, std::nullopt, 1000),
+            Case("expects its limit", "c", Outcome::Limit, std::nullopt, 500),
             Case("wrong track", "", Outcome::Halted, "y"),
+            Case("loops", "1", Outcome::Halted, std::nullopt, 1000),
         };
         TCases* window = OpenCases();
         QVERIFY(window);
@@ -139,18 +156,23 @@ private slots:
         QTRY_VERIFY(!window->Running());
         CaseTableModel& model = window->Model();
         QStringList results;
-        for (int row = 0; row < 4; ++row)
+        for (int row = 0; row < 5; ++row)
             results.append(Cell(model, row, CaseTableModel::ResultCol));
-        QCOMPARE(results, QStringList({"\u2713", "\u2717", "\u2713", "\u2717"}));
+        QCOMPARE(results, QStringList({QStringLiteral("\u2713"), QStringLiteral("\u2717"), QStringLiteral("\u2713"),
+                                       QStringLiteral("\u2717"), QStringLiteral("\u2717")}));
         QCOMPARE(Cell(model, 1, CaseTableModel::EndedCol), QStringLiteral("limit"));
         QCOMPARE(Cell(model, 1, CaseTableModel::StepsCol), QStringLiteral("1000"));
         QCOMPARE(Cell(model, 1, CaseTableModel::MessageCol), QStringLiteral("outcome is limit, not halted"));
         QCOMPARE(Cell(model, 2, CaseTableModel::StepsCol), QStringLiteral("500"));
         QCOMPARE(Cell(model, 3, CaseTableModel::Read1Col), QStringLiteral("x"));
         QCOMPARE(Cell(model, 3, CaseTableModel::MessageCol), QStringLiteral("track1 is 'x', not 'y'"));
-        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 passed, 2 failed"));
-        QCOMPARE(window->ProgressBar->value(), 4);
-        QCOMPARE(window->ProgressBar->maximum(), 4);
+        // A loop ends its case at once.
+        QCOMPARE(Cell(model, 4, CaseTableModel::EndedCol), QStringLiteral("loop"));
+        QCOMPARE(Cell(model, 4, CaseTableModel::StepsCol), QStringLiteral("1"));
+        QCOMPARE(Cell(model, 4, CaseTableModel::MessageCol), QStringLiteral("outcome is loop, not halted"));
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 passed, 3 failed"));
+        QCOMPARE(window->ProgressBar->value(), 5);
+        QCOMPARE(window->ProgressBar->maximum(), 5);
         // The document itself took no step.
         QCOMPARE(initial->Machine().History.Size(), std::size_t{0});
         QCOMPARE(initial->Machine().ReadCell(0, 0), std::string_view(" "));
@@ -159,10 +181,52 @@ private slots:
         QVERIFY(!window->CancelButton->isEnabled());
     }
 
+    void runAllTellsTheRulesThatNeverFired()
+    {
+        corvendel::Machine& m = initial->Machine();
+        AddBlankOrLoop(m);
+        AddCounter(m);
+        // The blank fires the halting Rule; three steps of the counter fire
+        // its first Rule and those on a blank and on the "c".
+        initial->Document().Cases() = {Case("blank", "", Outcome::Halted, "x"),
+                                       Case("count", "c", Outcome::Limit, std::nullopt, 3)};
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->RunAllButton);
+        QTRY_VERIFY(!window->Running());
+        QCOMPARE(window->CoverageLabel->text(), QStringLiteral("5 of 9 Rules never fired"));
+        const auto grey = [&] {
+            QStringList greyed;
+            auto* list = initial->RuleEditor->StateListView->model();
+            for (int row = 0; row < list->rowCount(); ++row)
+                if (list->index(row, 0).data(Qt::ForegroundRole).isValid())
+                    greyed.append(list->index(row, 0).data().toString() + QStringLiteral(" ")
+                                  + list->index(row, 1).data().toString());
+            return greyed;
+        };
+        QCOMPARE(grey(), QStringList({QStringLiteral("0 1##"), QStringLiteral("1 1##"), QStringLiteral("1 0##"),
+                                      QStringLiteral("2 0##"), QStringLiteral("2 1##")}));
+
+        // An edit of the cases ends it.
+        Click(window->AddButton);
+        QCOMPARE(window->CoverageLabel->text(), QString());
+        QVERIFY(grey().isEmpty());
+
+        // So does an edit of the Rules, in the rule editor.
+        initial->Document().Cases().pop_back();
+        Click(window->RunAllButton);
+        QTRY_VERIFY(!window->Running());
+        QCOMPARE(window->CoverageLabel->text(), QStringLiteral("5 of 9 Rules never fired"));
+        auto* list = initial->RuleEditor->StateListView->model();
+        list->setData(list->index(0, 0), QStringLiteral("0"), Qt::EditRole);
+        QCOMPARE(window->CoverageLabel->text(), QString());
+        QVERIFY(grey().isEmpty());
+    }
+
     void cancelEndsACaseThatWouldNeverEnd()
     {
-        AddBlankOrLoop(initial->Machine());
-        initial->Document().Cases() = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        AddCounter(initial->Machine());
+        initial->Document().Cases() = {Case("for ever", "c", Outcome::Halted, std::nullopt, UINT64_MAX)};
         TCases* window = OpenCases();
         QVERIFY(window);
         Click(window->RunAllButton);
@@ -184,8 +248,8 @@ private slots:
 
     void closingTheDocumentEndsItsRun()
     {
-        AddBlankOrLoop(initial->Machine());
-        initial->Document().Cases() = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        AddCounter(initial->Machine());
+        initial->Document().Cases() = {Case("for ever", "c", Outcome::Halted, std::nullopt, UINT64_MAX)};
         const QPointer<TCases> window = OpenCases();
         QVERIFY(window);
         Click(window->RunAllButton);
@@ -252,7 +316,7 @@ private slots:
         QCOMPARE(initial->Document().Cases().size(), std::size_t{4});
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].text,
-                 QStringLiteral("line 2: the outcome 'halt' is not halted, limit, no-match or error."));
+                 QStringLiteral("line 2: the outcome 'halt' is not halted, limit, loop, no-match or error."));
 
         window->CaseGrid->selectRow(1);
         window->CaseGrid->selectionModel()->select(window->Model().index(3, 0),
@@ -307,7 +371,7 @@ private slots:
         frame->FileSaveAs->trigger();
         QVERIFY(!initial->Document().Modified());
         QCOMPARE(window->windowTitle(), QStringLiteral("Test cases - m.tm"));
-        QCOMPARE(Contents(path + ".cases"),
+        QCOMPARE(Contents(path + QStringLiteral(".cases")),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"
                             "blank\t\t\t\thalted\tx\t*\t*\t1000000\r\n"
                             "\t1\xe9\t\t\tlimit\t\t*\t*\t9\r\n"));
@@ -324,7 +388,7 @@ private slots:
         QVERIFY(second);
         second->Model().Remove({0, 1});
         frame->SaveAction->trigger();
-        QCOMPARE(Contents(path + ".cases"),
+        QCOMPARE(Contents(path + QStringLiteral(".cases")),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"));
     }
 
@@ -356,7 +420,8 @@ private slots:
         responder->FileAnswers.push_back(path);
         frame->FileSaveAs->trigger();
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files),
-                 QStringList({"plain.tm", "plain.tm.1", "plain.tm.2", "plain.tm.data"}));
+                 QStringList({QStringLiteral("plain.tm"), QStringLiteral("plain.tm.1"), QStringLiteral("plain.tm.2"),
+                              QStringLiteral("plain.tm.data")}));
         // The Machine file has the bytes it always had.
         corvendel::Machine same;
         AddBlankOrLoop(same);
@@ -373,7 +438,7 @@ private slots:
         const QString path = PathOf(QStringLiteral("ro \u00e9 \u0416/bad.tm"));
         files::SaveMachineFiles(Bytes(path), m);
         const QByteArray bad = "name\ttrack1\nfirst\t1\nsecond\n";
-        Write(path + ".cases", bad);
+        Write(path + QStringLiteral(".cases"), bad);
         TChild* opened = Open(path);
         QVERIFY(opened && opened != initial);
         QCOMPARE(opened->windowTitle(), QStringLiteral("bad.tm"));
@@ -389,7 +454,7 @@ private slots:
         opened->Document().Edit(corvendel::Change::None, [] {});
         frame->SaveAction->trigger();
         QVERIFY(!opened->Document().Modified());
-        QCOMPARE(Contents(path + ".cases"), bad);
+        QCOMPARE(Contents(path + QStringLiteral(".cases")), bad);
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
 
         // Once a case is added, Save asks before it replaces the unread
@@ -408,7 +473,7 @@ private slots:
         QCOMPARE(responder->Boxes[1].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(responder->Boxes[1].defaultButton, QMessageBox::No);
         QVERIFY(!opened->Document().Modified());
-        QCOMPARE(Contents(path + ".cases"), bad);
+        QCOMPARE(Contents(path + QStringLiteral(".cases")), bad);
         corvendel::Machine saved;
         files::ReadMachineFile(files::OpenMachineFiles(Bytes(path), saved), saved);
         QCOMPARE(saved.Rules().Count(), std::size_t{3});
@@ -416,7 +481,7 @@ private slots:
         responder->Answers.push_back(QMessageBox::Yes);
         frame->SaveAction->trigger();
         QCOMPARE(responder->Boxes.size(), std::size_t{3});
-        QCOMPARE(files::ReadTestCasesFile(Bytes(path + ".cases")).size(), std::size_t{1});
+        QCOMPARE(files::ReadTestCasesFile(Bytes(path + QStringLiteral(".cases"))).size(), std::size_t{1});
         // The file is the document's now: the next Save asks nothing.
         frame->SaveAction->trigger();
         QCOMPARE(responder->Boxes.size(), std::size_t{3});
@@ -428,7 +493,7 @@ private slots:
         AddBlankOrLoop(m);
         const QString path = PathOf(QStringLiteral("blank.tm"));
         files::SaveMachineFiles(Bytes(path), m);
-        Write(path + ".cases", "name\ttrack1\r\nfirst\t1\r\n\r\nsecond\t\n\n");
+        Write(path + QStringLiteral(".cases"), "name\ttrack1\r\nfirst\t1\r\n\r\nsecond\t\n\n");
         TChild* opened = Open(path);
         QVERIFY(opened);
         QCOMPARE(opened->Document().Cases().size(), std::size_t{2});

@@ -74,12 +74,14 @@ public:
     // MachineHost
     void ShowHead(std::int32_t column) override;
     void ShowWarning(const std::string& text) override;
+    std::string DocumentName() const override;
     void Beep() override;
     void ProcessMessages() override;
     void EnterRunningLook() override;
     void LeaveRunningLook() override;
     void Wait(std::chrono::nanoseconds most) override;
     void StopStateReached(std::int32_t state) override;
+    void LoopStopped(const corvendel::Loop& loop) override;
 
     // Event handlers.
     void FormCreate();
