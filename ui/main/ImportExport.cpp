@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgressBox.h"
+#include "platform/ReportDialog.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
 #include "ui/main/PathText.h"
@@ -31,16 +32,20 @@ formats::Format OtherFormatOf(const QString& path)
     return *format;
 }
 
-// The lines of a report or of notes for a box: the first few dozen, then
-// how many more there are, so that the box fits on the screen.
-QString Lines(const std::vector<std::string>& lines)
+// At most this many lines of notes in a box, which must fit on the screen,
+// and of a report in its scrolling view, which must stay quick to show.
+constexpr std::size_t kBoxLines = 40;
+constexpr std::size_t kReportLines = 10'000;
+
+// The lines for a box or a report: the first `shown`, then how many more
+// there are.
+QString Lines(const std::vector<std::string>& lines, std::size_t shown)
 {
-    constexpr std::size_t kShown = 40;
     QString text;
-    for (std::size_t i = 0; i < std::min(lines.size(), kShown); ++i)
+    for (std::size_t i = 0; i < std::min(lines.size(), shown); ++i)
         text += platform::FromBytes(lines[i]) + QLatin1Char('\n');
-    if (lines.size() > kShown)
-        text += QStringLiteral("... and %1 more lines\n").arg(lines.size() - kShown);
+    if (lines.size() > shown)
+        text += QStringLiteral("... and %1 more lines\n").arg(lines.size() - shown);
     return text;
 }
 
@@ -110,9 +115,9 @@ void TMain::FileImportClick()
     const QFileInfo info(path);
     SaveDialog.FileName = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tm");
     child->Machine().ShowHead(child->Machine().HeadPos);
-    platform::MessageBox(QStringLiteral("Import"),
-                         QStringLiteral("Imported %1.\n\n").arg(FileNameOf(path)) + Lines(report.lines),
-                         QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+    // A machine of many states has a long report: it scrolls, OK in view.
+    platform::ShowReport(this, QStringLiteral("Import"), QStringLiteral("Imported %1.").arg(FileNameOf(path)),
+                         Lines(report.lines, kReportLines));
 }
 
 void TMain::FileExportClick()
@@ -128,6 +133,6 @@ void TMain::FileExportClick()
     if (!notes.empty())
         platform::MessageBox(QStringLiteral("Export"),
                              QStringLiteral("Exported to %1; not all of it could be written as it is:\n\n").arg(FileNameOf(path)) +
-                                 Lines(notes),
+                                 Lines(notes, kBoxLines),
                              QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
 }
