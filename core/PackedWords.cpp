@@ -36,12 +36,12 @@ PackedWords::Packed::~Packed()
     historymemory::Give(bytes);
 }
 
-PackedWords::Packed PackedWords::Pack(const std::uint32_t* words, std::size_t n)
+template <bool AnyWord> PackedWords::Packed PackedWords::PackWords(const std::uint32_t* words, std::size_t n)
 {
     // The dictionary, built by open addressing over a table four times as
     // large as it may grow. A free slot holds the word kFree, so a hit takes
-    // one comparison; that word itself (a state of -1 on the side stack)
-    // keeps its code apart.
+    // one comparison; that word itself (a state of -1 on the side stack),
+    // where it may come, keeps its code apart.
     constexpr std::size_t kMaxDistinct = 256;
     constexpr unsigned kSlotBits = 10;
     constexpr std::uint32_t kMask = (1u << kSlotBits) - 1;
@@ -56,7 +56,7 @@ PackedWords::Packed PackedWords::Pack(const std::uint32_t* words, std::size_t n)
     int freeWordCode = -1;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t word = words[i];
-        if (word == kFree) [[unlikely]] {
+        if (AnyWord && word == kFree) [[unlikely]] {
             if (freeWordCode < 0) {
                 if (distinct == kMaxDistinct) {
                     plain = true;
@@ -149,7 +149,7 @@ void PackedWords::Unpack(const Packed& p, std::uint32_t* words)
 PackedWords::PackedWords(PackedWords&& other) noexcept
     : recent_(std::move(other.recent_)), top_(std::exchange(other.top_, 0)),
       recentCapacity_(std::exchange(other.recentCapacity_, 0)), mostEntries_(other.mostEntries_),
-      packed_(std::move(other.packed_)), packedEntries_(std::exchange(other.packedEntries_, 0))
+      anyWord_(other.anyWord_), packed_(std::move(other.packed_)), packedEntries_(std::exchange(other.packedEntries_, 0))
 {
     other.packed_.clear();
 }
@@ -162,6 +162,7 @@ PackedWords& PackedWords::operator=(PackedWords&& other) noexcept
         top_ = std::exchange(other.top_, 0);
         recentCapacity_ = std::exchange(other.recentCapacity_, 0);
         mostEntries_ = other.mostEntries_;
+        anyWord_ = other.anyWord_;
         packed_ = std::move(other.packed_);
         packedEntries_ = std::exchange(other.packedEntries_, 0);
         other.packed_.clear();

@@ -37,7 +37,12 @@ class PackedWords {
 public:
     static constexpr std::size_t kBlockEntries = std::size_t{1} << 14;
 
-    explicit PackedWords(std::size_t most = std::numeric_limits<std::size_t>::max()) : mostEntries_(most) {}
+    // `most` words at the most; `anyWord` false promises that the word
+    // 0xFFFFFFFF is never pushed, which spares packing a test a word.
+    explicit PackedWords(std::size_t most = std::numeric_limits<std::size_t>::max(), bool anyWord = true)
+        : mostEntries_(most), anyWord_(anyWord)
+    {
+    }
     PackedWords(PackedWords&& other) noexcept;
     PackedWords& operator=(PackedWords&& other) noexcept;
     ~PackedWords();
@@ -190,7 +195,11 @@ private:
         }
     };
 
-    static Packed Pack(const std::uint32_t* words, std::size_t n);
+    Packed Pack(const std::uint32_t* words, std::size_t n) const
+    {
+        return anyWord_ ? PackWords<true>(words, n) : PackWords<false>(words, n);
+    }
+    template <bool AnyWord> static Packed PackWords(const std::uint32_t* words, std::size_t n);
     static void Unpack(const Packed& p, std::uint32_t* words);
     // Reverses the order of the block's words in place.
     static void TurnRound(Packed& p);
@@ -206,6 +215,7 @@ private:
     std::size_t top_ = 0;
     std::size_t recentCapacity_ = 0; // words the buffer may take before MakeRoom
     std::size_t mostEntries_;
+    bool anyWord_;
     std::vector<Packed, historymemory::CountedAllocator<Packed>> packed_; // oldest first
     std::size_t packedEntries_ = 0;
 };
