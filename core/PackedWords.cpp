@@ -36,7 +36,8 @@ PackedWords::Packed::~Packed()
     historymemory::Give(bytes);
 }
 
-template <bool AnyWord> PackedWords::Packed PackedWords::PackWords(const std::uint32_t* words, std::size_t n)
+template <bool AnyWord>
+PackedWords::Packed PackedWords::PackWords(ChunkArena& arena, const std::uint32_t* words, std::size_t n)
 {
     // The dictionary, built by open addressing over a table four times as
     // large as it may grow. A free slot holds the word kFree, so a hit takes
@@ -95,7 +96,8 @@ template <bool AnyWord> PackedWords::Packed PackedWords::PackWords(const std::ui
     const std::size_t words32 = p.distinct + (codeBytes + 3) / 4;
     historymemory::Take(words32 * 4);
     try {
-        p.data = std::make_unique_for_overwrite<std::uint32_t[]>(words32);
+        p.data = std::unique_ptr<std::uint32_t[], ChunkFree>(static_cast<std::uint32_t*>(arena.Allocate(words32 * 4)),
+                                                             ChunkFree{words32 * 4});
     } catch (...) {
         historymemory::Give(words32 * 4);
         throw;
@@ -147,7 +149,7 @@ void PackedWords::Unpack(const Packed& p, std::uint32_t* words)
 }
 
 PackedWords::PackedWords(PackedWords&& other) noexcept
-    : recent_(std::move(other.recent_)), top_(std::exchange(other.top_, 0)),
+    : arena_(std::move(other.arena_)), recent_(std::move(other.recent_)), top_(std::exchange(other.top_, 0)),
       recentCapacity_(std::exchange(other.recentCapacity_, 0)), mostEntries_(other.mostEntries_),
       anyWord_(other.anyWord_), packed_(std::move(other.packed_)), packedEntries_(std::exchange(other.packedEntries_, 0))
 {
@@ -158,6 +160,7 @@ PackedWords& PackedWords::operator=(PackedWords&& other) noexcept
 {
     if (this != &other) {
         Clear();
+        arena_ = std::move(other.arena_);
         recent_ = std::move(other.recent_);
         top_ = std::exchange(other.top_, 0);
         recentCapacity_ = std::exchange(other.recentCapacity_, 0);
@@ -180,7 +183,8 @@ void PackedWords::MakeRoom()
     if (!recent_) {
         historymemory::Take(kRecentBytes);
         try {
-            recent_ = std::make_unique_for_overwrite<std::uint32_t[]>(kRecentWords);
+            recent_ = std::unique_ptr<std::uint32_t[], ChunkFree>(
+                static_cast<std::uint32_t*>(arena_.Allocate(kRecentBytes)), ChunkFree{kRecentBytes});
         } catch (...) {
             historymemory::Give(kRecentBytes);
             throw;
@@ -267,6 +271,7 @@ void PackedWords::Clear() noexcept
     packed_.clear();
     packed_.shrink_to_fit();
     packedEntries_ = 0;
+    arena_.Release();
 }
 
 void PackedWords::TurnRound(Packed& p)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChunkArena.h"
 #include "HistoryMemory.h"
 
 #include <cstddef>
@@ -28,9 +29,10 @@ public:
 // words, or an 8-bit code into one of up to 256, and keeps the plain words
 // only when it has more distinct ones; a block of one word over and over
 // keeps just that word. Popping into an empty buffer unpacks the newest
-// packed block into it. All memory is counted against the budget of the
-// runs (HistoryMemory.h): a push that would pass it raises HistoryFull and
-// changes nothing.
+// packed block into it. The blocks and the buffer live in chunks of their
+// own (ChunkArena), which go back to the system as soon as they are empty.
+// All memory is counted against the budget of the runs (HistoryMemory.h):
+// a push that would pass it raises HistoryFull and changes nothing.
 class PackedWords {
     struct Packed;
 
@@ -167,7 +169,7 @@ private:
     // A block of words in its packed form: the dictionary, then the codes.
     // Its memory is counted in the budget while it lives.
     struct Packed {
-        std::unique_ptr<std::uint32_t[]> data;
+        std::unique_ptr<std::uint32_t[], ChunkFree> data;
         std::uint32_t count = 0;    // words
         std::uint32_t distinct = 0; // dictionary words; 0 when data holds the plain words
         std::uint32_t bits = 32;    // 0 for one word throughout, 4, 8, or 32 for plain words
@@ -195,11 +197,11 @@ private:
         }
     };
 
-    Packed Pack(const std::uint32_t* words, std::size_t n) const
+    Packed Pack(const std::uint32_t* words, std::size_t n)
     {
-        return anyWord_ ? PackWords<true>(words, n) : PackWords<false>(words, n);
+        return anyWord_ ? PackWords<true>(arena_, words, n) : PackWords<false>(arena_, words, n);
     }
-    template <bool AnyWord> static Packed PackWords(const std::uint32_t* words, std::size_t n);
+    template <bool AnyWord> static Packed PackWords(ChunkArena& arena, const std::uint32_t* words, std::size_t n);
     static void Unpack(const Packed& p, std::uint32_t* words);
     // Reverses the order of the block's words in place.
     static void TurnRound(Packed& p);
@@ -211,7 +213,9 @@ private:
     void SetRoom() noexcept;
     void AddPacked(Packed p);
 
-    std::unique_ptr<std::uint32_t[]> recent_;
+    // Declared first, so that it outlives the blocks it holds.
+    ChunkArena arena_;
+    std::unique_ptr<std::uint32_t[], ChunkFree> recent_;
     std::size_t top_ = 0;
     std::size_t recentCapacity_ = 0; // words the buffer may take before MakeRoom
     std::size_t mostEntries_;
