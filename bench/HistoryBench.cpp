@@ -4,7 +4,7 @@
 // that walks right over a Band of random symbols (216 and 64,000 distinct
 // triples), and a machine of a hundred states. Prints bytes per entry for
 // each and the time of the run.
-#include "BusyBeaver.h"
+#include "bench/BusyBeaver.h"
 
 #include "files/MachineFiles.h"
 

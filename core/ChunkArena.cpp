@@ -1,5 +1,7 @@
-#include "ChunkArena.h"
+#include "core/ChunkArena.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -7,25 +9,22 @@
 
 namespace corvendel {
 
+// At a chunk's start. `live` counts the bytes of its blocks not yet freed,
+// and one more while its arena still takes blocks from it: whoever brings
+// it to 0 unmaps the chunk.
 struct ChunkArena::Header {
+    std::atomic<std::size_t> live;
     std::size_t used; // bytes from the chunk's start, this header included
-    std::size_t live; // bytes of blocks not yet freed
-    bool current;     // blocks are still taken from it
 };
 
 namespace {
 
 constexpr std::size_t kAlign = 16;
-constexpr std::size_t kHeaderBytes = (sizeof(std::size_t) * 3 + kAlign - 1) / kAlign * kAlign;
+constexpr std::size_t kHeaderBytes = (sizeof(std::size_t) * 2 + kAlign - 1) / kAlign * kAlign;
 
 std::size_t Rounded(std::size_t bytes)
 {
     return (bytes + kAlign - 1) / kAlign * kAlign;
-}
-
-void Unmap(void* chunk) noexcept
-{
-    munmap(chunk, ChunkArena::kChunkBytes);
 }
 
 // A chunk aligned on its size, so that a block finds its header.
@@ -44,22 +43,29 @@ void* MapChunk()
     return reinterpret_cast<void*>(aligned);
 }
 
+// Takes `bytes` off the chunk's count; the last one unmaps it.
+void Drop(std::atomic<std::size_t>& live, std::size_t bytes) noexcept
+{
+    if (live.fetch_sub(bytes, std::memory_order_acq_rel) == bytes)
+        munmap(&live, ChunkArena::kChunkBytes);
+}
+
 } // namespace
 
 void* ChunkArena::Allocate(std::size_t bytes)
 {
+    static_assert(offsetof(Header, live) == 0);
     bytes = Rounded(bytes);
     if (bytes > kChunkBytes / 4)
         throw std::bad_alloc();
     if (!current_ || current_->used + bytes > kChunkBytes) {
-        auto* chunk = static_cast<Header*>(MapChunk());
-        *chunk = Header{kHeaderBytes, 0, true};
+        auto* chunk = new (MapChunk()) Header{{1}, kHeaderBytes};
         Release();
         current_ = chunk;
     }
     void* block = reinterpret_cast<char*>(current_) + current_->used;
     current_->used += bytes;
-    current_->live += bytes;
+    current_->live.fetch_add(bytes, std::memory_order_relaxed);
     return block;
 }
 
@@ -68,22 +74,14 @@ void ChunkArena::Free(void* block, std::size_t bytes) noexcept
     if (!block)
         return;
     auto* chunk = reinterpret_cast<Header*>(reinterpret_cast<std::uintptr_t>(block) & ~(kChunkBytes - 1));
-    chunk->live -= Rounded(bytes);
-    if (chunk->live > 0)
-        return;
-    if (chunk->current)
-        chunk->used = kHeaderBytes; // taken from afresh
-    else
-        Unmap(chunk);
+    Drop(chunk->live, Rounded(bytes));
 }
 
 void ChunkArena::Release() noexcept
 {
     if (!current_)
         return;
-    current_->current = false;
-    if (current_->live == 0)
-        Unmap(current_);
+    Drop(current_->live, 1);
     current_ = nullptr;
 }
 

@@ -9,7 +9,9 @@ namespace corvendel {
 // the system on their own: a chunk whose blocks are all freed goes back to
 // the system at once, address space and all. The heap would keep the
 // address space of many small freed blocks, which under an address-space
-// limit counts against the next run.
+// limit counts against the next run. Blocks are taken on one thread; they
+// may be freed on any, since stacks share their packed blocks with other
+// threads.
 class ChunkArena {
 public:
     static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;

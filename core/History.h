@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HistoryMemory.h"
-#include "PackedWords.h"
+#include "core/HistoryMemory.h"
+#include "core/PackedWords.h"
 
 #include <cstdint>
 #include <memory>
@@ -71,6 +71,25 @@ public:
         PushAside(word, state);
     }
 
+    // The words of fast steps, written by the run itself: room for up to
+    // `left` of them, then WroteWords with how many it wrote. Only for a
+    // state below kStateAside, three one-byte symbols packed as bytes 0..2
+    // and a move of -1, 0 or +1.
+    std::uint32_t* WordRoom(std::size_t& left)
+    {
+        left = words_.RoomLeft();
+        return words_.Room();
+    }
+    void WroteWords(std::size_t count) { words_.Wrote(count); }
+    static std::uint32_t WordOf(std::int32_t stateBefore, std::uint32_t symbols, std::int32_t move)
+    {
+        return symbols | static_cast<std::uint32_t>(move + 1) << kMoveShift
+            | static_cast<std::uint32_t>(stateBefore) << kStateShift;
+    }
+    // The states from this one on, and every negative one, keep their
+    // entries' state on the side stack.
+    static constexpr std::uint32_t kStateAside = 63;
+
     HistoryEntry Top() const;
     void Pop();
     void Clear();
@@ -78,6 +97,13 @@ public:
     // newest first, calls this once at the end. Should memory run out on
     // the way, the History is left empty and the error raised.
     void Reverse();
+
+    // The History as it stands, for a thread of its own to read while this
+    // one goes on changing: it shares the packed blocks of the words and of
+    // the side stack of states, which never change once packed, and copies
+    // the newest words (two blocks at the most) and the odd entries, so that
+    // it costs a few hundred kilobytes at the most however long the run.
+    HistoryStack Share() const;
 
     // Visits every entry from the newest to the oldest, as a file stores them.
     template <class Visit> void ForEachNewestFirst(Visit visit) const
@@ -113,7 +139,6 @@ private:
     static constexpr unsigned kMoveShift = 24;
     static constexpr unsigned kStateShift = 26;
     static constexpr std::uint32_t kOddMove = 3;     // the move field of an odd entry
-    static constexpr std::uint32_t kStateAside = 63; // the state field of a state on the side stack
 
     static std::uint32_t WordOf(const char symbols[3], std::int32_t move)
     {

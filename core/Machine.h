@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Band.h"
-#include "History.h"
-#include "LoopWatch.h"
-#include "MachineHost.h"
-#include "RuleIndex.h"
-#include "RuleTable.h"
-#include "RunPace.h"
+#include "core/Band.h"
+#include "core/History.h"
+#include "core/LoopWatch.h"
+#include "core/MachineHost.h"
+#include "core/RuleIndex.h"
+#include "core/RuleTable.h"
+#include "core/RunPace.h"
 
 #include <chrono>
 #include <new>
@@ -177,6 +177,10 @@ private:
     };
 
     bool FastStep(Registers& r, RuleIndex& index);
+    // Fast steps in a burst, up to `most`: they end before the first step
+    // that needs more than the common case; FastStep takes that one.
+    template <class StopAfter>
+    std::int64_t Burst(Registers& r, RuleIndex& index, std::int64_t most, StopAfter& stopAfter, bool& stopped);
     // StepMany, ending early after a step for whose new State stopAfter is
     // true; `stopped` tells that it did.
     template <class StopAfter> std::int64_t Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped);
