@@ -143,7 +143,8 @@ Program ReadDocument(const YAML::Node& root)
             }
             const Action action = ReadAction(rule.second, &synonyms);
             for (char read : reads) {
-                Transition t{state, read, action.write, action.move, action.next.value_or(state), LineOf(rule.first), {}};
+                Transition t{state, read, action.write, action.move, action.next.value_or(state),
+                             LineOf(rule.first), {}};
                 auto [at, added] = where.emplace(read, own.size());
                 if (added) {
                     own.push_back(std::move(t));

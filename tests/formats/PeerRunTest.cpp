@@ -236,7 +236,8 @@ TEST(PeerImport, MoreFinalStatesThanCharactersAreMarkedByTheirNumbers)
         formats::Program program = formats::ReadProgram(Format::Yaml, text);
         program.input = std::string(static_cast<std::size_t>(c.ones), '1');
         Machine machine;
-        const std::string report = formats::ImportProgram(program, formats::ImportOptions{kStart, false}, machine).Text();
+        const std::string report =
+            formats::ImportProgram(program, formats::ImportOptions{kStart, false}, machine).Text();
         EXPECT_NE(report.find("  " + std::string(c.mark) + " \"f" + std::to_string(c.ones) + "\" (halting)\n"),
                   std::string::npos)
             << report;
