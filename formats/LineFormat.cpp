@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace corvendel::formats {
 
@@ -67,27 +68,18 @@ std::optional<std::string> TapeOfComment(std::string_view comment)
 // then the "*" lines (their symbol, then "* *").
 void ExpandAnyState(Program& program, std::vector<Transition>& anyState)
 {
-    std::vector<std::string> states = program.states;
-    auto see = [&](const std::string& state) {
-        if (state != "*" && std::find(states.begin(), states.end(), state) == states.end())
-            states.push_back(state);
-    };
+    // What each state reads by lines of its own; none stands for "*".
+    std::map<std::string, std::set<std::optional<char>>> own;
     for (const Transition& t : program.transitions)
-        see(t.next);
-    for (const Transition& t : anyState)
-        see(t.next);
-    see(program.start);
+        own[t.state].insert(t.read);
     std::stable_partition(anyState.begin(), anyState.end(), [](const Transition& t) { return t.read.has_value(); });
     for (const Transition& any : anyState) {
         std::string taken;
-        for (const std::string& state : states) {
+        for (const std::string& state : program.states) {
             if (program.IsHalting(state))
                 continue;
-            const bool own = std::any_of(program.transitions.begin(), program.transitions.end(),
-                                         [&](const Transition& t) {
-                                             return t.state == state && (!t.read || t.read == any.read);
-                                         });
-            if (own)
+            if (const auto reads = own.find(state);
+                reads != own.end() && (reads->second.count(std::nullopt) || reads->second.count(any.read)))
                 continue;
             Transition t = any;
             t.state = state;
