@@ -17,19 +17,17 @@ namespace corvendel::batch {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const char* const kTrackNames[kTrackCount] = {"track1", "track2", "data"};
 
-// The pause before more threads may join a batch of cases, and the time the
-// cases not yet started must still take at the pace so far for more to be
-// worth their start.
+// The pause before more threads may join a batch of cases.
 constexpr auto kThreadRamp = std::chrono::microseconds(500);
-constexpr double kWorthMoreThreads = 2e-3; // seconds
 
-std::string Quoted(const std::string& text)
+// The text in quotes, cut after `limit` bytes with "..." after the quote.
+std::string Quoted(const std::string& text, std::size_t limit)
 {
-    return "'" + text + "'";
+    if (text.size() <= limit)
+        return "'" + text + "'";
+    return "'" + text.substr(0, limit) + "'...";
 }
 
 // A machine that runs one case after another on the same Rules. Before each
@@ -78,7 +76,7 @@ std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std:
     RunWatch watch;
     if (stop.stop_possible())
         watch = [&stop](std::uint64_t) { return !stop.stop_requested(); };
-    const RunResult run = RunMachine(machine_, host_, testCase.MaxSteps, watch);
+    const RunResult run = RunMachine(machine_, host_, testCase.MaxSteps, watch, HistoryUse::Drop);
     if (run.stopped)
         return std::nullopt;
 
@@ -86,27 +84,40 @@ std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std:
     result.Ended = run.outcome;
     result.Steps = run.steps;
     result.RunMessage = run.message;
-    std::vector<std::string> failed;
-    if (run.outcome != testCase.Expected)
-        failed.push_back(std::string("outcome is ") + OutcomeName(run.outcome) + ", not "
-                         + OutcomeName(testCase.Expected));
+    bool pass = run.outcome == testCase.Expected;
     for (int k = 0; k < kTrackCount; ++k) {
         const auto track = static_cast<std::size_t>(k);
         result.Tracks[track] = machine_.GetBand()[k].Joined();
         const std::optional<std::string>& expect = testCase.Expect[track];
-        if (expect && *expect != result.Tracks[track])
-            failed.push_back(std::string(kTrackNames[track]) + " is " + Quoted(result.Tracks[track]) + ", not "
-                             + Quoted(*expect));
+        pass = pass && (!expect || *expect == result.Tracks[track]);
     }
-    result.Pass = failed.empty();
-    for (const std::string& f : failed)
-        result.Message += (result.Message.empty() ? "" : "; ") + f;
-    if (!result.Pass && !run.message.empty())
-        result.Message += ": " + run.message;
+    result.Pass = pass;
+    if (!pass)
+        result.Message = FailureMessage(testCase, result);
     return result;
 }
 
 } // namespace
+
+std::string FailureMessage(const files::TestCase& testCase, const CaseResult& result, std::size_t trackLimit)
+{
+    std::vector<std::string> failed;
+    if (result.Ended != testCase.Expected)
+        failed.push_back(std::string("outcome is ") + OutcomeName(result.Ended) + ", not "
+                         + OutcomeName(testCase.Expected));
+    for (std::size_t track = 0; track < kTrackCount; ++track) {
+        const std::optional<std::string>& expect = testCase.Expect[track];
+        if (expect && *expect != result.Tracks[track])
+            failed.push_back(std::string(kTrackNames[track]) + " is " + Quoted(result.Tracks[track], trackLimit)
+                             + ", not " + Quoted(*expect, trackLimit));
+    }
+    std::string message;
+    for (const std::string& f : failed)
+        message += (message.empty() ? "" : "; ") + f;
+    if (!failed.empty() && !result.RunMessage.empty())
+        message += ": " + result.RunMessage;
+    return message;
+}
 
 std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop)
 {
@@ -120,7 +131,6 @@ void RunCases(std::span<const RuleTable* const> machines, const files::TestCases
     if (total == 0)
         return;
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
     std::mutex sinkLock;
     std::exception_ptr failure;
     const auto work = [&] {
@@ -139,7 +149,6 @@ void RunCases(std::span<const RuleTable* const> machines, const files::TestCases
                 const std::optional<CaseResult> result = runner->Run(cases[testCase], stop);
                 if (!result)
                     return;
-                ++done;
                 const std::lock_guard<std::mutex> hold(sinkLock);
                 sink(machine, testCase, *result);
             }
@@ -156,21 +165,12 @@ void RunCases(std::span<const RuleTable* const> machines, const files::TestCases
     if (threads == 1) {
         work();
     } else {
-        // Threads join in doubling numbers while the cases not yet started
-        // would still take a while at the pace so far: a thread's start (its
-        // machine's first History block above all) costs more than a short
-        // case, so a batch of short cases ends on a few threads, while long
-        // ones have every thread at work within a few milliseconds.
-        const auto start = Clock::now();
+        // Threads join in doubling numbers, a short pause apart, for as long
+        // as cases wait to be started: a batch of short cases ends on the
+        // few threads that were quick enough to take them, while a case
+        // that waits behind them, long or short, gets a thread of its own.
         std::vector<std::jthread> workers;
         for (std::size_t wave = 1; workers.size() < threads && next < total && !stop.stop_requested(); wave *= 2) {
-            const std::size_t ended = done;
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            const double left = ended == 0 ? kWorthMoreThreads
-                                           : seconds / static_cast<double>(ended)
-                    * static_cast<double>(total - std::min<std::size_t>(next, total));
-            if (!workers.empty() && left < kWorthMoreThreads)
-                break;
             for (std::size_t k = 0; k < wave && workers.size() < threads; ++k)
                 workers.emplace_back(work);
             if (workers.size() < threads)

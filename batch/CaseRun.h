@@ -28,6 +28,12 @@ struct CaseResult {
     std::string RunMessage;
 };
 
+// Why the case failed with that result: every check that failed, then the
+// run's message; empty when it passed. Tracks longer than trackLimit are cut
+// there, "..." after the quote.
+std::string FailureMessage(const files::TestCase& testCase, const CaseResult& result,
+                           std::size_t trackLimit = std::string::npos);
+
 // Runs the case on a fresh machine with a copy of the Rules: the input on a
 // blank band from column 0, head 0, state 0, an empty History. Returns
 // nothing when the stop was asked before the run ended.

@@ -21,6 +21,12 @@ struct RunResult {
     bool stopped = false;
 };
 
+// Whether a run keeps its steps in the History. A run whose History nobody
+// reads (a test case) drops it after every stretch of steps, so that its
+// memory is the Band's whatever its length, and its verdict does not depend
+// on what other runs hold at the same time.
+enum class HistoryUse { Keep, Drop };
+
 // Looks at a run between its stretches of steps, with the steps so far;
 // false ends the run there.
 using RunWatch = std::function<bool(std::uint64_t steps)>;
@@ -33,6 +39,6 @@ using RunWatch = std::function<bool(std::uint64_t steps)>;
 // is the machine's host, which holds the warning of a step that found no
 // Rule.
 RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<std::uint64_t> maxSteps,
-                     const RunWatch& watch = {});
+                     const RunWatch& watch = {}, HistoryUse history = HistoryUse::Keep);
 
 } // namespace corvendel::batch

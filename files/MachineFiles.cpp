@@ -57,7 +57,8 @@ void SaveMachineFiles(const std::string& path, const Machine& machine, const Pro
     count.Finish();
 }
 
-OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, const Progress& progress)
+OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, const Progress& progress,
+                                   MissingBandFiles missing)
 {
     std::uint64_t bytes = 0;
     for (const char* suffix : {"", ".1", ".2", ".data"}) {
@@ -68,6 +69,10 @@ OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, co
     auto count = std::make_unique<ProgressCount>(progress, bytes, kOpenBytesPerProgress);
     for (const BandFileName& band : kBandFiles) {
         const std::string name = path + band.suffix;
+        std::error_code ec;
+        if (missing == MissingBandFiles::ReadBlank
+            && std::filesystem::symlink_status(name, ec).type() == std::filesystem::file_type::not_found)
+            continue;
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(name), &std::fclose);
         ReadBandFile(file.get(), name, machine, band.track, count.get());
     }

@@ -34,7 +34,11 @@ void SaveMachineFiles(const std::string& path, const Machine& machine, const Pro
 // or read, or is no regular file; the machine may then be partly loaded and is to be discarded.
 // `progress` hears of the bytes read of all four files, through the second
 // stage too; an error it raises abandons the reading like any other.
-OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, const Progress& progress = {});
+// With ReadBlank a Band file that does not exist leaves its Track blank (a
+// machine graded by its Rules alone needs none).
+enum class MissingBandFiles { Fail, ReadBlank };
+OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, const Progress& progress = {},
+                                   MissingBandFiles missing = MissingBandFiles::Fail);
 
 // Second stage: parses the Machine file into the Rule table, HeadPos, State
 // and History, and closes it. Raises one Error on malformed content (a

@@ -41,12 +41,17 @@ inline constexpr std::array<const char*, 9> kCaseColumns = {
     "name", "track1", "track2", "data", "outcome", "expect1", "expect2", "expect-data", "max-steps"};
 
 // Reads the text of a cases file: a header line naming the columns, then one
-// case a line, cells split at tabs, lines ending in LF or CR LF. Raises
-// Error("line N: ...") at the first line that cannot be read.
+// case a line, cells split at tabs, lines ending in LF or CR LF; blank lines
+// are skipped. Raises Error("line N: ...") at the first line that cannot be
+// read.
 TestCases ParseTestCases(std::string_view text);
 // Reads the rows of a table without a header, their cells in the columns
 // of kCaseColumns from the first on: what a spreadsheet's copied rows are.
 TestCases ParseTestCaseRows(std::string_view text);
+// Reads pasted text: as a cases file when its first line names any column
+// (a header with an unknown column is refused as the file's would be),
+// otherwise as rows without a header.
+TestCases ParsePastedTestCases(std::string_view text);
 
 // Writes the header and the cases, every column, CR LF after each line.
 // Raises Error when a cell holds a byte a cell of this file cannot hold.
@@ -68,7 +73,5 @@ std::string CaseCellText(const TestCase& testCase, std::size_t column);
 // the cell cannot take it, changing nothing, or an empty text when it was
 // taken.
 std::string SetCaseCell(TestCase& testCase, std::size_t column, std::string_view text);
-// True when every cell of the line names a column: a header line.
-bool IsHeaderLine(std::string_view line);
 
 } // namespace corvendel::files

@@ -57,17 +57,44 @@ TEST(TestCasesFile, EveryOutcomeAndTheStepLimit)
     EXPECT_EQ(cases[4].MaxSteps, 7u);
 }
 
-TEST(TestCasesFile, AHeaderAloneHoldsNoCase)
-{
-    EXPECT_TRUE(ParseTestCases("name\ttrack1\n").empty());
-    // With one column an empty line is a case with an empty cell.
-    EXPECT_EQ(ParseTestCases("track1\n\n").size(), 1u);
-}
-
 struct Refused {
     std::string text;
     const char* message;
 };
+
+TEST(TestCasesFile, AHeaderAloneHoldsNoCase)
+{
+    EXPECT_TRUE(ParseTestCases("name\ttrack1\n").empty());
+}
+
+TEST(TestCasesFile, BlankLinesAreSkippedAndTheOthersKeepTheirNumbers)
+{
+    // As spreadsheets write them: empty, or only a CR, anywhere in the file.
+    EXPECT_TRUE(ParseTestCases("track1\n\n").empty());
+    EXPECT_EQ(ParseTestCases("\r\n\nname\ttrack1\r\n\r\na\t1\r\n\n\nb\t2\n\r"),
+              (TestCases{Case("a", {"1", "", ""}, Outcome::Halted, {}), Case("b", {"2", "", ""}, Outcome::Halted, {})}));
+    EXPECT_EQ(ParseError("name\ttrack1\n\na\t1\n\nb\n"), "line 5: 1 cell, the header has 2");
+    EXPECT_EQ(ParseTestCaseRows("a\t1\n\n\r\nb\n\n").size(), 2u);
+}
+
+TEST(TestCasesFile, PastedTextWithAHeaderIsReadByItAndAnUnknownColumnIsRefused)
+{
+    EXPECT_EQ(ParsePastedTestCases("track1\tname\n1\ta\n"), (TestCases{Case("a", {"1", "", ""}, Outcome::Halted, {})}));
+    EXPECT_EQ(ParsePastedTestCases("a\t1\n"), (TestCases{Case("a", {"1", "", ""}, Outcome::Halted, {})}));
+    const Refused table[] = {
+        {"name\ttrack1\texpect1\tcomment\nx\t1\t1\tnote\n", "line 1: unknown column 'comment'"},
+        {"\nname\tinput\n", "line 2: unknown column 'input'"},
+        {"name\tname\n", "line 1: the column 'name' appears twice"},
+    };
+    for (const Refused& r : table) {
+        try {
+            ParsePastedTestCases(r.text);
+            ADD_FAILURE() << r.text << " was taken";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), r.message) << r.text;
+        }
+    }
+}
 
 TEST(TestCasesFile, RefusedContentNamesTheLine)
 {

@@ -388,6 +388,49 @@ private slots:
         frame->SaveAction->trigger();
         QVERIFY(!opened->Document().Modified());
         QCOMPARE(Contents(path + ".cases"), bad);
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+
+        // Once a case is added, Save asks before it replaces the unread
+        // file: No keeps the file and saves the rest, Yes replaces it.
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->AddButton);
+        opened->Machine().Rules().Add("1", {"###", "###", "S", "0"});
+        const QString question = QStringLiteral("The test cases file %1.cases could not be read when the machine was "
+                                                "opened.\nReplace it with the 1 test cases of this document?")
+                                     .arg(path);
+        responder->Answers.push_back(QMessageBox::No);
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{2});
+        QCOMPARE(responder->Boxes[1].text, question);
+        QCOMPARE(responder->Boxes[1].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(responder->Boxes[1].defaultButton, QMessageBox::No);
+        QVERIFY(!opened->Document().Modified());
+        QCOMPARE(Contents(path + ".cases"), bad);
+        corvendel::Machine saved;
+        files::ReadMachineFile(files::OpenMachineFiles(Bytes(path), saved), saved);
+        QCOMPARE(saved.Rules().Count(), std::size_t{3});
+
+        responder->Answers.push_back(QMessageBox::Yes);
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{3});
+        QCOMPARE(files::ReadTestCasesFile(Bytes(path + ".cases")).size(), std::size_t{1});
+        // The file is the document's now: the next Save asks nothing.
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{3});
+    }
+
+    void blankLinesOfACasesFileAreSkipped()
+    {
+        corvendel::Machine m;
+        AddBlankOrLoop(m);
+        const QString path = PathOf(QStringLiteral("blank.tm"));
+        files::SaveMachineFiles(Bytes(path), m);
+        Write(path + ".cases", "name\ttrack1\r\nfirst\t1\r\n\r\nsecond\t\n\n");
+        TChild* opened = Open(path);
+        QVERIFY(opened);
+        QCOMPARE(opened->Document().Cases().size(), std::size_t{2});
+        QVERIFY(responder->Boxes.empty());
     }
 };
 

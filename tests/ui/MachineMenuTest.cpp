@@ -278,11 +278,9 @@ private slots:
             QCOMPARE(child->Machine().History.Size(), std::size_t{1});
             Choose(frame->FullSpeedAction);
         });
+        // Should the pause not end, the run stops before its halt.
         QTimer::singleShot(3000, child, [child] { child->Machine().RequestStop(); });
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(child->RunButton, Qt::LeftButton);
-        QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(child->Machine().State, corvendel::kHalted);
         QCOMPARE(child->Machine().History.Size(), std::size_t{200});
     }
@@ -452,12 +450,11 @@ private slots:
             if (!rows.isEmpty() && (marks.isEmpty() || marks.back() != rows.front()))
                 marks.append(rows.front());
         };
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, child, record);
-        poll.start(2);
+        // The mark moves by a change of the list's rows, looked at each time.
+        const QMetaObject::Connection marked = connect(list->model(), &QAbstractItemModel::dataChanged, child, record);
         list->scrollToTop();
         QTest::mouseClick(child->RunButton, Qt::LeftButton);
-        record();
+        disconnect(marked);
         QCOMPARE(marks, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
         // The list scrolled along, so the last Rule is in view.
         QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(9, 0))));

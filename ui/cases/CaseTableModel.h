@@ -37,17 +37,24 @@ public:
     // While locked (a run goes on) no cell can be edited.
     void SetLocked(bool locked) { locked_ = locked; }
     void ClearResults();
-    void SetResult(std::size_t row, const corvendel::batch::CaseResult& result);
+    // Results as the cases' rows and what each gave; the rows they span
+    // are announced as changed once.
+    void SetResults(std::vector<std::pair<std::size_t, corvendel::batch::CaseResult>>& results);
     const std::optional<corvendel::batch::CaseResult>& Result(std::size_t row) const { return results_[row]; }
     // The cases whose result is known, and those of them that passed.
-    int Run() const;
-    int Passed() const;
+    int Run() const { return run_; }
+    int Passed() const { return passed_; }
 
     // Called after every change of the cases.
     std::function<void()> Edited;
 
 private:
+    // Puts the row's result in place, keeping the counts.
+    void Store(std::size_t row, std::optional<corvendel::batch::CaseResult> result);
+
     corvendel::files::TestCases& cases_;
     std::vector<std::optional<corvendel::batch::CaseResult>> results_;
+    int run_ = 0;
+    int passed_ = 0;
     bool locked_ = false;
 };

@@ -39,7 +39,9 @@ QPushButton* Button(QWidget* parent, QBoxLayout* row, const char* name, const QS
 
 } // namespace
 
-TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(document)
+TCases::TCases(TChild& document)
+    : QWidget(&document, Qt::Window), document_(document),
+      results_(this, [this](std::vector<RowResult>& results) { Guard([&] { CasesDone(results); }); })
 {
     setObjectName(QStringLiteral("Cases"));
     resize(900, 380);
@@ -162,10 +164,7 @@ void TCases::PasteButtonClick()
         corvendel::platform::Beep();
         return;
     }
-    // Rows that start with a header line are read by it.
-    const std::string_view first = std::string_view(*text).substr(0, text->find_first_of("\r\n"));
-    model_->Append(corvendel::files::IsHeaderLine(first) ? corvendel::files::ParseTestCases(*text)
-                                                         : corvendel::files::ParseTestCaseRows(*text));
+    model_->Append(corvendel::files::ParsePastedTestCases(*text));
 }
 
 void TCases::RunAllButtonClick()
@@ -193,8 +192,7 @@ void TCases::RunAllButtonClick()
             corvendel::batch::RunCases(
                 machines, *cases, corvendel::batch::DefaultJobs(),
                 [this](std::size_t, std::size_t row, const corvendel::batch::CaseResult& result) {
-                    QMetaObject::invokeMethod(
-                        this, [this, row, result] { Guard([&] { CaseDone(row, result); }); }, Qt::QueuedConnection);
+                    results_.Post({row, result});
                 },
                 stop);
         } catch (const std::exception& e) {
@@ -210,15 +208,16 @@ void TCases::CancelButtonClick()
     worker_.request_stop();
 }
 
-void TCases::CaseDone(std::size_t row, const corvendel::batch::CaseResult& result)
+void TCases::CasesDone(std::vector<RowResult>& results)
 {
-    model_->SetResult(row, result);
+    model_->SetResults(results);
     ProgressBar->setValue(model_->Run());
     UpdateSummary();
 }
 
 void TCases::RunEnded(const std::string& failure)
 {
+    results_.Flush();
     running_ = false;
     model_->SetLocked(false);
     CaseGrid->resizeColumnsToContents();

@@ -2,6 +2,7 @@
 
 #include "batch/CaseRun.h"
 #include "document/Document.h"
+#include "platform/FrameBatch.h"
 
 #include <QWidget>
 
@@ -48,10 +49,11 @@ public:
     void CaseGridDblClick(int row);
 
 private:
+    using RowResult = std::pair<std::size_t, corvendel::batch::CaseResult>;
     void DocumentChanged(corvendel::Document& document, corvendel::Changes changes) override;
     // Ends a run of the cases under way and waits for its thread.
     void StopWorker();
-    void CaseDone(std::size_t row, const corvendel::batch::CaseResult& result);
+    void CasesDone(std::vector<RowResult>& results);
     void RunEnded(const std::string& failure);
     void UpdateControls();
     void UpdateSummary();
@@ -63,5 +65,7 @@ private:
     bool haveRun_ = false;
     // The document has closed: its data is going or gone.
     bool closed_ = false;
+    // The worker's results, into the table at most once a frame.
+    corvendel::platform::FrameBatch<RowResult> results_;
     std::jthread worker_;
 };

@@ -41,6 +41,9 @@ public:
     const corvendel::Machine& Machine() const { return document_.Machine(); }
     // The document's Machine file path.
     QString FilePath() const;
+    // The path of the cases file that Open could not read, until Save has
+    // replaced it: Save asks first.
+    std::string UnreadCasesPath;
 
     // The controls; each carries its member name as object name.
     corvendel::platform::StringGrid* StringGrid1 = nullptr;

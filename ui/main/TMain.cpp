@@ -619,6 +619,7 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
     try {
         child.Document().CasesRead(files::ReadTestCasesFile(path));
     } catch (const corvendel::Error& e) {
+        child.UnreadCasesPath = path;
         ShowWarning("The test cases were not read: " + std::string(e.what()) + ". The machine opens without them.");
     }
 }
@@ -629,6 +630,10 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     if (!document.HasFileName())
         return SaveDocumentAs(child);
     child.setWindowTitle(FileNameOf(child.FilePath()));
+    const std::string casesPath = files::CasesPathOf(document.Path());
+    bool saveCases = document.KeepCasesFile();
+    if (saveCases && casesPath == child.UnreadCasesPath)
+        saveCases = ReplaceUnreadCases(child, casesPath);
     try {
         platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath())));
         files::SaveMachineFiles(document.Path(), document.Machine(),
@@ -636,8 +641,10 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
                                     if (!progress.Update(done, total))
                                         throw files::Cancelled();
                                 });
-        if (document.KeepCasesFile())
-            files::SaveTestCasesFile(files::CasesPathOf(document.Path()), document.Cases());
+        if (saveCases) {
+            files::SaveTestCasesFile(casesPath, document.Cases());
+            child.UnreadCasesPath.clear();
+        }
     } catch (const files::Cancelled&) {
         // The old files are as they were and the changes still unsaved; a
         // close waiting for this save does not go on.
@@ -648,6 +655,17 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     }
     document.Saved();
     return SaveResult::Saved;
+}
+
+bool TMain::ReplaceUnreadCases(TChild& child, const std::string& casesPath)
+{
+    const QString text = QStringLiteral("The test cases file %1 could not be read when the machine was opened.\n"
+                                        "Replace it with the %2 test cases of this document?")
+                             .arg(QFile::decodeName(QByteArray::fromStdString(casesPath)))
+                             .arg(child.Document().Cases().size());
+    return platform::MessageBox(platform::Application::Title(), text, QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 TMain::SaveResult TMain::SaveDocumentAs(TChild& child)

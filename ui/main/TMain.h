@@ -194,6 +194,9 @@ private:
     // Reads the test cases beside a Machine file just opened, when there are
     // any; a cases file that cannot be read gives a warning naming its line.
     void ReadCasesBeside(TChild& child, const std::string& machinePath);
+    // Asks whether Save may write over the cases file that Open could not
+    // read; No keeps that file.
+    bool ReplaceUnreadCases(TChild& child, const std::string& casesPath);
 
     // The views of the shown document follow the one in front now.
     void FollowShownDocument();
