@@ -1,8 +1,8 @@
 #include "batch/CaseRun.h"
 
+#include "batch/CaseStart.h"
 #include "batch/HeadlessHost.h"
 #include "batch/Run.h"
-#include "batch/TrackText.h"
 #include "core/Machine.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -31,18 +32,19 @@ std::string Quoted(const std::string& text, std::size_t limit)
 }
 
 // A machine that runs one case after another on the same Rules. Before each
-// case it is put back as a fresh machine would be: the input on a blank band,
-// head 0, state 0, an empty History. It keeps the memory its History took
-// and its parsed Rules, so that a short case costs about what its steps cost.
+// case it is put back as a fresh machine would be (PutCase) with an empty
+// History. It keeps the memory its History took and its parsed Rules, so
+// that a short case costs about what its steps cost. It watches for loops.
 class CaseMachine {
 public:
     explicit CaseMachine(const RuleTable& rules)
     {
         machine_.SetHost(&host_);
         machine_.Rules() = rules;
+        machine_.WatchLoops(true);
     }
 
-    std::optional<CaseResult> Run(const files::TestCase& testCase, std::stop_token stop);
+    std::optional<CaseResult> Run(const files::TestCase& testCase, std::stop_token stop, bool fired);
 
 private:
     void Start(const files::TestCase& testCase);
@@ -55,28 +57,23 @@ private:
 void CaseMachine::Start(const files::TestCase& testCase)
 {
     if (used_) {
-        for (int k = 0; k < kTrackCount; ++k)
-            machine_.GetBand()[k].Fill(" ");
         // One entry at a time: the History then keeps a block for the next case.
         while (!machine_.History.Empty())
             machine_.History.Pop();
-        machine_.HeadPos = 0;
-        machine_.State = 0;
-        machine_.CurrentInput.clear();
         host_.lastWarning.clear();
     }
     used_ = true;
-    for (int k = 0; k < kTrackCount; ++k)
-        WriteTrackText(machine_, k, testCase.Input[static_cast<std::size_t>(k)]);
+    PutCase(machine_, testCase);
 }
 
-std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std::stop_token stop)
+std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std::stop_token stop, bool fired)
 {
     Start(testCase);
     RunWatch watch;
     if (stop.stop_possible())
         watch = [&stop](std::uint64_t) { return !stop.stop_requested(); };
-    const RunResult run = RunMachine(machine_, host_, testCase.MaxSteps, watch, HistoryUse::Drop);
+    std::set<RuleId> rules;
+    const RunResult run = RunMachine(machine_, host_, testCase.MaxSteps, watch, HistoryUse::Drop, fired ? &rules : nullptr);
     if (run.stopped)
         return std::nullopt;
 
@@ -84,7 +81,9 @@ std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std:
     result.Ended = run.outcome;
     result.Steps = run.steps;
     result.RunMessage = run.message;
-    bool pass = run.outcome == testCase.Expected;
+    result.HaltedIn = run.haltedIn;
+    result.Fired.assign(rules.begin(), rules.end());
+    bool pass = OutcomeMeets(run.outcome, testCase.Expected) && (!testCase.HaltedIn || run.haltedIn == testCase.HaltedIn);
     for (int k = 0; k < kTrackCount; ++k) {
         const auto track = static_cast<std::size_t>(k);
         result.Tracks[track] = machine_.GetBand()[k].Joined();
@@ -102,9 +101,13 @@ std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std:
 std::string FailureMessage(const files::TestCase& testCase, const CaseResult& result, std::size_t trackLimit)
 {
     std::vector<std::string> failed;
-    if (result.Ended != testCase.Expected)
+    if (!OutcomeMeets(result.Ended, testCase.Expected))
         failed.push_back(std::string("outcome is ") + OutcomeName(result.Ended) + ", not "
                          + OutcomeName(testCase.Expected));
+    if (testCase.HaltedIn && result.HaltedIn != testCase.HaltedIn)
+        failed.push_back(result.HaltedIn ? "halted in " + Quoted(*result.HaltedIn, trackLimit) + ", not "
+                                               + Quoted(*testCase.HaltedIn, trackLimit)
+                                         : "did not halt in " + Quoted(*testCase.HaltedIn, trackLimit));
     for (std::size_t track = 0; track < kTrackCount; ++track) {
         const std::optional<std::string>& expect = testCase.Expect[track];
         if (expect && *expect != result.Tracks[track])
@@ -119,13 +122,14 @@ std::string FailureMessage(const files::TestCase& testCase, const CaseResult& re
     return message;
 }
 
-std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop)
+std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop,
+                                  bool fired)
 {
-    return CaseMachine(rules).Run(testCase, stop);
+    return CaseMachine(rules).Run(testCase, stop, fired);
 }
 
 void RunCases(std::span<const RuleTable* const> machines, const files::TestCases& cases, unsigned jobs,
-              const CaseSink& sink, std::stop_token stop)
+              const CaseSink& sink, std::stop_token stop, bool fired)
 {
     const std::size_t total = machines.size() * cases.size();
     if (total == 0)
@@ -146,7 +150,7 @@ void RunCases(std::span<const RuleTable* const> machines, const files::TestCases
                     runner.emplace(*machines[machine]);
                     runnerMachine = machine;
                 }
-                const std::optional<CaseResult> result = runner->Run(cases[testCase], stop);
+                const std::optional<CaseResult> result = runner->Run(cases[testCase], stop, fired);
                 if (!result)
                     return;
                 const std::lock_guard<std::mutex> hold(sinkLock);

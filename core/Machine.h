@@ -2,6 +2,7 @@
 
 #include "Band.h"
 #include "History.h"
+#include "LoopWatch.h"
 #include "MachineHost.h"
 #include "RuleIndex.h"
 #include "RuleTable.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,13 +51,36 @@ public:
 
     void SetHost(MachineHost* host) { host_ = host; }
 
-    // Access operations.
-    Band& GetBand() { return band_; }
+    // Loop watching, off at first: while it is on, the steps over one-byte
+    // cells are watched for a proof that the machine never halts
+    // (LoopWatch.h). A stretch of steps ends after the step that proves a
+    // loop, and nothing is watched while the loop found stands.
+    void WatchLoops(bool on);
+    bool WatchingLoops() const { return loops_ != nullptr; }
+    // The loop proven, while the machine is still in it: nothing once the
+    // Band or the Rules changed, the machine was Reset, or a step back went
+    // before its First step. Steps are numbered as the History counts them.
+    std::optional<Loop> FoundLoop() const;
+    // Read between two steps: a run ends at the step that proves a loop,
+    // and the host hears of it after the idle look is back.
+    bool StopOnLoops = false;
+
+    // Access operations. Changing the Band through GetBand() counts as an
+    // edit of the Band, as WriteCell does.
+    Band& GetBand()
+    {
+        BandEdited();
+        return band_;
+    }
     const Band& GetBand() const { return band_; }
     RuleTable& Rules() { return rules_; }
     const RuleTable& Rules() const { return rules_; }
     std::string_view ReadCell(int track, std::int32_t column) const { return band_[track].Cell(column); }
-    void WriteCell(int track, std::int32_t column, std::string_view text) { band_[track].SetCell(column, text); }
+    void WriteCell(int track, std::int32_t column, std::string_view text)
+    {
+        BandEdited();
+        band_[track].SetCell(column, text);
+    }
     std::int32_t Width() const { return band_.Width(); }
     void Widen(std::int32_t n);
     // Puts the view's cursors on the column; outside the Band it raises
@@ -77,6 +102,9 @@ public:
     // match the State and symbols that step read. kNoRule for an empty
     // History, or when the Rules were changed so that none matches.
     RuleId FiredRule() const;
+    // The Rule that a step in that State on those symbols applies, found as
+    // a step finds its Rule; kNoRule when none applies or the scan fails.
+    RuleId RuleFor(std::int32_t state, std::string_view symbols) const;
 
     // The run controls.
     void StepForward();
@@ -106,6 +134,7 @@ private:
         std::int32_t head;
         std::int32_t state;
         std::uint32_t symbols = 0; // the triple read last, packed
+        std::int32_t move = 0;     // the last step's move
         std::int32_t width = 0;
         char* cells[kTrackCount] = {};
         // The Tracks' bytes and width, again after the Band grew.
@@ -133,6 +162,19 @@ private:
     // StepMany, ending early after a step for whose new State stopAfter is
     // true; `stopped` tells that it did.
     template <class StopAfter> std::int64_t Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped);
+    // The same, with every fast step shown to a watch (one that watches
+    // nothing, or LoopSteps).
+    template <class StopAfter, class Watch>
+    std::int64_t Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped, Watch watch);
+    struct NoSteps;
+    struct LoopSteps;
+    // The loop watch forgets what it saw: an edit of the Band or a Reset
+    // also ends the loop found.
+    void BandEdited()
+    {
+        loop_.reset();
+        loopFresh_ = true;
+    }
     // Up to `limit` steps of a run, ending early at a stop state: then the
     // run is asked to stop and `stoppedAt` names the State.
     void RunStretch(std::int64_t limit, std::optional<std::int32_t>& stoppedAt);
@@ -152,6 +194,19 @@ private:
     RuleIndex index_;
     MachineHost* host_ = nullptr;
     int runDepth_ = 0;
+    // Loop watching: the watch, the loop it proved with the Rules' version
+    // then, the proofs so far, and whether the watch must start again at the
+    // next step because something other than its steps changed the machine
+    // (a general step, a step back, an edit); a State or HeadPos set from
+    // outside shows as one that its last step did not leave.
+    std::unique_ptr<LoopWatch> loops_;
+    LoopWatch::Hot loopHot_;
+    std::optional<Loop> loop_;
+    std::uint64_t loopRules_ = 0;
+    std::uint64_t loopProofs_ = 0;
+    bool loopFresh_ = true;
+    std::int32_t loopHead_ = 0;
+    std::int32_t loopState_ = 0;
 };
 
 } // namespace corvendel

@@ -7,6 +7,8 @@
 
 namespace corvendel {
 
+struct Loop;
+
 // What a machine asks of the program that shows it. The document window
 // implements it; a headless host leaves most of it empty.
 class MachineHost {
@@ -42,6 +44,9 @@ public:
     // A run ended because a step made State one of the stop states; comes
     // after the run controls are back in their idle look.
     virtual void StopStateReached(std::int32_t /*state*/) {}
+    // A run with StopOnLoops ended at the step that proved the loop; comes
+    // after the run controls are back in their idle look.
+    virtual void LoopStopped(const Loop& /*loop*/) {}
 };
 
 } // namespace corvendel

@@ -115,6 +115,7 @@ private:
     void Wait(std::chrono::nanoseconds most) override { view_.Wait(most); }
     std::chrono::steady_clock::time_point Now() override { return view_.Now(); }
     void StopStateReached(std::int32_t state) override { view_.StopStateReached(state); }
+    void LoopStopped(const Loop& loop) override { view_.LoopStopped(loop); }
 
     MachineHost& view_;
     corvendel::Machine machine_;

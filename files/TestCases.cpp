@@ -14,7 +14,7 @@ namespace corvendel::files {
 namespace {
 
 enum Column : int { NameColumn, Track1Column, Track2Column, DataColumn, OutcomeColumn, Expect1Column,
-                    Expect2Column, ExpectDataColumn, MaxStepsColumn };
+                    Expect2Column, ExpectDataColumn, MaxStepsColumn, HaltedInColumn, HeadColumn };
 constexpr int kColumnCount = static_cast<int>(kCaseColumns.size());
 
 // A line of the text with its number, counted from 1.
@@ -137,6 +137,10 @@ std::string CaseCellText(const TestCase& c, std::size_t column)
     }
     case MaxStepsColumn:
         break;
+    case HaltedInColumn:
+        return c.HaltedIn.value_or("");
+    case HeadColumn:
+        return std::to_string(c.Head);
     }
     return std::to_string(c.MaxSteps);
 }
@@ -160,7 +164,7 @@ std::string SetCaseCell(TestCase& c, std::size_t column, std::string_view cell)
         else if (const std::optional<Outcome> outcome = OutcomeNamed(cell))
             c.Expected = *outcome;
         else
-            return "the outcome " + Quoted(cell) + " is not halted, limit, no-match or error";
+            return "the outcome " + Quoted(cell) + " is not halted, limit, loop, no-match or error";
         break;
     case Expect1Column:
     case Expect2Column:
@@ -178,6 +182,22 @@ std::string SetCaseCell(TestCase& c, std::size_t column, std::string_view cell)
         if (error != std::errc() || last != end)
             return "max-steps " + Quoted(cell) + " is not a whole number of 0 or more";
         c.MaxSteps = steps;
+        break;
+    }
+    case HaltedInColumn:
+        c.HaltedIn = cell.empty() ? std::nullopt : std::optional<std::string>(cell);
+        break;
+    case HeadColumn: {
+        if (cell.empty()) {
+            c.Head = 0;
+            break;
+        }
+        std::int32_t head = 0;
+        const char* end = cell.data() + cell.size();
+        const auto [last, error] = std::from_chars(cell.data(), end, head);
+        if (error != std::errc() || last != end || head < 0 || head > kMaxCaseHead)
+            return "head " + Quoted(cell) + " is not a column from 0 to " + std::to_string(kMaxCaseHead);
+        c.Head = head;
         break;
     }
     }
@@ -230,14 +250,21 @@ TestCases ParsePastedTestCases(std::string_view text)
 
 void WriteTestCases(OutputBuffer& out, const TestCases& cases)
 {
-    for (int k = 0; k < kColumnCount; ++k) {
+    std::vector<std::size_t> columns;
+    for (std::size_t k = 0; k < kCaseColumns.size() - kNewerColumns; ++k)
+        columns.push_back(k);
+    if (std::any_of(cases.begin(), cases.end(), [](const TestCase& c) { return c.HaltedIn.has_value(); }))
+        columns.push_back(HaltedInColumn);
+    if (std::any_of(cases.begin(), cases.end(), [](const TestCase& c) { return c.Head != 0; }))
+        columns.push_back(HeadColumn);
+    for (std::size_t k : columns) {
         if (k > 0)
             out.Put('\t');
-        out.Write(kCaseColumns[static_cast<std::size_t>(k)]);
+        out.Write(kCaseColumns[k]);
     }
     out.LineEnd();
     for (const TestCase& c : cases) {
-        for (std::size_t k = 0; k < kCaseColumns.size(); ++k) {
+        for (std::size_t k : columns) {
             const std::string cell = CaseCellText(c, k);
             if (!IsCellText(cell))
                 throw Error("A test case cell may not hold a tab, a line break or a NUL byte");

@@ -1,6 +1,7 @@
 #include "tools/CasesCommand.h"
 
 #include "batch/CaseRun.h"
+#include "batch/Coverage.h"
 #include "core/Error.h"
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace corvendel::tools {
@@ -54,10 +56,12 @@ int RunCasesCommand(const RunOptions& options)
     }
 
     std::vector<std::optional<batch::CaseResult>> results(rules.size() * cases.size());
-    batch::RunCases(rules, cases, options.jobs.value_or(batch::DefaultJobs()),
-                    [&](std::size_t machine, std::size_t testCase, const batch::CaseResult& result) {
-                        results[machine * cases.size() + testCase] = result;
-                    });
+    batch::RunCases(
+        rules, cases, options.jobs.value_or(batch::DefaultJobs()),
+        [&](std::size_t machine, std::size_t testCase, const batch::CaseResult& result) {
+            results[machine * cases.size() + testCase] = result;
+        },
+        {}, options.coverage);
 
     std::vector<CaseRow> rows;
     bool allPassed = true;
@@ -79,6 +83,30 @@ int RunCasesCommand(const RunOptions& options)
         ++m;
     }
     PrintCasesReport(stdout, options.format, rows);
+    if (options.coverage) {
+        std::vector<MachineCoverage> coverage;
+        std::size_t read = 0;
+        for (const Given& g : given) {
+            if (!g.machine)
+                continue;
+            std::set<RuleId> fired;
+            for (std::size_t c = 0; c < cases.size(); ++c) {
+                const std::vector<RuleId>& f = results[read * cases.size() + c]->Fired;
+                fired.insert(f.begin(), f.end());
+            }
+            ++read;
+            const RuleTable& table = g.machine->Rules();
+            const batch::Coverage never = batch::CoverageOf(table, fired);
+            MachineCoverage& mc = coverage.emplace_back(MachineCoverage{*g.path, never.rules, {}});
+            for (const RuleId id : never.neverFired) {
+                const Rule& rule = table.At(table.IndexOf(id));
+                std::vector<std::string> texts = {rule.State};
+                texts.insert(texts.end(), rule.Fields.begin(), rule.Fields.end());
+                mc.neverFired.push_back(std::move(texts));
+            }
+        }
+        PrintCoverage(stdout, options.format, coverage);
+    }
     if (std::fflush(stdout) != 0) {
         std::perror("corvendel-run: standard output");
         return kFileError;

@@ -1,5 +1,6 @@
 #include "tools/CasesReport.h"
 
+#include "batch/Coverage.h"
 #include "core/CodePage.h"
 
 #include <algorithm>
@@ -241,7 +242,54 @@ void PrintJson(std::FILE* out, const std::vector<CaseRow>& rows)
     }
 }
 
+std::string CoverageLine(const MachineCoverage& m)
+{
+    batch::Coverage c;
+    c.rules = m.rules;
+    c.neverFired.resize(m.neverFired.size());
+    return Escaped(m.machine) + ": " + batch::CoverageText(c) + "\n";
+}
+
 } // namespace
+
+void PrintCoverage(std::FILE* out, CasesFormat format, const std::vector<MachineCoverage>& machines)
+{
+    if (format == CasesFormat::Tsv)
+        Put(out, "\nmachine\tstate\tinput\toutput\tmovement\tnew-state\n");
+    for (const MachineCoverage& m : machines) {
+        switch (format) {
+        case CasesFormat::Text:
+            Put(out, CoverageLine(m));
+            for (const auto& rule : m.neverFired) {
+                std::string line;
+                for (const std::string& text : rule)
+                    line += "  " + Escaped(text);
+                Put(out, line + "\n");
+            }
+            break;
+        case CasesFormat::Tsv:
+            for (const auto& rule : m.neverFired) {
+                std::string line = Escaped(m.machine);
+                for (const std::string& text : rule)
+                    line += "\t" + Escaped(text);
+                Put(out, line + "\n");
+            }
+            break;
+        case CasesFormat::Json: {
+            std::string line = "{\"machine\":" + Json(m.machine) + ",\"rules\":" + std::to_string(m.rules)
+                + ",\"never-fired\":[";
+            for (std::size_t i = 0; i < m.neverFired.size(); ++i) {
+                line += i ? ",[" : "[";
+                for (std::size_t k = 0; k < m.neverFired[i].size(); ++k)
+                    line += (k ? "," : "") + Json(m.neverFired[i][k]);
+                line += "]";
+            }
+            Put(out, line + "]}\n");
+            break;
+        }
+        }
+    }
+}
 
 std::string CaseLabel(const files::TestCase& testCase, std::size_t index)
 {

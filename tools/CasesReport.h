@@ -38,4 +38,18 @@ std::string CaseLabel(const files::TestCase& testCase, std::size_t index);
 // of its own with the outcome "unreadable" and the reader's message.
 void PrintCasesReport(std::FILE* out, CasesFormat format, const std::vector<CaseRow>& rows);
 
+// The Rules of one machine that no case fired, each as its five texts.
+struct MachineCoverage {
+    std::string machine; // the path as given
+    std::size_t rules = 0;
+    std::vector<std::vector<std::string>> neverFired;
+};
+
+// Prints the coverage after the report: text, per machine a line
+// "MACHINE: 3 of 14 Rules never fired" and each such Rule indented, its
+// texts two blanks apart; tsv, a blank line, a header and one line a Rule
+// (machine, state, input, output, movement, new-state); json, one object a
+// machine: {"machine": ..., "rules": 14, "never-fired": [[five texts], ...]}.
+void PrintCoverage(std::FILE* out, CasesFormat format, const std::vector<MachineCoverage>& machines);
+
 } // namespace corvendel::tools

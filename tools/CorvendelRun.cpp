@@ -68,6 +68,7 @@ int Main(int argc, char* argv[])
         machine.HeadPos = at;
     }
 
+    machine.WatchLoops(options.loops);
     RunResult result;
     {
         ProgressLine progress(stderr, !options.quiet && isatty(STDERR_FILENO));

@@ -22,6 +22,11 @@ const char* const kUsage =
     "  --at N          start the head on column N, where --band1, --band2 and --data write\n"
     "                  (an imported machine starts on column 50 unless told otherwise)\n"
     "  --max-steps N   end the run after N steps\n"
+    "  --loops         watch the run for a loop, and end it when one is proven:\n"
+    "                  outcome loop, with the lines 'loop: FIRST PERIOD' (the step\n"
+    "                  from which PERIOD steps repeat for ever) and, for a loop\n"
+    "                  that moves right over blank band, 'shift: D' (its columns\n"
+    "                  per period)\n"
     "  --max-history-mb N\n"
     "                  let the History hold at most N MB (default: half of the\n"
     "                  memory free at start); the run ends with outcome memory\n"
@@ -39,12 +44,19 @@ const char* const kUsage =
     "  --cases FILE    run the test cases of FILE (a .tm.cases file) on every machine given\n"
     "  --jobs N        with --cases: run N cases at a time (default: one per core)\n"
     "  --format F      with --cases: print text (a table, the default), tsv or json (one object a line)\n"
+    "  --coverage      with --cases: print, per machine, the Rules that no case fired\n"
+    "                  (in json one more object a machine: {\"machine\": ..., \"rules\": N,\n"
+    "                  \"never-fired\": [...]})\n"
     "  --help          print this text and exit\n"
+    "\n"
+    "After a halt the report names the State of the halting Rule: 'halted-in: STATE'.\n"
+    "With --cases loops are always watched for: a case that loops ends with outcome\n"
+    "loop at once, which also passes a case that expects limit.\n"
     "\n"
     "Exit status: 0 halted, 1 step limit reached, 2 usage or file error,\n"
     "3 no rule matched, 4 a step failed, 6 the History ran out of memory\n"
     "(outcome memory; the machine is kept as the run left it, so --back,\n"
-    "--reset and --save still work).\n"
+    "--reset and --save still work), 7 a loop was proven (with --loops).\n"
     "With --cases: 0 every case passed, 5 a case failed, 2 usage or file error.\n";
 
 namespace {
@@ -148,6 +160,10 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             diagramSizeGiven = true;
         } else if (arg == "--quiet")
             options.quiet = true;
+        else if (arg == "--loops")
+            options.loops = true;
+        else if (arg == "--coverage")
+            options.coverage = true;
         else if (arg == "--cases")
             options.casesPath = value();
         else if (arg == "--jobs") {
@@ -171,11 +187,11 @@ RunOptions ParseOptions(int argc, const char* const argv[])
     if (options.casesPath) {
         if (options.band1 || options.band2 || options.data || options.at || options.maxSteps || options.back
             || options.reset || options.savePath || options.diagramPath || diagramSizeGiven)
-            throw UsageError("--cases takes only --jobs, --format and --quiet besides the machine files");
+            throw UsageError("--cases takes only --jobs, --format, --coverage, --loops and --quiet besides the machine files");
         return options;
     }
-    if (options.jobs || formatGiven)
-        throw UsageError("--jobs and --format go with --cases");
+    if (options.jobs || formatGiven || options.coverage)
+        throw UsageError("--jobs, --format and --coverage go with --cases");
     if (options.machinePaths.size() > 1)
         throw UsageError("more than one machine file given");
     options.machinePath = options.machinePaths.front();

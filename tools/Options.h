@@ -39,6 +39,10 @@ struct RunOptions {
     int diagramHeight = 1000;
     bool quiet = false;
     bool help = false;
+    // Watch the run for a loop and end it there (always so with --cases).
+    bool loops = false;
+    // With --cases: print the Rules of each machine that no case fired.
+    bool coverage = false;
 };
 
 // A command line that cannot be understood; the text says why.

@@ -42,6 +42,8 @@ int ExitStatus(Outcome outcome)
         return 4;
     case Outcome::Memory:
         return 6;
+    case Outcome::Loop:
+        return 7;
     }
     return 4;
 }
@@ -54,6 +56,14 @@ void PrintReport(std::FILE* out, const batch::RunResult& result, const Machine& 
     std::fprintf(out, "head: %d\n", machine.HeadPos);
     std::fprintf(out, "width: %d\n", machine.Width());
     std::fprintf(out, "history: %zu\n", machine.History.Size());
+    if (result.outcome == Outcome::Loop) {
+        std::fprintf(out, "loop: %llu %llu\n", static_cast<unsigned long long>(result.loop.First),
+                     static_cast<unsigned long long>(result.loop.Period));
+        if (result.loop.Shift != 0)
+            std::fprintf(out, "shift: %d\n", result.loop.Shift);
+    }
+    if (result.haltedIn)
+        PrintItem(out, "halted-in", *result.haltedIn);
     if (result.outcome == Outcome::NoMatch || result.outcome == Outcome::Error || result.outcome == Outcome::Memory)
         PrintItem(out, "message", OneLine(result.message));
     const Band& band = machine.GetBand();

@@ -15,8 +15,9 @@ namespace {
 using files::TestCase;
 
 // What Track 1's first cell selects: h halts writing "a" on Track 2, d halts
-// writing "z" on the Data track, l loops for ever, e moves left off column
-// 0 (an error), and n matches no Rule.
+// writing "z" on the Data track, l loops for ever (the same configuration
+// at every step), c counts in binary for ever from column 1 on, lowest
+// digit first, e moves left off column 0 (an error), and n matches no Rule.
 RuleTable Selector()
 {
     RuleTable rules;
@@ -25,6 +26,13 @@ RuleTable Selector()
         {"0", "d##", "##z", "S", "0"},
         {"0", "l##", "###", "N", "0"},
         {"0", "e##", "###", "L", "0"},
+        {"0", "c##", "###", "R", "1"},
+        {"1", "1##", "0##", "R", "1"},
+        {"1", "0##", "1##", "L", "2"},
+        {"1", " ##", "1##", "L", "2"},
+        {"2", "0##", "###", "L", "2"},
+        {"2", "1##", "###", "L", "2"},
+        {"2", "c##", "###", "R", "1"},
     });
     return rules;
 }
@@ -51,6 +59,12 @@ struct Verdict {
 const std::string kNoMatch = "Failed to find matching state for state=[0], input=[n  ], grid_pos=[0]!\n"
                              "Check the states list or edit the band contents before continuing";
 
+TestCase HaltingIn(TestCase c, const char* state)
+{
+    c.HaltedIn = state;
+    return c;
+}
+
 TEST(CaseRun, VerdictsForEveryOutcomeAndEveryTrack)
 {
     const RuleTable rules = Selector();
@@ -58,8 +72,17 @@ TEST(CaseRun, VerdictsForEveryOutcomeAndEveryTrack)
     const Verdict table[] = {
         {Case("h", Outcome::Halted), true, Outcome::Halted, 1, ""},
         {Case("h", Outcome::Limit), false, Outcome::Halted, 1, "outcome is halted, not limit"},
-        {Case("l", Outcome::Limit, {}, 50), true, Outcome::Limit, 50, ""},
+        // A loop ends the case at once; it meets an expected limit.
+        {Case("l", Outcome::Limit, {}, 50), true, Outcome::Loop, 1, ""},
+        {Case("l", Outcome::Loop), true, Outcome::Loop, 1, ""},
+        {Case("l", Outcome::Halted, {}, 50), false, Outcome::Loop, 1, "outcome is loop, not halted"},
         {Case("l", Outcome::Halted, {}, 0), false, Outcome::Limit, 0, "outcome is limit, not halted"},
+        {Case("c", Outcome::Limit, {}, 5000), true, Outcome::Limit, 5000, ""},
+        {Case("c", Outcome::Loop, {}, 5000), false, Outcome::Limit, 5000, "outcome is limit, not loop"},
+        // The halting Rule's State, as written.
+        {HaltingIn(Case("h", Outcome::Halted), "0"), true, Outcome::Halted, 1, ""},
+        {HaltingIn(Case("h", Outcome::Halted), "00"), false, Outcome::Halted, 1, "halted in '0', not '00'"},
+        {HaltingIn(Case("l", Outcome::Loop), "0"), false, Outcome::Loop, 1, "did not halt in '0'"},
         {Case("n", Outcome::NoMatch), true, Outcome::NoMatch, 0, ""},
         {Case("n", Outcome::Halted), false, Outcome::NoMatch, 0, "outcome is no-match, not halted: " + kNoMatch},
         {Case("e", Outcome::Error), true, Outcome::Error, 0, ""},
@@ -136,14 +159,14 @@ TEST(CaseRun, ManyCasesOnManyMachinesOverThreadsGiveEachResultOnce)
     RuleTable second;
     AddRuleTexts(second, {{"0", "h##", "###", "N", "0"}, {"0", "d##", "##z", "S", "0"}});
     const RuleTable* machines[] = {&first, &second};
-    // The first case loops on the first machine until the stop; on the
+    // The first case counts on the first machine until the stop; on the
     // second it finds no Rule.
-    files::TestCases cases = {Case("l", Outcome::Limit, {}, UINT64_MAX)};
+    files::TestCases cases = {Case("c", Outcome::Limit, {}, UINT64_MAX)};
     for (int i = 0; i < 50; ++i)
         for (const char* input : {"h", "d", "l", "n", "e"})
             cases.push_back(Case(input, Outcome::Halted, {}, 1000));
     for (int i = 0; i < 20; ++i)
-        cases.push_back(Case("l", Outcome::Limit, {}, 200000));
+        cases.push_back(Case("c", Outcome::Limit, {}, 200000));
 
     // What one thread gives, case by case, is what four give together.
     std::map<std::pair<std::size_t, std::size_t>, CaseResult> alone;
@@ -163,19 +186,20 @@ TEST(CaseRun, ManyCasesOnManyMachinesOverThreadsGiveEachResultOnce)
         EXPECT_EQ(t.Tracks, r.Tracks);
         EXPECT_EQ(t.Message, r.Message);
     }
-    EXPECT_EQ(together.results.at({1, 1}).Ended, Outcome::Limit);
+    EXPECT_EQ(together.results.at({1, 1}).Ended, Outcome::Loop);
+    EXPECT_EQ(together.results.at({0, cases.size() - 1}).Ended, Outcome::Limit);
     EXPECT_EQ(together.results.at({0, 1}).Ended, Outcome::Halted);
 }
 
 TEST(CaseRun, CasesWaitingBehindShortOnesGetThreadsOfTheirOwn)
 {
-    // 250 one-step cases, then one that loops until the stop, then
+    // 250 one-step cases, then one that counts until the stop, then
     // a few more: these find a thread while the endless one holds its own,
     // however quickly the short cases went.
     const RuleTable rules = Selector();
     const RuleTable* machines[] = {&rules};
     files::TestCases cases(250, Case("h", Outcome::Halted));
-    cases.push_back(Case("l", Outcome::Limit, {}, UINT64_MAX));
+    cases.push_back(Case("c", Outcome::Limit, {}, UINT64_MAX));
     cases.insert(cases.end(), 5, Case("d", Outcome::Halted));
     const Gathered got = RunBesideAnEndlessCase(machines, cases, 4);
     ASSERT_EQ(got.results.size(), cases.size() - 1);
@@ -217,7 +241,7 @@ TEST(CaseRun, AStopEndsACaseThatWouldRunForAges)
 {
     const RuleTable rules = Selector();
     const RuleTable* machines[] = {&rules};
-    const files::TestCases cases = {Case("l", Outcome::Limit, {}, UINT64_MAX), Case("h", Outcome::Halted)};
+    const files::TestCases cases = {Case("c", Outcome::Limit, {}, UINT64_MAX), Case("h", Outcome::Halted)};
     const Gathered got = RunBesideAnEndlessCase(machines, cases, 2);
     ASSERT_EQ(got.results.size(), 1u);
     EXPECT_TRUE(got.results.at({0, 1}).Pass);
@@ -237,7 +261,7 @@ TEST(CaseRun, ACaseKeepsNoHistorySoItsVerdictIsTheSameAtEveryNumberOfThreads)
     } budget;
     const RuleTable rules = Selector();
     const RuleTable* machines[] = {&rules};
-    const files::TestCases cases(2, Case("l", Outcome::Limit, {}, 4'000'000));
+    const files::TestCases cases(2, Case("c", Outcome::Limit, {}, 4'000'000));
     for (const unsigned jobs : {1u, 2u}) {
         std::vector<CaseResult> results;
         RunCases(machines, cases, jobs, [&](std::size_t, std::size_t, const CaseResult& r) { results.push_back(r); });

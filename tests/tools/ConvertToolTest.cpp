@@ -35,7 +35,7 @@ TEST(ConvertTool, TheMirroredChampionRuns47176870StepsTo4098Ones)
     const ProgramResult r = RunTool({"--quiet", scratch.File("bb5.tm")}, scratch);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const std::string head = "outcome: halted\nsteps: 47176870\nstate: -1\nhead: 12292\nwidth: 12300\n"
-                             "history: 47176870\ntrack1: ";
+                             "history: 47176870\nhalted-in: 4\ntrack1: ";
     ASSERT_EQ(r.out.substr(0, head.size()), head);
     const std::string track1 = r.out.substr(head.size(), r.out.find('\n', head.size()) - head.size());
     EXPECT_EQ(std::count(track1.begin(), track1.end(), '1'), 4098);

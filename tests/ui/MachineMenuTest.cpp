@@ -52,6 +52,19 @@ void AddEndless(corvendel::Machine& m)
     m.Rules().Add("1", {"###", "###", "L", "0"});
 }
 
+// Walks right over the 1s of Track 1 turning them into x, then bounces
+// between the blank after them and the last x: from five 1s on, the loop
+// begins at step 6 with period 2.
+void AddWalkThenBounce(corvendel::Machine& m)
+{
+    m.Rules().Add("0", {"1##", "x##", "R", "0"});
+    m.Rules().Add("0", {" ##", "###", "L", "1"});
+    m.Rules().Add("1", {"x##", "###", "R", "2"});
+    m.Rules().Add("2", {" ##", "###", "L", "1"});
+    for (std::int32_t c = 0; c < 5; ++c)
+        m.WriteCell(0, c, "1");
+}
+
 // Records each column that a band row shows as its cursor when it paints.
 class PaintWatch : public QObject {
 public:
@@ -115,7 +128,7 @@ class MachineMenuTest : public QObject, ActiveFrame {
     {
         QTest::keyClick(frame.get(), Qt::Key_M, Qt::AltModifier);
         QTRY_VERIFY(frame->MachineMenu->isVisible());
-        for (int i = 0; i < 10 && frame->MachineMenu->activeAction() != item; ++i)
+        for (int i = 0; i < 20 && frame->MachineMenu->activeAction() != item; ++i)
             QTest::keyClick(frame->MachineMenu, Qt::Key_Down);
         QCOMPARE(frame->MachineMenu->activeAction(), item);
         QTest::keyClick(frame->MachineMenu, Qt::Key_Return);
@@ -174,6 +187,9 @@ private slots:
                  QStringLiteral(" Step back or forward until the History holds a given number of steps"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Edit the whole Rule table as text, one Rule a line"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QCOMPARE(frame->StatusPanel->text(),
+                 QStringLiteral(" Stop a run at the step that proves the machine never halts"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(),
                  QStringLiteral(" Stop a run when a step enters one of the given states"));
@@ -385,6 +401,78 @@ private slots:
         for (TChild* document : OpenDocuments(*frame))
             document->close();
         QTRY_COMPARE(Section(), QString());
+    }
+
+    void stopOnLoopsBelongsToEachDocument()
+    {
+        TChild* first = NewDocument();
+        AddEndless(first->Machine());
+        IdlePass();
+        QVERIFY(!frame->StopOnLoopsAction->isChecked());
+        Choose(frame->StopOnLoopsAction);
+        QVERIFY(first->Machine().StopOnLoops);
+        QVERIFY(frame->StopOnLoopsAction->isChecked());
+        TChild* second = NewDocument();
+        QVERIFY(!second->Machine().StopOnLoops);
+        QVERIFY(!frame->StopOnLoopsAction->isChecked());
+        frame->MdiArea->setActiveSubWindow(first);
+        IdlePass();
+        QVERIFY(frame->StopOnLoopsAction->isChecked());
+
+        // The run stops at the step that proves the loop.
+        QTest::mouseClick(first->RunButton, Qt::LeftButton);
+        QCOMPARE(first->Machine().History.Size(), std::size_t{4});
+        QCOMPARE(first->RunButton->text(), QStringLiteral("&Run"));
+        QCOMPARE(frame->StatusPanel->text(), first->windowTitle() + QStringLiteral(" loops from step 0"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 4   History 16 B   Loops from step 0 (period 2)"));
+        // Run again: the loop is known, the run goes on until stopped.
+        QTimer::singleShot(100, first, [&] { first->RunButton->click(); });
+        QTest::mouseClick(first->RunButton, Qt::LeftButton);
+        QVERIFY(first->Machine().History.Size() > 4);
+        QVERIFY(Section().endsWith(QStringLiteral("   Loops from step 0 (period 2)")));
+
+        // Unchecked again, a run of the other document is not stopped.
+        Choose(frame->StopOnLoopsAction);
+        QVERIFY(!first->Machine().StopOnLoops);
+    }
+
+    void aLoopShowsWhileTheMachineStaysInIt()
+    {
+        TChild* child = NewDocument();
+        AddWalkThenBounce(child->Machine());
+        IdlePass();
+        for (int i = 0; i < 9; ++i)
+            QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   History 36 B"));
+        QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(Section(), QStringLiteral("State 1   Head 4   Steps 10   History 40 B   Loops from step 6 (period 2)"));
+        // Stepping back inside the loop keeps it; before its first step, not.
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
+        QVERIFY(Section().endsWith(QStringLiteral("Steps 6   History 24 B   Loops from step 6 (period 2)")));
+        QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 5   Steps 5   History 20 B"));
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   History 36 B   Loops from step 6 (period 2)"));
+
+        // Typing on the band ends it.
+        child->StringGrid2->setFocus();
+        QTRY_VERIFY(child->StringGrid2->hasFocus());
+        QCOMPARE(child->StringGrid2->Col(), 5);
+        QTest::keyClick(child->StringGrid2, 'a');
+        IdlePass();
+        QCOMPARE(child->Machine().ReadCell(1, 5), std::string_view("a"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   History 36 B"));
+
+        // Found again from there on; then an edit of the Rules ends it.
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
+        QVERIFY(Section().endsWith(QStringLiteral("Steps 13   History 52 B   Loops from step 9 (period 2)")));
+        child->Document().Edit(corvendel::Change::Rules,
+                               [&] { child->Machine().Rules().Add("9", {"###", "###", "N", "9"}); });
+        IdlePass();
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 13   History 52 B"));
     }
 
     void theStatusBarSharesTheFramesWidth()

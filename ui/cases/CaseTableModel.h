@@ -10,13 +10,22 @@
 #include <vector>
 
 // The table of the test cases window: a view of a document's cases, one row
-// a case, the file's nine columns editable in place, then what the last run
+// a case, the file's columns editable in place, then what the last run
 // gave. Every change of the cases goes through here.
 class CaseTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // The columns after the file's nine: what a run gave.
-    enum ResultColumn { ResultCol = 9, EndedCol, StepsCol, Read1Col, Read2Col, ReadDataCol, MessageCol, kColumns };
+    // The columns after the file's: what a run gave.
+    enum ResultColumn {
+        ResultCol = static_cast<int>(corvendel::files::kCaseColumns.size()),
+        EndedCol,
+        StepsCol,
+        Read1Col,
+        Read2Col,
+        ReadDataCol,
+        MessageCol,
+        kColumns
+    };
 
     explicit CaseTableModel(corvendel::files::TestCases& cases, QObject* parent = nullptr);
 

@@ -1,6 +1,6 @@
 #include "ui/cases/TCases.h"
 
-#include "batch/TrackText.h"
+#include "batch/CaseStart.h"
 #include "core/Error.h"
 #include "files/TestCases.h"
 #include "platform/Application.h"
@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 #include "ui/cases/CaseTableModel.h"
+#include "ui/child/RuleEditor.h"
 #include "ui/child/TChild.h"
 
 #include <QApplication>
@@ -82,6 +83,9 @@ TCases::TCases(TChild& document)
     SummaryLabel = new QLabel(this);
     SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
     row->addWidget(SummaryLabel);
+    CoverageLabel = new QLabel(this);
+    CoverageLabel->setObjectName(QStringLiteral("CoverageLabel"));
+    row->addWidget(CoverageLabel);
     layout->addLayout(row);
 
     connect(AddButton, &QPushButton::clicked, this, [this] { Guard([this] { AddButtonClick(); }); });
@@ -126,6 +130,9 @@ void TCases::DocumentChanged(corvendel::Document&, corvendel::Changes changes)
         UpdateControls();
         UpdateSummary();
     }
+    // What the cases fired no longer tells about other Rules or cases.
+    if (changes.Has(corvendel::Change::Rules) || changes.Has(corvendel::Change::Cases))
+        ShowCoverage(nullptr);
 }
 
 void TCases::Present()
@@ -178,6 +185,9 @@ void TCases::RunAllButtonClick()
     auto rules = std::make_shared<const corvendel::RuleTable>(document_.Machine().Rules());
     auto cases = std::make_shared<const corvendel::files::TestCases>(document_.Document().Cases());
     model_->ClearResults();
+    ShowCoverage(nullptr);
+    fired_.clear();
+    firedRules_ = document_.Machine().Rules().Version();
     ProgressBar->setRange(0, static_cast<int>(cases->size()));
     ProgressBar->setValue(0);
     running_ = true;
@@ -194,7 +204,7 @@ void TCases::RunAllButtonClick()
                 [this](std::size_t, std::size_t row, const corvendel::batch::CaseResult& result) {
                     results_.Post({row, result});
                 },
-                stop);
+                stop, true);
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -210,6 +220,8 @@ void TCases::CancelButtonClick()
 
 void TCases::CasesDone(std::vector<RowResult>& results)
 {
+    for (const RowResult& r : results)
+        fired_.insert(r.second.Fired.begin(), r.second.Fired.end());
     model_->SetResults(results);
     ProgressBar->setValue(model_->Run());
     UpdateSummary();
@@ -223,6 +235,11 @@ void TCases::RunEnded(const std::string& failure)
     CaseGrid->resizeColumnsToContents();
     UpdateControls();
     UpdateSummary();
+    const corvendel::RuleTable& rules = document_.Machine().Rules();
+    if (failure.empty() && model_->Run() == model_->rowCount() && rules.Version() == firedRules_) {
+        const corvendel::batch::Coverage coverage = corvendel::batch::CoverageOf(rules, fired_);
+        ShowCoverage(&coverage);
+    }
     if (!failure.empty())
         throw corvendel::Error(failure);
 }
@@ -234,18 +251,25 @@ void TCases::CaseGridDblClick(int row)
         corvendel::platform::Beep();
         return;
     }
-    // As a case starts: the input on a blank band, head 0, state 0, no History.
+    // As a case starts: the input on a blank band from its head column on,
+    // the head there, state 0, no History.
     const corvendel::files::TestCase& c = document_.Document().Cases()[static_cast<std::size_t>(row)];
     document_.Document().Edit(corvendel::Change::Cells | corvendel::Change::Place, [&] {
-        for (int k = 0; k < corvendel::kTrackCount; ++k) {
-            m.GetBand()[k].Fill(" ");
-            corvendel::batch::WriteTrackText(m, k, c.Input[static_cast<std::size_t>(k)]);
-        }
-        m.HeadPos = 0;
-        m.State = 0;
+        corvendel::batch::PutCase(m, c);
         m.History.Clear();
     });
-    m.ShowHead(0);
+    m.ShowHead(c.Head);
+}
+
+void TCases::ShowCoverage(const corvendel::batch::Coverage* coverage)
+{
+    if (!coverage) {
+        CoverageLabel->clear();
+        document_.RuleEditor->ShowNeverFired({});
+        return;
+    }
+    document_.RuleEditor->ShowNeverFired({coverage->neverFired.begin(), coverage->neverFired.end()});
+    CoverageLabel->setText(QString::fromLatin1(corvendel::batch::CoverageText(*coverage)));
 }
 
 void TCases::UpdateControls()

@@ -80,6 +80,7 @@ public:
     void LeaveRunningLook() override;
     void Wait(std::chrono::nanoseconds most) override;
     void StopStateReached(std::int32_t state) override;
+    void LoopStopped(const corvendel::Loop& loop) override;
 
     // Event handlers.
     void FormCreate();

@@ -132,7 +132,10 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
             [this] { platform::Guard([this] { FollowShownDocument(); }); });
     connect(Shown, &DocumentFollower::Switched, this, [this] { platform::Guard([this] { ShowMachineStatus(); }); });
     connect(Shown, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
-        if (changes.Has(corvendel::Change::Place | corvendel::Change::Replaced | corvendel::Change::Running))
+        // An edit of the cells or the Rules ends a loop found, which the
+        // status shows.
+        if (changes.Has(corvendel::Change::Place | corvendel::Change::Replaced | corvendel::Change::Running
+                        | corvendel::Change::Cells | corvendel::Change::Rules))
             platform::Guard([this] { ShowMachineStatus(); });
     });
 }
@@ -375,6 +378,20 @@ void TMain::CreateMachineMenu()
                            QStringLiteral("Stop at states | Stop a run when a step enters one of the given states"));
     StopStatesAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
     platform::OnClick(*StopStatesAction, [this] { StopStatesActionExecute(); });
+    // Checked per document, off for a new one and not saved.
+    StopOnLoopsAction = add("StopOnLoopsAction", QStringLiteral("Stop on &loops"),
+                            QStringLiteral("Stop on loops | Stop a run at the step that proves the machine never halts"));
+    StopOnLoopsAction->setCheckable(true);
+    StopOnLoopsAction->SetUpdate([this](platform::Action& a) {
+        const TChild* child = ShownDocument();
+        a.setEnabled(child != nullptr);
+        a.setChecked(child && child->Machine().StopOnLoops);
+    });
+    platform::OnClick(*StopOnLoopsAction, [this] {
+        if (TChild* child = ShownDocument())
+            child->Machine().StopOnLoops = !child->Machine().StopOnLoops;
+        MachineActions->Update();
+    });
 
     RulesAsTextAction = add("RulesAsTextAction", QStringLiteral("Rules as &text..."),
                             QStringLiteral("Rules as text | Edit the whole Rule table as text, one Rule a line"));
@@ -858,6 +875,13 @@ void TMain::StopStateReached(TChild& child, std::int32_t state)
 {
     // Until the next hint takes the left part of the status bar.
     StatusPanel->setText(QStringLiteral("%1 stopped at state %2").arg(child.windowTitle()).arg(state));
+}
+
+void TMain::LoopStopped(TChild& child, const corvendel::Loop& loop)
+{
+    StatusPanel->setText(QStringLiteral("%1 loops from step %2")
+                             .arg(child.windowTitle(),
+                                  QString::fromLatin1(corvendel::GroupedDigits(static_cast<std::int64_t>(loop.First)))));
 }
 
 void TMain::ShowWarning(const std::string& text)

@@ -79,6 +79,7 @@ public:
     corvendel::platform::Action* StopStatesAction;
     corvendel::platform::Action* RulesAsTextAction; // "Rules as &text..."
     corvendel::platform::Action* GoToStepAction;    // "&Go to step..."
+    corvendel::platform::Action* StopOnLoopsAction; // "Stop on &loops"
 
     // The menu bar. Items bound to an action are that action.
     QMenuBar* MainMenu;
@@ -168,6 +169,7 @@ public:
     void ShowWarning(const std::string& text) override;
     bool SaveForClose(TChild& child) override;
     void StopStateReached(TChild& child, std::int32_t state) override;
+    void LoopStopped(TChild& child, const corvendel::Loop& loop) override;
 
 protected:
     bool event(QEvent* event) override;
