@@ -1,11 +1,11 @@
-#include "Machine.h"
+#include "core/Machine.h"
 
-#include "Error.h"
-#include "IntegerText.h"
+#include "core/Error.h"
+#include "core/IntegerText.h"
+#include "core/MachineStatus.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <new>
 
 namespace corvendel {
@@ -60,6 +60,17 @@ void Machine::Step()
     StepMany(1);
 }
 
+inline __attribute__((always_inline)) void Machine::Registers::Load(Band& band, std::int32_t column)
+{
+    // Only the columns that memory is held for are handed to the fast
+    // steps: a step past them finds more first.
+    width = band.Width();
+    for (int k = 0; k < kTrackCount; ++k) {
+        cells[k] = band[k].SingleBytes(column + 1);
+        width = std::min(width, band[k].Materialized());
+    }
+}
+
 // The common step, over one-byte cells and a Rule that applies without
 // error, on head and state kept in locals: byte stores into the Band then
 // cannot force them back to memory. False when the step needs the full scan.
@@ -78,8 +89,8 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
     // step that runs out of memory changes nothing.
     History.PushPacked(r.state, symbols, a.move);
     if (head + a.move >= r.width) [[unlikely]] {
-        WidenForStep();
-        r.Load(band_);
+        GrowForStep(head + a.move);
+        r.Load(band_, MaterializedTo(head + a.move));
     }
     for (int k = 0; k < kTrackCount; ++k)
         if (a.writes & (1u << k))
@@ -100,11 +111,17 @@ void Machine::WidenForStep()
     }
 }
 
-void Machine::Registers::Load(Band& band)
+void Machine::GrowForStep(std::int32_t column)
 {
-    for (int k = 0; k < kTrackCount; ++k)
-        cells[k] = band[k].SingleBytes();
-    width = band.Width();
+    const bool widen = column >= Width();
+    try {
+        band_.Reserve(MaterializedTo(widen ? Width() + kGrowth - 1 : column) + 1);
+    } catch (...) {
+        History.Pop();
+        throw;
+    }
+    if (widen)
+        WidenForStep();
 }
 
 std::int64_t Machine::StepMany(std::int64_t limit)
@@ -202,7 +219,7 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
     bool fastSteps = false;
     // Puts the locals back into the document fields and shows the head of
     // the last fast step: before the full scan, and at the end.
-    const auto settle = [&] {
+    const auto settle = [&]() __attribute__((always_inline)) {
         HeadPos = r.head;
         State = r.state;
         if (!fastSteps)
@@ -222,7 +239,7 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
         // length into the Band, so both are looked at once per stretch.
         RuleIndex& index = Index();
         if (band_.AllSingleBytes()) {
-            r.Load(band_);
+            r.Load(band_, MaterializedTo(r.head));
             watch.Resume(r, taken);
             try {
                 for (;;) {
@@ -333,8 +350,8 @@ bool Machine::StepGeneral()
         const std::int32_t newState = *TextToInteger(rule.Fields[NewStateField]);
         const std::string& output = rule.Fields[OutputField];
         History.Push(State, CurrentInput, move);
-        if (HeadPos + move >= band_.Width())
-            WidenForStep();
+        // Memory for the cell written and the column moved to.
+        GrowForStep(std::max(HeadPos, HeadPos + move));
         for (std::size_t k = 0; k < kTrackCount && k < output.size(); ++k) {
             char c = output[k];
             if (c == '#') {
@@ -415,6 +432,10 @@ void Machine::Reset()
     host_->ShowHead(0);
     History.Clear();
     BandEdited();
+    // The next run gets the memory back: the blank columns past the
+    // written ones and the History's blocks go to the system.
+    band_.GiveBackBlanks();
+    historymemory::ReturnFreed();
     host_->StateChanged();
 }
 
@@ -425,7 +446,7 @@ void Machine::Run()
     std::optional<std::int32_t> stoppedAt;
     std::optional<Loop> loopAt;
     std::uint64_t steps = 0;
-    bool outOfMemory = false;
+    std::optional<MemoryStop> outOfMemory;
     {
         RunScope scope(*this);
         RunFlag = 1;
@@ -446,8 +467,8 @@ void Machine::Run()
                     PacedStep(stepAt, stoppedAt);
                 else
                     RunStretch(interval, stoppedAt);
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
+            } catch (const std::bad_alloc& e) {
+                outOfMemory = MemoryStopOf(e);
             }
             steps += History.Size() - before;
             if (outOfMemory)
@@ -477,7 +498,7 @@ void Machine::Run()
         host_->ProcessMessages();
     }
     if (outOfMemory)
-        host_->ShowWarning(MemoryStopText(steps, History.BytesHeld()));
+        WarnOutOfMemory(*outOfMemory, steps);
     else if (stoppedAt)
         host_->StopStateReached(*stoppedAt);
     else if (loopAt)
@@ -525,14 +546,37 @@ void Machine::PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& 
         stepAt += Pace.Interval();
 }
 
-std::string MemoryStopText(std::uint64_t steps, std::size_t historyBytes)
+void Machine::WarnOutOfMemory(MemoryStop why, std::uint64_t steps)
 {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "The run stopped after %llu steps: the History holds %.1f MB, the most memory it may use.\n"
-                  "Save, step back or Reset to go on.",
-                  static_cast<unsigned long long>(steps), static_cast<double>(historyBytes) / (1 << 20));
-    return text;
+    // The reserve that the budget keeps is there for this box; should even
+    // that fail, the beep says the run has stopped.
+    try {
+        host_->ShowWarning(MemoryStopText(host_->DocumentName(), why, steps, MemoryHeld()));
+    } catch (const std::bad_alloc&) {
+        host_->Beep();
+    }
+}
+
+MemoryStop MemoryStopOf(const std::bad_alloc& error)
+{
+    return dynamic_cast<const HistoryTooLong*>(&error) ? MemoryStop::Entries : MemoryStop::Budget;
+}
+
+std::string MemoryStopSentence(std::string_view document, MemoryStop why, std::uint64_t steps, std::size_t bytes)
+{
+    std::string text = "The run ";
+    if (!document.empty())
+        text += "of \"" + std::string(document) + "\" ";
+    text += "stopped after " + GroupedDigits(static_cast<std::int64_t>(steps)) + (steps == 1 ? " step: " : " steps: ");
+    if (why == MemoryStop::Entries)
+        return text + "the History holds " + GroupedDigits(static_cast<std::int64_t>(kMaxHistoryEntries))
+            + " entries, the most a Machine file can hold";
+    return text + "the History and the band hold " + ByteSize(bytes) + ", the most memory this run may use";
+}
+
+std::string MemoryStopText(std::string_view document, MemoryStop why, std::uint64_t steps, std::size_t bytes)
+{
+    return MemoryStopSentence(document, why, steps, bytes) + ".\nSave, step back or Reset to go on.";
 }
 
 } // namespace corvendel

@@ -27,8 +27,12 @@ constexpr std::uint64_t kOpenBytesPerProgress = std::uint64_t{1} << 20;
 
 } // namespace
 
-void SaveMachineFiles(const std::string& path, const Machine& machine, const Progress& progress)
+void SaveMachineFiles(const std::string& path, const Machine& machine, const Progress& progress,
+                      const std::function<void()>& placing)
 {
+    // A count that the Machine file cannot hold fails the save before any
+    // file is written.
+    CheckMachineFileCounts(machine);
     const std::uint64_t lines = 3 * static_cast<std::uint64_t>(machine.Width()) + 2 * machine.Rules().Count() + 3
         + machine.History.Size();
     ProgressCount count(progress, lines, kSaveLinesPerProgress);
@@ -52,9 +56,13 @@ void SaveMachineFiles(const std::string& path, const Machine& machine, const Pro
             file->Commit();
         throw;
     }
+    // The last report, which may still cancel, comes before the first file
+    // takes its place; from there on the save cannot be cancelled.
+    count.Finish();
+    if (placing)
+        placing();
     for (const auto& file : written)
         file->Commit();
-    count.Finish();
 }
 
 OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, const Progress& progress,

@@ -2,7 +2,7 @@
 // from the Machine menu and its function keys, the movement buttons from
 // the rule editor's boxes, Alt+E for the Edit menu from every control, the
 // mnemonics of the menus, and the context menu key Shift+F10.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "platform/Hints.h"
 #include "platform/MaskEdit.h"

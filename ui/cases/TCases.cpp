@@ -105,24 +105,16 @@ TCases::TCases(TChild& document)
 
 TCases::~TCases()
 {
-    StopWorker();
     if (!closed_)
         document_.Document().Forget(*this);
-}
-
-void TCases::StopWorker()
-{
-    // The worker posts to this window: it ends before the window goes.
-    worker_.request_stop();
-    if (worker_.joinable())
-        worker_.join();
 }
 
 void TCases::DocumentChanged(corvendel::Document&, corvendel::Changes changes)
 {
     if (changes.Has(corvendel::Change::Closed)) {
         closed_ = true;
-        StopWorker();
+        // The run reads copies, but posts to this window: it ends first.
+        worker_.Stop();
         close();
         return;
     }
@@ -195,7 +187,7 @@ void TCases::RunAllButtonClick()
     model_->SetLocked(true);
     UpdateControls();
     UpdateSummary();
-    worker_ = std::jthread([this, rules, cases](std::stop_token stop) {
+    worker_.Start([this, rules, cases](std::stop_token stop, std::uint64_t) {
         std::string failure;
         try {
             const corvendel::RuleTable* machines[] = {rules.get()};
@@ -215,7 +207,7 @@ void TCases::RunAllButtonClick()
 
 void TCases::CancelButtonClick()
 {
-    worker_.request_stop();
+    worker_.Cancel();
 }
 
 void TCases::CasesDone(std::vector<RowResult>& results)

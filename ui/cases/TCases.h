@@ -4,12 +4,12 @@
 #include "batch/Coverage.h"
 #include "document/Document.h"
 #include "platform/FrameBatch.h"
+#include "platform/Worker.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <set>
-#include <thread>
 
 class CaseTableModel;
 class QLabel;
@@ -55,8 +55,6 @@ public:
 private:
     using RowResult = std::pair<std::size_t, corvendel::batch::CaseResult>;
     void DocumentChanged(corvendel::Document& document, corvendel::Changes changes) override;
-    // Ends a run of the cases under way and waits for its thread.
-    void StopWorker();
     void CasesDone(std::vector<RowResult>& results);
     void RunEnded(const std::string& failure);
     void UpdateControls();
@@ -74,9 +72,10 @@ private:
     bool closed_ = false;
     // The worker's results, into the table at most once a frame.
     corvendel::platform::FrameBatch<RowResult> results_;
-    std::jthread worker_;
     // The Rules the cases of the last run fired, and the Rules' version they
     // ran on.
     std::set<corvendel::RuleId> fired_;
     std::uint64_t firedRules_ = 0;
+    // Last: its thread ends before the results and the table it posts to.
+    corvendel::platform::Worker worker_;
 };

@@ -652,12 +652,15 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     if (saveCases && casesPath == child.UnreadCasesPath)
         saveCases = ReplaceUnreadCases(child, casesPath);
     try {
-        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath())));
-        files::SaveMachineFiles(document.Path(), document.Machine(),
-                                [&progress](std::uint64_t done, std::uint64_t total) {
-                                    if (!progress.Update(done, total))
-                                        throw files::Cancelled();
-                                });
+        const QString name = FileNameOf(child.FilePath());
+        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(name));
+        files::SaveMachineFiles(
+            document.Path(), document.Machine(),
+            [&progress](std::uint64_t done, std::uint64_t total) {
+                if (!progress.Update(done, total))
+                    throw files::Cancelled();
+            },
+            [&progress, &name] { progress.FinalPart(QStringLiteral("Saving %1: putting the files in place").arg(name)); });
         if (saveCases) {
             files::SaveTestCasesFile(casesPath, document.Cases());
             child.UnreadCasesPath.clear();
