@@ -4,16 +4,22 @@
 #include "tests/ui/FrameWithFolder.h"
 
 #include "core/RuleTable.h"
+#include "platform/ElidedLabel.h"
 #include "platform/MessageBox.h"
+#include "platform/ReportDialog.h"
 #include "ui/main/TImportDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -33,6 +39,17 @@ class ImportExportTest : public QObject, FrameWithFolder {
         QTest::keyClick(frame->FileMenu, mnemonic);
         QTRY_VERIFY(!frame->FileMenu->isVisible());
         IdlePass();
+    }
+    // The text of an import report, its headline above its details, and OK
+    // pressed; false for any other dialog.
+    static bool ReportOf(QDialog& dialog, QStringList& reports)
+    {
+        auto* report = qobject_cast<corvendel::platform::ReportDialog*>(&dialog);
+        if (!report)
+            return false;
+        reports << report->Headline->text() + QStringLiteral("\n\n") + report->Details->toPlainText();
+        QTest::keyClick(report->Buttons->button(QDialogButtonBox::Ok), Qt::Key_Return);
+        return true;
     }
     static QString Cells(const corvendel::Machine& m, int track, int from, int to)
     {
@@ -64,7 +81,10 @@ private slots:
     {
         Write(PathOf(QStringLiteral("increment.yaml")), kIncrement);
         responder->FileAnswers.push_back(PathOf(QStringLiteral("increment.yaml")));
+        QStringList reports;
         responder->OnDialog = [&](QDialog& dialog) {
+            if (ReportOf(dialog, reports))
+                return;
             auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
             QVERIFY(start);
             QCOMPARE(dialog.focusWidget(), start);
@@ -74,7 +94,8 @@ private slots:
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         };
         Choose(Qt::Key_I);
-        QCOMPARE(responder->Dialogs, std::vector<QString>{QStringLiteral("Import")});
+        QCOMPARE(responder->Dialogs, (std::vector<QString>{QStringLiteral("Import"), QStringLiteral("Import")}));
+        QCOMPARE(reports.size(), 1);
         QVERIFY(frame->ActiveChild);
         QCOMPARE(frame->ActiveChild->Machine().HeadPos, 7);
     }
@@ -84,7 +105,10 @@ private slots:
         Write(PathOf(QStringLiteral("increment.yaml")), kIncrement);
         responder->FileAnswers.push_back(PathOf(QStringLiteral("increment.yaml")));
         QStringList shown;
+        QStringList reports;
         responder->OnDialog = [&](QDialog& dialog) {
+            if (ReportOf(dialog, reports))
+                return;
             auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
             auto* mirror = dialog.findChild<QCheckBox*>(QStringLiteral("MirrorCheck"));
             QVERIFY(start && mirror);
@@ -99,7 +123,8 @@ private slots:
         Choose(Qt::Key_I);
 
         QCOMPARE(responder->FileDialogs, std::vector<QString>{QStringLiteral("Import")});
-        QCOMPARE(responder->Dialogs, std::vector<QString>{QStringLiteral("Import")});
+        // The dialog, then the report.
+        QCOMPARE(responder->Dialogs, (std::vector<QString>{QStringLiteral("Import"), QStringLiteral("Import")}));
         QCOMPARE(shown, QStringList({QStringLiteral("50"), QStringLiteral("53")}));
         const QList<TChild*> documents = OpenDocuments(*frame);
         QCOMPARE(Captions(documents),
@@ -116,15 +141,52 @@ private slots:
         QCOMPARE(m.Rules().Count(), std::size_t{6});
         QCOMPARE(frame->SaveDialog.FileName, PathOf(QStringLiteral("increment.tm")));
 
-        QCOMPARE(responder->Boxes.size(), std::size_t{1});
-        QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Import"));
-        QCOMPARE(responder->Boxes[0].icon, QMessageBox::Information);
-        QCOMPARE(responder->Boxes[0].text, QStringLiteral("Imported increment.yaml.\n\n"
+        QVERIFY(responder->Boxes.empty());
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0], QStringLiteral("Imported increment.yaml.\n\n"
                                                           "State numbers:\n"
                                                           "  0 \"right\"\n"
                                                           "  1 \"carry\"\n"
                                                           "Halting states:\n"
                                                           "  \"done\": halts unmarked\n"));
+    }
+
+    // The report of a machine of 101 states scrolls in a dialog that fits
+    // the screen, its first line and OK in view.
+    void longImportReportFitsTheScreen()
+    {
+        QByteArray yaml = "blank: ' '\nstart state: s0\ntable:\n";
+        for (int s = 0; s < 100; ++s)
+            yaml += "  s" + QByteArray::number(s) + ":\n    ' ': {R: s" + QByteArray::number(s + 1) + "}\n";
+        yaml += "  s100:\n";
+        Write(PathOf(QStringLiteral("long.yaml")), yaml);
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("long.yaml")));
+        bool seen = false;
+        responder->OnDialog = [&](QDialog& dialog) {
+            auto* report = qobject_cast<corvendel::platform::ReportDialog*>(&dialog);
+            if (!report) {
+                dialog.accept();
+                return;
+            }
+            seen = true;
+            const QRect screen = dialog.screen()->availableGeometry();
+            QVERIFY2(dialog.frameGeometry().height() <= screen.height(),
+                     qPrintable(QString::number(dialog.frameGeometry().height())));
+            QVERIFY(dialog.width() <= screen.width());
+            QCOMPARE(report->Headline->text(), QStringLiteral("Imported long.yaml."));
+            QVERIFY(report->Details->toPlainText().endsWith(QStringLiteral("\"s100\": halts unmarked\n")));
+            QVERIFY(report->Details->verticalScrollBar()->maximum() > 0);
+            QPushButton* ok = report->Buttons->button(QDialogButtonBox::Ok);
+            QVERIFY(ok->isVisible());
+            QVERIFY(dialog.rect().contains(QRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size())));
+            QCOMPARE(dialog.focusWidget(), ok);
+            QTest::keyClick(ok, Qt::Key_Return);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        };
+        Choose(Qt::Key_I);
+        QVERIFY(seen);
+        QVERIFY(responder->Boxes.empty());
+        QCOMPARE(frame->ActiveChild->Machine().Rules().Count(), std::size_t{100});
     }
 
     void importCancelledOrRefusedLeavesNoDocument()
@@ -200,7 +262,10 @@ private slots:
                                                  "carry _ 1 * halt\n");
         responder->FileAnswers.push_back(PathOf(QStringLiteral("inc.txt")));
         QString shown;
+        QStringList reports;
         responder->OnDialog = [&](QDialog& dialog) {
+            if (ReportOf(dialog, reports))
+                return;
             auto* state = dialog.findChild<QLineEdit*>(QStringLiteral("StateEdit"));
             QVERIFY(state);
             shown = state->text();
@@ -218,8 +283,9 @@ private slots:
         QCOMPARE(OpenDocuments(*frame).size(), 2);
         const corvendel::Machine& m = frame->ActiveChild->Machine();
         QCOMPARE(m.Rules().At(0).State, std::string("0"));
-        QCOMPARE(responder->Boxes.size(), std::size_t{1});
-        QCOMPARE(responder->Boxes[0].text, QStringLiteral("Imported inc.txt.\n\n"
+        QVERIFY(responder->Boxes.empty());
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0], QStringLiteral("Imported inc.txt.\n\n"
                                                           "Read:\n"
                                                           "  the start state is \"carry\", as chosen for the import\n"
                                                           "State numbers:\n"

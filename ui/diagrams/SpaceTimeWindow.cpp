@@ -4,9 +4,12 @@
 #include "core/RunSnapshot.h"
 #include "diagrams/SpaceTimePng.h"
 #include "platform/Application.h"
+#include "platform/ElidedLabel.h"
+#include "platform/EscapeCloses.h"
 #include "platform/FileDialogs.h"
-#include "platform/Text1252.h"
 #include "platform/MessageBox.h"
+#include "platform/Text1252.h"
+#include "platform/ZoomKeys.h"
 #include "ui/child/TChild.h"
 #include "ui/child/DocumentFollower.h"
 #include "ui/diagrams/HintedControls.h"
@@ -67,7 +70,8 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
                        QStringLiteral("Head | Show the head's path over the band, as strong as its share of "
                                       "each row's steps"));
     HeadCheck->setChecked(true);
-    RangeLabel = new QLabel(this);
+    // A long file name is cut: the window keeps its width.
+    RangeLabel = new corvendel::platform::ElidedLabel(this);
     RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
     bar->addWidget(TrackBox);
     bar->addWidget(WholeRunButton);
@@ -102,7 +106,7 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
 
     View = Hinted(new SpaceTimeView(this), "View",
                   QStringLiteral("Space-time diagram | Drag over rows to see only their steps; the wheel "
-                                 "zooms in and out"));
+                                 "or Ctrl++ and Ctrl+- zoom in and out"));
     layout->addWidget(View, 1);
     Legend = new QLabel(this);
     Legend->setObjectName(QStringLiteral("Legend"));
@@ -136,6 +140,12 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
     connect(View, &SpaceTimeView::RowDoubleClicked, this, [this](int row) { Guard([&] { GoToRow(row); }); });
     connect(View, &SpaceTimeView::WheelZoom, this, [this](int row, bool in) { Guard([&] { ZoomAround(row, in); }); });
     connect(View, &SpaceTimeView::Resized, this, [this] { later_.start(kSettleMilliseconds); });
+    // The keys zoom around the middle row, as the wheel does around its own.
+    corvendel::platform::AddZoomKeys(*this, [this](bool in) {
+        if (picture_ && !picture_->rows.empty())
+            ZoomAround(static_cast<int>(picture_->rows.size() / 2), in);
+    });
+    corvendel::platform::CloseOnEscape(*this);
     connect(&shown_, &DocumentFollower::Switched, this, [this] {
         Guard([this] {
             first_ = 0;
@@ -159,7 +169,14 @@ SpaceTimeWindow::~SpaceTimeWindow() = default;
 void SpaceTimeWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    Guard([this] { Redraw(); });
+    Guard([this] {
+        // Reopened, it shows nothing of what it showed before it was hidden
+        // (perhaps another document) until the new picture is drawn.
+        picture_.reset();
+        View->SetImage(QImage());
+        RangeLabel->clear();
+        Redraw();
+    });
 }
 
 void SpaceTimeWindow::hideEvent(QHideEvent* event)

@@ -3,6 +3,8 @@
 #include "core/Error.h"
 #include "diagrams/GraphLayout.h"
 #include "platform/Application.h"
+#include "platform/ElidedLabel.h"
+#include "platform/EscapeCloses.h"
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
@@ -85,7 +87,8 @@ StateDiagramWindow::StateDiagramWindow(DocumentFollower& shown, QWidget* parent)
                        QStringLiteral("Fit | Show the whole diagram in the window"));
     ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export..."),
                           QStringLiteral("Export | Save the diagram as an SVG or PNG picture"));
-    Caption = new QLabel(this);
+    // A long file name is cut: the window keeps its width.
+    Caption = new corvendel::platform::ElidedLabel(this);
     Caption->setObjectName(QStringLiteral("Caption"));
     for (QWidget* w : {static_cast<QWidget*>(ZoomInButton), static_cast<QWidget*>(ZoomOutButton),
                        static_cast<QWidget*>(FitButton), static_cast<QWidget*>(ExportButton)})
@@ -98,6 +101,7 @@ StateDiagramWindow::StateDiagramWindow(DocumentFollower& shown, QWidget* parent)
     View->setScene(scene_);
     layout->addWidget(View, 1);
 
+    corvendel::platform::CloseOnEscape(*this);
     connect(ZoomInButton, &QToolButton::clicked, this, [this] { Guard([this] { View->ZoomIn(); }); });
     connect(ZoomOutButton, &QToolButton::clicked, this, [this] { Guard([this] { View->ZoomOut(); }); });
     connect(FitButton, &QToolButton::clicked, this, [this] { Guard([this] { View->Fit(); }); });

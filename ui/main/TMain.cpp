@@ -6,7 +6,9 @@
 #include "platform/Application.h"
 #include "platform/BitBtn.h"
 #include "platform/ContextMenuKey.h"
+#include "platform/DocumentWindowKeys.h"
 #include "platform/EditActions.h"
+#include "platform/FocusFrame.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
 #include "platform/Idle.h"
@@ -202,6 +204,8 @@ void TMain::CreateActions()
     platform::BindWindowAction(*ArrangeAction, platform::WindowCommand::ArrangeIcons, *MdiArea);
     platform::AddDocumentSwitchKeys(*this, *MdiArea);
     platform::KeepDocumentsMaximised(*MdiArea);
+    platform::AddSystemMenuKey(*this, *MdiArea);
+    platform::ActivateNextOnMinimise(*MdiArea);
     // No help file comes with the program, so Help Topics has nothing to
     // show; the action stays enabled as the help system's command.
 }
@@ -210,6 +214,7 @@ void TMain::CreateMenus()
 {
     MainMenu = menuBar();
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    platform::ShowMenuBarFocus(*MainMenu);
 
     FileMenu = MainMenu->addMenu(QStringLiteral("&File"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
