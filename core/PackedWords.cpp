@@ -54,8 +54,17 @@ PackedWords::Packed PackedWords::Pack(const std::uint32_t* words, std::size_t n)
     std::size_t distinct = 0;
     bool plain = false;
     int freeWordCode = -1;
+    // A run's sweeps repeat one word many times in a row: the last word
+    // and its code answer those without the table.
+    // The first word always misses it.
+    std::uint32_t lastWord = n > 0 ? ~words[0] : 0;
+    std::uint8_t lastCode = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t word = words[i];
+        if (word == lastWord) {
+            codes[i] = lastCode;
+            continue;
+        }
         if (word == kFree) [[unlikely]] {
             if (freeWordCode < 0) {
                 if (distinct == kMaxDistinct) {
@@ -65,12 +74,14 @@ PackedWords::Packed PackedWords::Pack(const std::uint32_t* words, std::size_t n)
                 freeWordCode = static_cast<int>(distinct);
                 dictionary[distinct++] = word;
             }
-            codes[i] = static_cast<std::uint8_t>(freeWordCode);
+            codes[i] = lastCode = static_cast<std::uint8_t>(freeWordCode);
+            lastWord = word;
             continue;
         }
         std::uint32_t h = (word * 0x9E3779B1u) >> (32 - kSlotBits);
         if (keys[h] == word) [[likely]] {
-            codes[i] = slotCodes[h];
+            codes[i] = lastCode = slotCodes[h];
+            lastWord = word;
             continue;
         }
         while (keys[h] != kFree && keys[h] != word)
@@ -84,7 +95,8 @@ PackedWords::Packed PackedWords::Pack(const std::uint32_t* words, std::size_t n)
             slotCodes[h] = static_cast<std::uint8_t>(distinct);
             dictionary[distinct++] = word;
         }
-        codes[i] = slotCodes[h];
+        codes[i] = lastCode = slotCodes[h];
+        lastWord = word;
     }
 
     Packed p;

@@ -59,6 +59,11 @@ public:
             MakeRoom();
     }
     void PushInRoom(std::uint32_t word) { recent_[top_++] = word; }
+    // The room left in the buffer, for a caller that writes words straight
+    // into it and then says how many it wrote.
+    std::uint32_t* Room() { return recent_.get() + top_; }
+    std::size_t RoomLeft() const { return recentCapacity_ - top_; }
+    void Wrote(std::size_t count) { top_ += count; }
     void Push(std::uint32_t word)
     {
         MakeRoomForOne();

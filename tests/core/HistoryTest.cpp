@@ -217,6 +217,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, HistoryPacking,
                                            PackingCase{"two_blocks_and_one", 2 * kBlock + 1, 10, false, 0},
                                            PackingCase{"same_entry_throughout", 25 * kBlock, 1, false, 0.55},
                                            PackingCase{"sixteen_values", 25 * kBlock + 7, 16, false, 0.55},
+                                           // Either side of each dictionary's size: 4-bit codes
+                                           // take 16 words, 8-bit ones 256, and one more is too many.
+                                           PackingCase{"seventeen_values", 25 * kBlock + 5, 17, false, 1.1},
+                                           PackingCase{"two_hundred_fifty_six_values", 25 * kBlock + 1, 256, false, 1.2},
+                                           PackingCase{"two_hundred_fifty_seven_values", 21 * kBlock + 9, 257, false, 4.3},
                                            PackingCase{"two_hundred_values", 25 * kBlock + 3, 200, false, 1.1},
                                            PackingCase{"thousands_of_values", 21 * kBlock, 5000, false, 4.1},
                                            // States from -1 to 98: those from 63 on are packed as well.

@@ -318,6 +318,9 @@ private slots:
         QCOMPARE(responder->Boxes[0].text,
                  QStringLiteral("line 2: the outcome 'halt' is not halted, limit, loop, no-match or error."));
 
+        // Delete is a change to save like any other.
+        initial->Document().Saved();
+        QVERIFY(!initial->Document().Modified());
         window->CaseGrid->selectRow(1);
         window->CaseGrid->selectionModel()->select(window->Model().index(3, 0),
                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -325,6 +328,7 @@ private slots:
         QCOMPARE(initial->Document().Cases().size(), std::size_t{2});
         QCOMPARE(initial->Document().Cases()[0].Name, std::string(""));
         QCOMPARE(initial->Document().Cases()[1].Name, std::string("b"));
+        QVERIFY(initial->Document().Modified());
     }
 
     void doubleClickPutsTheCaseOnTheBand()

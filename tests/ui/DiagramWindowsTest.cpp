@@ -177,20 +177,21 @@ private slots:
 
     void aMachineOfTooManyStatesGetsASentenceInsteadOfALayout()
     {
-        const std::size_t most = StateDiagramWindow::kMostStatesLaidOut;
-        for (std::size_t s = 0; s < most; ++s)
-            M().Rules().Add(std::to_string(s), {"###", "###", "R", std::to_string((s + 1) % most)});
-        initial->Document().Changed(corvendel::Change::Replaced);
+        LoadBusyBeaver2();
         StateDiagramWindow* window = OpenStateDiagram();
         QVERIFY(window);
-        QCOMPARE(window->Graph().nodes.size(), most);
-        M().Rules().Add(std::to_string(most), {"###", "###", "R", "0"});
+        QCOMPARE(window->Graph().nodes.size(), 3u);
+        // One state more than the diagram lays out.
+        const std::size_t states = StateDiagramWindow::kMostStatesLaidOut + 1;
+        M().Rules().Clear();
+        for (std::size_t s = 0; s < states; ++s)
+            M().Rules().Add(std::to_string(s), {"###", "###", "R", std::to_string((s + 1) % states)});
         initial->Document().Changed(corvendel::Change::Replaced);
         WaitForLayout(*window);
         QCOMPARE(window->Caption->text(),
                  QStringLiteral("Turing Machine1: %1 states: the diagram is laid out for %2 states at the most")
-                     .arg(most + 1)
-                     .arg(most));
+                     .arg(states)
+                     .arg(StateDiagramWindow::kMostStatesLaidOut));
         QVERIFY(window->Graph().nodes.empty());
         QVERIFY(!window->ExportButton->isEnabled());
     }

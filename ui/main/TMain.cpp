@@ -144,9 +144,11 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
 
 TMain::~TMain()
 {
-    // The area reports its windows' removal while the frame's base class
-    // destroys its children: by then there is no frame to show it.
+    // The area reports its windows' removal, and the follower the closing of
+    // its document, while the frame's base class destroys its children: by
+    // then there is no frame to show it.
     disconnect(MdiArea, nullptr, this, nullptr);
+    disconnect(Shown, nullptr, this, nullptr);
     if (Main == this)
         Main = nullptr;
 }
