@@ -437,7 +437,9 @@ private slots:
     {
         corvendel::Machine m;
         AddBlankOrLoop(m);
-        const QString path = PathOf(QStringLiteral("bad.tm"));
+        // The path, not ASCII, reads in the warning as the file system names it.
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("ro \u00e9 \u0416")));
+        const QString path = PathOf(QStringLiteral("ro \u00e9 \u0416/bad.tm"));
         files::SaveMachineFiles(Bytes(path), m);
         const QByteArray bad = "name\ttrack1\nfirst\t1\nsecond\n";
         Write(path + QStringLiteral(".cases"), bad);
