@@ -134,9 +134,11 @@ private:
         std::int32_t head;
         std::int32_t state;
         std::uint32_t symbols = 0; // the triple read last, packed
-        std::int32_t move = 0;     // the last step's move
         std::int32_t width = 0;
         char* cells[kTrackCount] = {};
+        // For a loop watch: the last step's move and the triple it left.
+        std::int32_t move = 0;
+        std::uint32_t after = 0;
         // The Tracks' bytes and width, again after the Band grew.
         void Load(Band& band);
     };
@@ -158,7 +160,8 @@ private:
         RunScope& operator=(const RunScope&) = delete;
     };
 
-    bool FastStep(Registers& r, RuleIndex& index);
+    // With KeepMove, the step's move is kept in r.move for a loop watch.
+    template <bool KeepMove> bool FastStep(Registers& r, RuleIndex& index);
     // StepMany, ending early after a step for whose new State stopAfter is
     // true; `stopped` tells that it did.
     template <class StopAfter> std::int64_t Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped);
