@@ -79,10 +79,10 @@ RunResult RunMachine(Machine& machine, const HeadlessHost& host, std::optional<s
         look();
         result.outcome = Outcome::Error;
         result.message = ErrorBoxText(e.what());
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc& e) {
         look();
         result.outcome = Outcome::Memory;
-        result.message = MemoryStopText(taken(), machine.History.BytesHeld());
+        result.message = MemoryStopSentence(host.DocumentName(), MemoryStopOf(e), taken(), machine.MemoryHeld()) + ".";
     }
     result.steps = taken();
     return result;

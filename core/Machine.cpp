@@ -1,12 +1,13 @@
-#include "Machine.h"
+#include "core/Machine.h"
 
-#include "Error.h"
-#include "IntegerText.h"
+#include "core/Error.h"
+#include "core/IntegerText.h"
+#include "core/MachineStatus.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <new>
+#include <type_traits>
 
 namespace corvendel {
 
@@ -60,6 +61,17 @@ void Machine::Step()
     StepMany(1);
 }
 
+inline __attribute__((always_inline)) void Machine::Registers::Load(Band& band, std::int32_t column)
+{
+    // Only the columns that memory is held for are handed to the fast
+    // steps: a step past them finds more first.
+    width = band.Width();
+    for (int k = 0; k < kTrackCount; ++k) {
+        cells[k] = band[k].SingleBytes(column + 1);
+        width = std::min(width, band[k].Materialized());
+    }
+}
+
 // The common step, over one-byte cells and a Rule that applies without
 // error, on head and state kept in locals: byte stores into the Band then
 // cannot force them back to memory. False when the step needs the full scan.
@@ -79,8 +91,8 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
     // step that runs out of memory changes nothing.
     History.PushPacked(r.state, symbols, a.move);
     if (head + a.move >= r.width) [[unlikely]] {
-        WidenForStep();
-        r.Load(band_);
+        GrowForStep(head + a.move);
+        r.Load(band_, MaterializedTo(head + a.move));
     }
     for (int k = 0; k < kTrackCount; ++k)
         if (a.writes & (1u << k))
@@ -94,6 +106,81 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
     return true;
 }
 
+namespace {
+
+// Fast steps one after the other while each is of the common kind: a state
+// below the side stack's, a Rule the index settles, a head that stays on the
+// columns held, room for the History's word. Every value the steps touch is
+// a local or behind a pointer that nothing else reaches, so the byte stores
+// into the tracks force nothing back to memory. Returns the steps taken.
+template <class StopAfter>
+__attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __restrict t2, char* __restrict t3, std::uint32_t* __restrict words,
+                       std::size_t count, RuleIndex& index, std::int32_t& headOut, std::int32_t& stateOut,
+                       std::int32_t width, std::uint32_t& symbolsOut, std::int32_t& moveOut, StopAfter& stopAfter,
+                       bool& stopped)
+{
+    std::int32_t head = headOut;
+    std::int32_t state = stateOut;
+    std::uint32_t symbols = symbolsOut;
+    std::int32_t move = moveOut;
+    const auto triple = [=](std::int32_t column) __attribute__((always_inline)) {
+        return std::uint32_t{static_cast<unsigned char>(t1[column])}
+            | std::uint32_t{static_cast<unsigned char>(t2[column])} << 8
+            | std::uint32_t{static_cast<unsigned char>(t3[column])} << 16;
+    };
+    std::size_t n = 0;
+    std::uint32_t read = triple(head);
+    // A halted machine's state, -1, is no state below the side stack's either.
+    while (n < count && static_cast<std::uint32_t>(state) < HistoryStack::kStateAside) {
+        // The triples left and right of the head are read before the Rule
+        // is known, so that the next step's triple does not wait for a load
+        // once the move is; the columns are kept inside those held.
+        const std::uint32_t left = triple(head - (head != 0));
+        const std::uint32_t right = triple(head + (head + 1 < width));
+        const RuleIndex::Action& a = index.Match(state, read);
+        // Past either end of the columns held the one-step way grows the
+        // Band, or finds the column left of 0 out of range.
+        if ((a.flags & RuleIndex::kFullScan)
+            || static_cast<std::uint32_t>(head + a.move) >= static_cast<std::uint32_t>(width))
+            break;
+        words[n++] = HistoryStack::WordOf(state, read, a.move);
+        t1[head] = a.outChar[0];
+        t2[head] = a.outChar[1];
+        t3[head] = a.outChar[2];
+        const std::uint32_t written = std::uint32_t{static_cast<unsigned char>(a.outChar[0])}
+            | std::uint32_t{static_cast<unsigned char>(a.outChar[1])} << 8
+            | std::uint32_t{static_cast<unsigned char>(a.outChar[2])} << 16;
+        symbols = read;
+        move = a.move;
+        state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
+        head += a.move;
+        read = a.move < 0 ? left : a.move > 0 ? right : written;
+        if (stopAfter(state)) {
+            stopped = true;
+            break;
+        }
+    }
+    headOut = head;
+    stateOut = state;
+    symbolsOut = symbols;
+    moveOut = move;
+    return n;
+}
+
+} // namespace
+
+template <class StopAfter>
+std::int64_t Machine::Burst(Registers& r, RuleIndex& index, std::int64_t most, StopAfter& stopAfter, bool& stopped)
+{
+    std::size_t room = 0;
+    std::uint32_t* words = History.WordRoom(room);
+    const std::size_t n = BurstSteps(r.cells[Track1], r.cells[Track2], r.cells[DataTrack], words,
+                                     std::min(room, static_cast<std::size_t>(most)), index, r.head, r.state, r.width,
+                                     r.symbols, r.move, stopAfter, stopped);
+    History.WroteWords(n);
+    return static_cast<std::int64_t>(n);
+}
+
 void Machine::WidenForStep()
 {
     try {
@@ -104,11 +191,17 @@ void Machine::WidenForStep()
     }
 }
 
-void Machine::Registers::Load(Band& band)
+void Machine::GrowForStep(std::int32_t column)
 {
-    for (int k = 0; k < kTrackCount; ++k)
-        cells[k] = band[k].SingleBytes();
-    width = band.Width();
+    const bool widen = column >= Width();
+    try {
+        band_.Reserve(MaterializedTo(widen ? Width() + kGrowth - 1 : column) + 1);
+    } catch (...) {
+        History.Pop();
+        throw;
+    }
+    if (widen)
+        WidenForStep();
 }
 
 std::int64_t Machine::StepMany(std::int64_t limit)
@@ -203,7 +296,7 @@ __attribute__((noinline)) std::int64_t Machine::Stepping(std::int64_t limit, Sto
     bool fastSteps = false;
     // Puts the locals back into the document fields and shows the head of
     // the last fast step: before the full scan, and at the end.
-    const auto settle = [&] {
+    const auto settle = [&]() __attribute__((always_inline)) {
         HeadPos = r.head;
         State = r.state;
         if (!fastSteps)
@@ -223,10 +316,19 @@ __attribute__((noinline)) std::int64_t Machine::Stepping(std::int64_t limit, Sto
         // length into the Band, so both are looked at once per stretch.
         RuleIndex& index = Index();
         if (band_.AllSingleBytes()) {
-            r.Load(band_);
+            r.Load(band_, MaterializedTo(r.head));
             try {
                 if constexpr (!Watch::kWatching) {
-                    while (taken < limit && r.state != kHalted && FastStep<false>(r, index)) {
+                    // Without a loop watch the steps go in bursts; a step at
+                    // a burst's edge, and a single Step, go the one-step
+                    // way, which costs no call.
+                    for (;;) {
+                        const std::int64_t burst
+                            = limit - taken > 1 ? Burst(r, index, limit - taken, stopAfter, stopped) : 0;
+                        taken += burst;
+                        fastSteps = fastSteps || burst > 0;
+                        if (stopped || taken == limit || r.state == kHalted || !FastStep<false>(r, index))
+                            break;
                         ++taken;
                         fastSteps = true;
                         if (stopAfter(r.state)) {
@@ -346,8 +448,8 @@ bool Machine::StepGeneral()
         const std::int32_t newState = *TextToInteger(rule.Fields[NewStateField]);
         const std::string& output = rule.Fields[OutputField];
         History.Push(State, CurrentInput, move);
-        if (HeadPos + move >= band_.Width())
-            WidenForStep();
+        // Memory for the cell written and the column moved to.
+        GrowForStep(std::max(HeadPos, HeadPos + move));
         for (std::size_t k = 0; k < kTrackCount && k < output.size(); ++k) {
             char c = output[k];
             if (c == '#') {
@@ -428,6 +530,10 @@ void Machine::Reset()
     host_->ShowHead(0);
     History.Clear();
     BandEdited();
+    // The next run gets the memory back: the blank columns past the
+    // written ones and the History's blocks go to the system.
+    band_.GiveBackBlanks();
+    historymemory::ReturnFreed();
     host_->StateChanged();
 }
 
@@ -438,7 +544,7 @@ void Machine::Run()
     std::optional<std::int32_t> stoppedAt;
     std::optional<Loop> loopAt;
     std::uint64_t steps = 0;
-    bool outOfMemory = false;
+    std::optional<MemoryStop> outOfMemory;
     {
         RunScope scope(*this);
         RunFlag = 1;
@@ -459,8 +565,8 @@ void Machine::Run()
                     PacedStep(stepAt, stoppedAt);
                 else
                     RunStretch(interval, stoppedAt);
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
+            } catch (const std::bad_alloc& e) {
+                outOfMemory = MemoryStopOf(e);
             }
             steps += History.Size() - before;
             if (outOfMemory)
@@ -490,7 +596,7 @@ void Machine::Run()
         host_->ProcessMessages();
     }
     if (outOfMemory)
-        host_->ShowWarning(MemoryStopText(steps, History.BytesHeld()));
+        WarnOutOfMemory(*outOfMemory, steps);
     else if (stoppedAt)
         host_->StopStateReached(*stoppedAt);
     else if (loopAt)
@@ -538,14 +644,37 @@ void Machine::PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& 
         stepAt += Pace.Interval();
 }
 
-std::string MemoryStopText(std::uint64_t steps, std::size_t historyBytes)
+void Machine::WarnOutOfMemory(MemoryStop why, std::uint64_t steps)
 {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "The run stopped after %llu steps: the History holds %.1f MB, the most memory it may use.\n"
-                  "Save, step back or Reset to go on.",
-                  static_cast<unsigned long long>(steps), static_cast<double>(historyBytes) / (1 << 20));
-    return text;
+    // The reserve that the budget keeps is there for this box; should even
+    // that fail, the beep says the run has stopped.
+    try {
+        host_->ShowWarning(MemoryStopText(host_->DocumentName(), why, steps, MemoryHeld()));
+    } catch (const std::bad_alloc&) {
+        host_->Beep();
+    }
+}
+
+MemoryStop MemoryStopOf(const std::bad_alloc& error)
+{
+    return dynamic_cast<const HistoryTooLong*>(&error) ? MemoryStop::Entries : MemoryStop::Budget;
+}
+
+std::string MemoryStopSentence(std::string_view document, MemoryStop why, std::uint64_t steps, std::size_t bytes)
+{
+    std::string text = "The run ";
+    if (!document.empty())
+        text += "of \"" + std::string(document) + "\" ";
+    text += "stopped after " + GroupedDigits(static_cast<std::int64_t>(steps)) + (steps == 1 ? " step: " : " steps: ");
+    if (why == MemoryStop::Entries)
+        return text + "the History holds " + GroupedDigits(static_cast<std::int64_t>(kMaxHistoryEntries))
+            + " entries, the most a Machine file can hold";
+    return text + "the History and the band hold " + ByteSize(bytes) + ", the most memory this run may use";
+}
+
+std::string MemoryStopText(std::string_view document, MemoryStop why, std::uint64_t steps, std::size_t bytes)
+{
+    return MemoryStopSentence(document, why, steps, bytes) + ".\nSave, step back or Reset to go on.";
 }
 
 } // namespace corvendel

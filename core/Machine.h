@@ -1,19 +1,21 @@
 #pragma once
 
-#include "Band.h"
-#include "History.h"
-#include "LoopWatch.h"
-#include "MachineHost.h"
-#include "RuleIndex.h"
-#include "RuleTable.h"
-#include "RunPace.h"
+#include "core/Band.h"
+#include "core/History.h"
+#include "core/LoopWatch.h"
+#include "core/MachineHost.h"
+#include "core/RuleIndex.h"
+#include "core/RuleTable.h"
+#include "core/RunPace.h"
 
 #include <chrono>
+#include <new>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvendel {
 
@@ -24,9 +26,19 @@ inline constexpr const char* kNoMatchFormat =
     "Failed to find matching state for state=[%d], input=[%s], grid_pos=[%d]!\n"
     "Check the states list or edit the band contents before continuing";
 
-// The warning after a run that the History's memory budget ended: the
-// steps that run took and the memory the History holds.
-std::string MemoryStopText(std::uint64_t steps, std::size_t historyBytes);
+// Why a run ended for want of memory: the memory budget of the runs was
+// spent, or the History holds the most entries a Machine file can hold.
+enum class MemoryStop { Budget, Entries };
+
+// The first sentence of that warning, without its full stop: "The run of
+// "adder.tm" stopped after 1,234 steps: the History and the band hold
+// 1.2 GB, the most memory this run may use". `document` may be empty;
+// `bytes` is the machine's MemoryHeld.
+std::string MemoryStopSentence(std::string_view document, MemoryStop why, std::uint64_t steps, std::size_t bytes);
+// The window's warning: that sentence and what the user can do next.
+std::string MemoryStopText(std::string_view document, MemoryStop why, std::uint64_t steps, std::size_t bytes);
+// Which stop an exception of a step that ran out of memory means.
+MemoryStop MemoryStopOf(const std::bad_alloc& error);
 
 // One document's machine: the Band, the Rule table, the History and the
 // document fields, with the step engine and the execution controls. It knows
@@ -50,6 +62,10 @@ public:
     RunPace Pace;
 
     void SetHost(MachineHost* host) { host_ = host; }
+
+    // The memory the machine's run holds, as the memory budget counts it:
+    // the History and the Band's cells.
+    std::size_t MemoryHeld() const { return History.BytesHeld() + band_.BytesHeld(); }
 
     // Loop watching, off at first: while it is on, the steps over one-byte
     // cells are watched for a proof that the machine never halts
@@ -114,8 +130,9 @@ public:
     // the host handle its events between steps, at the speed of Pace and
     // stopping after a step into one of its stop states. A step's error ends
     // the run and is raised after the idle look is back. A step that finds
-    // the History out of memory (std::bad_alloc, HistoryFull among them)
-    // ends it as Stop would, and the host then warns with MemoryStopText.
+    // no memory (std::bad_alloc anywhere in it, the budget's HistoryFull
+    // and HistoryTooLong among them) ends it as Stop would, and the host
+    // then warns with MemoryStopText.
     void Run();
     void RequestStop() { RunFlag = 0; }
     // Steps back along the History, or forward, until it holds `target`
@@ -139,8 +156,9 @@ private:
         // For a loop watch: the last step's move and the triple it left.
         std::int32_t move = 0;
         std::uint32_t after = 0;
-        // The Tracks' bytes and width, again after the Band grew.
-        void Load(Band& band);
+        // The Tracks' bytes and the columns they hold, at least up to
+        // `column`; again after the Band grew.
+        void Load(Band& band, std::int32_t column);
     };
     using Clock = std::chrono::steady_clock;
     // While it lives the machine runs: the run depth and the running look.
@@ -160,8 +178,12 @@ private:
         RunScope& operator=(const RunScope&) = delete;
     };
 
-    // With KeepMove, the step's move is kept in r.move for a loop watch.
+    // With KeepMove, the step's move and what it left are kept for a loop watch.
     template <bool KeepMove> bool FastStep(Registers& r, RuleIndex& index);
+    // Fast steps in a burst, up to `most`: they end before the first step
+    // that needs more than the common case; FastStep takes that one.
+    template <class StopAfter>
+    std::int64_t Burst(Registers& r, RuleIndex& index, std::int64_t most, StopAfter& stopAfter, bool& stopped);
     // StepMany, ending early after a step for whose new State stopAfter is
     // true; `stopped` tells that it did.
     template <class StopAfter> std::int64_t Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped);
@@ -188,7 +210,16 @@ private:
     // The Band's growth for a step whose entry was just pushed; on failure
     // the entry goes again.
     void WidenForStep();
+    // Memory for the Band's cells up to `column`, widening the Band when
+    // the column lies past it, for a fast step whose entry was just pushed.
+    __attribute__((noinline)) void GrowForStep(std::int32_t column);
+    // The last column the fast steps need the Tracks' bytes of, when they
+    // need `column`: all of them while loops are watched, since the watch
+    // reads the whole Band.
+    std::int32_t MaterializedTo(std::int32_t column) const { return loops_ ? Width() - 1 : column; }
     void CheckApplicable(const Rule& rule) const;
+    // The warning after a run that `steps` steps took and memory ended.
+    void WarnOutOfMemory(MemoryStop why, std::uint64_t steps);
     void NoMatch();
     RuleIndex& Index();
 

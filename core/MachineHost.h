@@ -26,6 +26,9 @@ public:
     // State, HeadPos or the History changed: after a step or a stretch of a
     // run's steps, a step back, a Reset, once the fields hold their new values.
     virtual void StateChanged() {}
+    // The document's name as its warnings call it ("adder.tm"); empty
+    // where no name tells documents apart.
+    virtual std::string DocumentName() const { return {}; }
     // A modal warning; the text is already formatted and cut.
     virtual void ShowWarning(const std::string& text) = 0;
     // The system's default beep for a refused command.

@@ -1,6 +1,6 @@
-#include "MachineStatus.h"
+#include "core/MachineStatus.h"
 
-#include "Machine.h"
+#include "core/Machine.h"
 
 #include <cstdio>
 
@@ -46,7 +46,7 @@ std::string MachineStatusLine(const Machine& m)
 {
     const std::string state = m.State == kHalted ? "Halted" : "State " + std::to_string(m.State);
     std::string line = state + "   Head " + GroupedDigits(m.HeadPos) + "   Steps "
-        + GroupedDigits(static_cast<std::int64_t>(m.History.Size())) + "   History " + ByteSize(m.History.BytesUsed());
+        + GroupedDigits(static_cast<std::int64_t>(m.History.Size())) + "   Memory " + ByteSize(m.MemoryHeld());
     if (const std::optional<Loop> loop = m.FoundLoop())
         line += "   " + LoopText(*loop);
     return line;

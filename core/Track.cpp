@@ -1,6 +1,7 @@
-#include "Track.h"
+#include "core/Track.h"
 
 #include <algorithm>
+#include <new>
 
 namespace corvendel {
 
@@ -11,8 +12,8 @@ constexpr char kBlank = ' ';
 std::string_view Track::Cell(std::int32_t column) const
 {
     if (!long_.empty()) {
-        if (auto it = long_.find(column); it != long_.end())
-            return it->second;
+        if (const auto text = long_.Find(column))
+            return *text;
     }
     static constexpr char kBlankCell[] = {kBlank};
     // An empty cell's view points somewhere all the same, as a string's would.
@@ -27,27 +28,31 @@ void Track::SetOtherCell(std::int32_t column, std::string_view text)
 {
     if (text.size() == 1) {
         if (!long_.empty())
-            long_.erase(column);
+            long_.Erase(column);
         if (!empty_.empty())
             RemoveEmpty(column);
         PutByte(column, text[0]);
         return;
     }
     if (text.empty()) {
-        long_.erase(column);
+        long_.Erase(column);
         if (!InEmptyRun(column))
             AddEmpty(column, column + 1);
         return;
     }
     if (!empty_.empty())
         RemoveEmpty(column);
-    long_[column] = std::string(text);
+    long_.Set(column, text);
 }
 
-char* Track::SingleBytes()
+char* Track::SingleBytes(std::int32_t columns)
 {
-    if (bytes_.size() < static_cast<std::size_t>(width_))
-        bytes_.resize(static_cast<std::size_t>(width_), kBlank);
+    const std::int32_t wanted = std::min(columns, width_);
+    if (bytes_.size() < static_cast<std::size_t>(wanted)) {
+        Reserve(wanted);
+        // As far as the memory goes, so that the next columns cost no call.
+        bytes_.resize(std::min(bytes_.capacity(), static_cast<std::size_t>(width_)), kBlank);
+    }
     return bytes_.data();
 }
 
@@ -67,21 +72,44 @@ void Track::Append(std::string_view text)
     else if (text.empty())
         AddEmpty(column, column + 1);
     else
-        long_.emplace(column, std::string(text));
+        long_.Set(column, text);
 }
 
 void Track::Reserve(std::int32_t width)
 {
     // Growing by doubling keeps a long run's widenings from copying the
-    // Track each time.
+    // Track each time. Near the end of the memory a run may use, an eighth
+    // more, or just what is wanted, still fits where a doubling does not.
+    constexpr std::size_t kLeast = 4096;
     const auto wanted = static_cast<std::size_t>(width);
-    if (wanted > bytes_.capacity())
-        bytes_.reserve(std::max(wanted, 2 * bytes_.capacity()));
+    const std::size_t capacity = bytes_.capacity();
+    if (wanted <= capacity)
+        return;
+    const std::size_t sizes[] = {std::max({wanted, 2 * capacity, kLeast}), std::max(wanted, capacity + capacity / 8)};
+    for (const std::size_t size : sizes) {
+        try {
+            bytes_.reserve(size);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    bytes_.reserve(wanted);
+}
+
+void Track::GiveBackBlanks() noexcept
+{
+    std::size_t end = bytes_.size();
+    while (end > 0 && bytes_[end - 1] == kBlank)
+        --end;
+    bytes_.resize(end);
+    // A request that may be refused when the copy finds no memory; the
+    // cells read the same either way.
+    bytes_.shrink_to_fit();
 }
 
 void Track::Fill(std::string_view text)
 {
-    long_.clear();
+    long_.Clear();
     empty_.clear();
     bytes_.clear();
     if (text.size() == 1) {
@@ -94,7 +122,7 @@ void Track::Fill(std::string_view text)
         return;
     }
     for (std::int32_t c = 0; c < width_; ++c)
-        long_.emplace(c, std::string(text));
+        long_.Set(c, text);
 }
 
 std::string Track::Joined() const
@@ -104,8 +132,7 @@ std::string Track::Joined() const
     std::int32_t end = static_cast<std::int32_t>(bytes_.size());
     if (!empty_.empty())
         end = std::max(end, std::prev(empty_.end())->second);
-    for (const auto& [column, text] : long_)
-        end = std::max(end, column + 1);
+    end = std::max(end, long_.End());
     while (end > 0 && Cell(end - 1) == " ")
         --end;
     // Runs of empty cells add nothing and are passed over whole.

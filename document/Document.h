@@ -108,6 +108,7 @@ private:
     void BandWidened() override { pending_ |= Change::Width; }
     void ShowHead(std::int32_t column) override { view_.ShowHead(column); }
     void ShowWarning(const std::string& text) override { view_.ShowWarning(text); }
+    std::string DocumentName() const override { return view_.DocumentName(); }
     void Beep() override { view_.Beep(); }
     void ProcessMessages() override { view_.ProcessMessages(); }
     void EnterRunningLook() override;

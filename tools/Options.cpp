@@ -28,8 +28,9 @@ const char* const kUsage =
     "                  that moves right over blank band, 'shift: D' (its columns\n"
     "                  per period)\n"
     "  --max-history-mb N\n"
-    "                  let the History hold at most N MB (default: half of the\n"
-    "                  memory free at start); the run ends with outcome memory\n"
+    "                  let the History and the band hold at most N MB (default:\n"
+    "                  half of the memory free at start); the run ends with\n"
+    "                  outcome memory\n"
     "  --back N        afterwards step back up to N times\n"
     "  --reset         afterwards reset the machine\n"
     "  --save OUT.tm   finally save the machine with its band files as OUT.tm\n"
@@ -144,9 +145,11 @@ RunOptions ParseOptions(int argc, const char* const argv[])
         } else if (arg == "--max-steps")
             options.maxSteps = Count(arg, value());
         else if (arg == "--max-history-mb") {
-            options.maxHistoryMb = Count(arg, value());
-            if (*options.maxHistoryMb == 0 || *options.maxHistoryMb > (std::uint64_t{1} << 40))
-                throw UsageError("--max-history-mb needs a whole number from 1 to 1099511627776");
+            // Every value outside the range, a negative one too, gets the range.
+            options.maxHistoryMb = WholeNumber<std::uint64_t>(value());
+            if (!options.maxHistoryMb || *options.maxHistoryMb == 0 || *options.maxHistoryMb > (std::uint64_t{1} << 40))
+                throw UsageError("--max-history-mb needs a whole number from 1 to 1099511627776, not '"
+                                 + QuotedText(argv[i]) + "'");
         } else if (arg == "--back")
             options.back = Count(arg, value());
         else if (arg == "--reset")

@@ -6,6 +6,10 @@ namespace corvendel::tools {
 
 namespace {
 
+// What the runner's options do after a run that ran out of memory.
+constexpr const char* kMemoryOptionsHint = "--back, --reset and --save still act on the machine as the run left it; "
+                                           "--max-history-mb sets the memory a run may use.";
+
 // A message on one line: each line break becomes the two characters \n.
 std::string OneLine(const std::string& text)
 {
@@ -65,7 +69,8 @@ void PrintReport(std::FILE* out, const batch::RunResult& result, const Machine& 
     if (result.haltedIn)
         PrintItem(out, "halted-in", *result.haltedIn);
     if (result.outcome == Outcome::NoMatch || result.outcome == Outcome::Error || result.outcome == Outcome::Memory)
-        PrintItem(out, "message", OneLine(result.message));
+        PrintItem(out, "message",
+                  OneLine(result.outcome == Outcome::Memory ? result.message + " " + kMemoryOptionsHint : result.message));
     const Band& band = machine.GetBand();
     PrintItem(out, "track1", band[Track1].Joined());
     PrintItem(out, "track2", band[Track2].Joined());

@@ -1,7 +1,7 @@
 // A run's pace: stop states at full speed and paced, pauses between the
 // steps of a paced run, a change of speed or a stop during a run, the Rule
 // that fired, and the one-line status of a machine.
-#include "MachineTestHost.h"
+#include "tests/core/MachineTestHost.h"
 
 #include "core/Error.h"
 #include "core/MachineStatus.h"
@@ -254,16 +254,18 @@ TEST_F(PaceFixture, TheFiredRuleIsFoundFromTheTopOfTheHistory)
 TEST(MachineStatus, OneLineOfTheMachinesState)
 {
     Machine m;
-    EXPECT_EQ(MachineStatusLine(m), "State 0   Head 0   Steps 0   History 0 B");
+    EXPECT_EQ(MachineStatusLine(m), "State 0   Head 0   Steps 0   Memory 0 B");
     BuildCounter(m, 2000);
     m.Run();
-    // Four bytes a step, four more for each of the 1,938 steps from a State
-    // of 63 and above: 15,756 bytes.
-    EXPECT_EQ(MachineStatusLine(m), "Halted   Head 2,000   Steps 2,001   History 15.4 KB");
+    // The buffers of the History's words and of its states from 63 on,
+    // 128 KB each, and 4 KB of each Track.
+    EXPECT_EQ(MachineStatusLine(m), "Halted   Head 2,000   Steps 2,001   Memory 268.0 KB");
     m.StepBack();
-    EXPECT_EQ(MachineStatusLine(m), "State 2000   Head 2,000   Steps 2,000   History 15.4 KB");
+    EXPECT_EQ(MachineStatusLine(m), "State 2000   Head 2,000   Steps 2,000   Memory 268.0 KB");
+    // Reset keeps of the Band only the cells up to the last one written:
+    // 2,000 on Track 1.
     m.Reset();
-    EXPECT_EQ(MachineStatusLine(m), "State 0   Head 0   Steps 0   History 0 B");
+    EXPECT_EQ(MachineStatusLine(m), "State 0   Head 0   Steps 0   Memory 2.0 KB");
 }
 
 TEST(MachineStatus, CountsAndSizes)

@@ -2,10 +2,11 @@
 // frame: run speeds per document, slow runs that show every step and stop
 // at once, stop states, the machine's state in the status bar, the Rule
 // that fired marked in the rule list, and nested runs at different speeds.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "core/Machine.h"
 #include "core/MachineStatus.h"
+#include "document/Document.h"
 #include "files/MachineFiles.h"
 #include "platform/BitBtn.h"
 #include "platform/MessageBox.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -97,6 +99,27 @@ void PressKey(int key)
 }
 
 } // namespace
+
+// Calls back with the History's size each time a document's steps are
+// announced: once per step of a paced run.
+class StepWatch : public corvendel::DocumentObserver {
+public:
+    StepWatch(corvendel::Document& document, std::function<void(std::size_t)> steps)
+        : document_(document), steps_(std::move(steps))
+    {
+        document_.Observe(*this);
+    }
+    ~StepWatch() { document_.Forget(*this); }
+    void DocumentChanged(corvendel::Document& document, corvendel::Changes changes) override
+    {
+        if (changes.Has(corvendel::Change::Place))
+            steps_(document.Machine().History.Size());
+    }
+
+private:
+    corvendel::Document& document_;
+    std::function<void(std::size_t)> steps_;
+};
 
 class MachineMenuTest : public QObject, ActiveFrame {
     Q_OBJECT
@@ -331,7 +354,7 @@ private slots:
         QCOMPARE(child->StringGrid1->Col(), 40);
         QCOMPARE(child->RunButton->text(), QStringLiteral("&Run"));
         QCOMPARE(frame->StatusPanel->text(), child->windowTitle() + QStringLiteral(" stopped at state 40"));
-        QCOMPARE(Section(), QStringLiteral("State 40   Head 40   Steps 40   History 160 B"));
+        QCOMPARE(Section(), QStringLiteral("State 40   Head 40   Steps 40   Memory 140.0 KB"));
 
         // The next run goes on to the next one, and then to the halt; the
         // hints take the left part back.
@@ -348,18 +371,20 @@ private slots:
     {
         QCOMPARE(Section(), QString());
         TChild* child = NewDocument();
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   History 0 B"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   Memory 0 B"));
         AddCounter(child->Machine(), 3);
         IdlePass();
         QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
         QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   History 8 B"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   Memory 140.0 KB"));
         QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("Halted   Head 2   Steps 3   History 12 B"));
+        QCOMPARE(Section(), QStringLiteral("Halted   Head 2   Steps 3   Memory 140.0 KB"));
         QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   History 8 B"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   Memory 140.0 KB"));
+        // Reset keeps the History's memory and the blank cells of the Band
+        // no more: the two cells written stay.
         QTest::mouseClick(child->ResetButton, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   History 0 B"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   Memory 2 B"));
 
         // Open shows the machine read; switching documents shows each.
         QTemporaryDir dir;
@@ -375,11 +400,11 @@ private slots:
         QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
         TChild* opened = frame->ActiveChild;
         QVERIFY(opened != child);
-        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   History 9.8 KB"));
+        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   Memory 267.9 KB"));
         frame->MdiArea->setActiveSubWindow(child);
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   History 0 B"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   Memory 2 B"));
         frame->MdiArea->setActiveSubWindow(opened);
-        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   History 9.8 KB"));
+        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   Memory 267.9 KB"));
 
         // During a run the section is kept up to date as the steps go on.
         TChild* endless = NewDocument();
@@ -424,7 +449,7 @@ private slots:
         QCOMPARE(first->Machine().History.Size(), std::size_t{4});
         QCOMPARE(first->RunButton->text(), QStringLiteral("&Run"));
         QCOMPARE(frame->StatusPanel->text(), first->windowTitle() + QStringLiteral(" loops from step 0"));
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 4   History 16 B   Loops from step 0 (period 2)"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 4   Memory 140.0 KB   Loops from step 0 (period 2)"));
         // Run again: the loop is known, the run goes on until stopped.
         QTimer::singleShot(100, first, [&] { first->RunButton->click(); });
         QTest::mouseClick(first->RunButton, Qt::LeftButton);
@@ -443,18 +468,18 @@ private slots:
         IdlePass();
         for (int i = 0; i < 9; ++i)
             QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   History 36 B"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   Memory 140.0 KB"));
         QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 1   Head 4   Steps 10   History 40 B   Loops from step 6 (period 2)"));
+        QCOMPARE(Section(), QStringLiteral("State 1   Head 4   Steps 10   Memory 140.0 KB   Loops from step 6 (period 2)"));
         // Stepping back inside the loop keeps it; before its first step, not.
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
-        QVERIFY(Section().endsWith(QStringLiteral("Steps 6   History 24 B   Loops from step 6 (period 2)")));
+        QVERIFY(Section().endsWith(QStringLiteral("Steps 6   Memory 140.0 KB   Loops from step 6 (period 2)")));
         QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 5   Steps 5   History 20 B"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 5   Steps 5   Memory 140.0 KB"));
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   History 36 B   Loops from step 6 (period 2)"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   Memory 140.0 KB   Loops from step 6 (period 2)"));
 
         // Typing on the band ends it.
         child->StringGrid2->setFocus();
@@ -463,16 +488,16 @@ private slots:
         QTest::keyClick(child->StringGrid2, 'a');
         IdlePass();
         QCOMPARE(child->Machine().ReadCell(1, 5), std::string_view("a"));
-        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   History 36 B"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   Memory 140.0 KB"));
 
         // Found again from there on; then an edit of the Rules ends it.
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
-        QVERIFY(Section().endsWith(QStringLiteral("Steps 13   History 52 B   Loops from step 9 (period 2)")));
+        QVERIFY(Section().endsWith(QStringLiteral("Steps 13   Memory 140.0 KB   Loops from step 9 (period 2)")));
         child->Document().Edit(corvendel::Change::Rules,
                                [&] { child->Machine().Rules().Add("9", {"###", "###", "N", "9"}); });
         IdlePass();
-        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 13   History 52 B"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 13   Memory 140.0 KB"));
     }
 
     void theStatusBarSharesTheFramesWidth()
@@ -562,10 +587,12 @@ private slots:
         frame->MdiArea->setActiveSubWindow(slow);
         IdlePass();
 
-        // During the slow run's pause, the fast one runs to its halt; the
-        // slow one does not step meanwhile and goes on at its pace after.
+        // During the slow run's pause after its second step, the fast one
+        // runs to its halt; the slow one does not step meanwhile and goes on
+        // at its pace after, until it is stopped after its sixth step. Both
+        // are asked for by the steps themselves, for the events after them.
         std::size_t slowBefore = 0, slowAfter = 0;
-        QTimer::singleShot(250, fast, [&] {
+        const auto fastRun = [&] {
             frame->MdiArea->setActiveSubWindow(fast);
             slowBefore = slow->Machine().History.Size();
             QTest::mouseClick(fast->RunButton, Qt::LeftButton);
@@ -573,17 +600,22 @@ private slots:
             QVERIFY(slow->Running());
             QCOMPARE(slow->RunButton->text(), QStringLiteral("&Stop"));
             QCOMPARE(fast->Machine().State, corvendel::kHalted);
-            QCOMPARE(Section(), QStringLiteral("Halted   Head 499   Steps 500   History 3.7 KB"));
+            QCOMPARE(Section(), QStringLiteral("Halted   Head 499   Steps 500   Memory 268.0 KB"));
+        };
+        StepWatch watch(slow->Document(), [&](std::size_t steps) {
+            if (steps == 2)
+                QTimer::singleShot(0, fast, fastRun);
+            else if (steps == 6)
+                QTimer::singleShot(0, slow, [&] { slow->RunButton->click(); });
         });
-        QTimer::singleShot(600, slow, [&] { slow->RunButton->click(); });
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(slow->RunButton, Qt::LeftButton);
         QVERIFY(clock.elapsed() >= 500);
+        QCOMPARE(slowBefore, std::size_t{2});
         QCOMPARE(slowAfter, slowBefore);
-        QVERIFY(slowBefore >= 2 && slowBefore <= 4);
         const std::size_t slowSteps = slow->Machine().History.Size();
-        QVERIFY2(slowSteps >= 5 && slowSteps <= 8, qPrintable(QString::number(slowSteps)));
+        QCOMPARE(slowSteps, std::size_t{6});
         QVERIFY(!slow->Running());
 
         // The other way round: a paced run inside a full-speed one, which

@@ -1,10 +1,11 @@
 // A long Save and a long Open show the progress box, and its Cancel undoes
 // the command: the old files stay as they were, the new document goes.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgressBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,9 +23,10 @@ namespace files = corvendel::files;
 
 namespace {
 
-// Enough History lines that reading or writing them takes well over the
-// half second after which the box shows: writing is several times faster
-// than reading. A cancelled save writes only a part of its lines.
+// Enough History lines that reading or writing them lasts well beyond the
+// first report of progress, after which the box shows in these tests
+// (initTestCase): Cancel comes at the first events the box lets through.
+// A cancelled save writes only a part of its lines.
 constexpr int kLongToRead = 60'000'000;
 constexpr int kLongToWrite = 150'000'000;
 
@@ -41,11 +43,11 @@ public:
     bool shown = false;
     Canceller()
     {
-        timer_.setInterval(20);
+        timer_.setInterval(0);
         connect(&timer_, &QTimer::timeout, this, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QProgressDialog*>(w);
-                if (!box || !box->isVisible() || box->objectName() != "ProgressBox")
+                if (!box || !box->isVisible() || box->objectName() != QStringLiteral("ProgressBox"))
                     continue;
                 shown = true;
                 if (auto* cancel = box->findChild<QPushButton*>())
@@ -65,10 +67,13 @@ private:
 class ProgressBoxTest : public QObject {
     Q_OBJECT
 private slots:
+    // The box shows at once, so no test waits on the machine's speed.
+    void initTestCase() { corvendel::platform::ProgressBox::SetQuietMilliseconds(0); }
+
     void CancelOfALongSaveKeepsTheOldFilesAndTheChanges()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("long.tm");
+        const QString path = dir.filePath(QStringLiteral("long.tm"));
         {
             corvendel::Machine old;
             old.WriteCell(0, 0, "o");
@@ -76,7 +81,7 @@ private slots:
         }
         QList<QByteArray> before;
         for (const char* suffix : {"", ".1", ".2", ".data"})
-            before.append(Contents(path + suffix));
+            before.append(Contents(path + QLatin1String(suffix)));
 
         Responder responder;
         TMain frame;
@@ -92,14 +97,17 @@ private slots:
         QVERIFY(responder.Boxes.empty());
         QVERIFY(child->Document().Modified());
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(Contents(path + QStringList{"", ".1", ".2", ".data"}[i]), before[i]);
+            QCOMPARE(Contents(path
+                              + QStringList{QStringLiteral(""), QStringLiteral(".1"), QStringLiteral(".2"),
+                                            QStringLiteral(".data")}[i]),
+                     before[i]);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
     }
 
     void CancelOfALongOpenClosesTheNewDocument()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("long.tm");
+        const QString path = dir.filePath(QStringLiteral("long.tm"));
         {
             corvendel::Machine m;
             MakeLong(m, kLongToRead);

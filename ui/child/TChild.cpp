@@ -395,6 +395,13 @@ void TChild::DocumentChanged(corvendel::Document&, corvendel::Changes changes)
     }
 }
 
+std::string TChild::DocumentName() const
+{
+    // The caption, which a character outside the code page shows as "?".
+    const QString caption = windowTitle();
+    return corvendel::platform::ToBytes(caption).value_or(caption.toLatin1().toStdString());
+}
+
 void TChild::ShowWarning(const std::string& text)
 {
     FlushView();

@@ -74,6 +74,7 @@ public:
     // MachineHost
     void ShowHead(std::int32_t column) override;
     void ShowWarning(const std::string& text) override;
+    std::string DocumentName() const override;
     void Beep() override;
     void ProcessMessages() override;
     void EnterRunningLook() override;
