@@ -149,7 +149,7 @@ shot() {
     done
     import -window root "$scratch/screen.png"
     convert "$scratch/screen.png" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage \
-        -colors 256 "PNG8:$images/$name.png"
+        -colors 256 -strip "PNG8:$images/$name.png"
     echo "  $name.png"
 }
 
