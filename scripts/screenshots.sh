@@ -187,6 +187,13 @@ list_row() { at_editor 80 $((24 + 20 + 17 * $1 + 8)); } # row, from 0
 run_button() { click 480 215; }
 reset_button() { click 480 277; }
 
+# Chooses an item of a menu of the frame by their mnemonics: menu m t.
+menu() {
+    xdotool key "alt+$1"
+    sleep 0.4
+    xdotool key "$2"
+}
+
 # Replaces the whole text of the box that has the focus.
 retype() {
     xdotool key ctrl+a
@@ -289,9 +296,7 @@ for f in increment.tm.1 increment.tm.2 increment.tm.data increment.tm; do
 done
 
 # The sample binary adder, opened through File > Open and run.
-xdotool key alt+f
-sleep 0.4
-xdotool key o
+menu f o
 open=$(window Open)
 sleep 0.3
 xdotool type --delay 40 examples/binary-adder.tm
@@ -306,9 +311,7 @@ shot binary-adder "$main"
 
 # Back to step 0 through Machine > Go to step..., then watched at 10 steps
 # per second until the first carry, state 3.
-xdotool key alt+m
-sleep 0.4
-xdotool key g
+menu m g
 goto=$(window "Go to Step")
 sleep 0.3
 xdotool key ctrl+a
@@ -316,12 +319,8 @@ xdotool type 0
 shot go-to-step "$main" "$goto"
 xdotool key Return
 gone "Go to Step"
-xdotool key alt+m
-sleep 0.4
-xdotool key p
-xdotool key alt+m
-sleep 0.4
-xdotool key s
+menu m p
+menu m s
 stops=$(window "Stop at States")
 sleep 0.3
 xdotool key ctrl+a
@@ -333,16 +332,12 @@ sleep 2.5
 shot watching "$main"
 
 # The same machine's Rules as text, and its state diagram.
-xdotool key alt+m
-sleep 0.4
-xdotool key t
+menu m t
 rules=$(window "Rules as Text")
 shot rules-as-text "$rules"
 xdotool key Escape
 gone "Rules as Text"
-xdotool key alt+v
-sleep 0.4
-xdotool key d
+menu v d
 diagram=$(window "State diagram")
 sleep 3
 shot state-diagram "$diagram"
@@ -350,21 +345,15 @@ xdotool key Escape
 gone "State diagram"
 
 # No stop states, full speed, the run to its end and its space-time diagram.
-xdotool key alt+m
-sleep 0.4
-xdotool key s
+menu m s
 stops=$(window "Stop at States")
 sleep 0.3
 xdotool key ctrl+a BackSpace Return
 gone "Stop at States"
-xdotool key alt+m
-sleep 0.4
-xdotool key u
+menu m u
 run_button
 sleep 1
-xdotool key alt+v
-sleep 0.4
-xdotool key p
+menu v p
 spacetime=$(window "Space-time diagram")
 sleep 3
 shot space-time "$spacetime"
@@ -391,18 +380,14 @@ xdotool key Return
 gone Corvendel
 
 # Closing the changed document asks first; Esc answers Cancel.
-xdotool key alt+f
-sleep 0.4
-xdotool key c
+menu f c
 prompt=$(window Corvendel)
 shot save-prompt "$main" "$prompt"
 xdotool key Escape
 gone Corvendel
 
 # The palindrome's test cases, all run.
-xdotool key alt+f
-sleep 0.4
-xdotool key o
+menu f o
 open=$(window Open)
 sleep 0.3
 xdotool key ctrl+a
@@ -411,9 +396,7 @@ xdotool key Return
 gone Open
 main=$(window "Corvendel - \[palindrome.tm\]")
 activate "$main"
-xdotool key alt+m
-sleep 0.4
-xdotool key c
+menu m c
 cases=$(window "Test cases - palindrome.tm")
 activate "$cases"
 xdotool key alt+r
@@ -427,9 +410,7 @@ gone "Test cases - palindrome.tm"
 
 # The 5-state champion in the busy beaver text, through File > Import...
 echo 1RB1LC_1RC1RB_1RD0LE_1LA1LD_1RZ0LA >"$scratch/machines/bb5.bb"
-xdotool key alt+f
-sleep 0.4
-xdotool key i
+menu f i
 window Import >/dev/null
 sleep 0.5
 xdotool key ctrl+a
@@ -455,9 +436,7 @@ activate "$main"
 run_button
 # 47 million steps: a few seconds.
 sleep 12
-xdotool key alt+v
-sleep 0.4
-xdotool key p
+menu v p
 spacetime=$(window "Space-time diagram")
 activate "$spacetime"
 xdotool windowsize "$spacetime" 1000 780
