@@ -153,6 +153,10 @@ GraphLayout LayOut(const StateGraph& graph)
         shape.width = ND_width(n) * 72;
         shape.height = ND_height(n) * 72;
         shape.label = LabelOf(ND_label(n), {node.label}, at);
+        // Graphviz leaves a node's label where the node is.
+        shape.label.centre = shape.centre;
+        if (!shape.label.lines.empty())
+            shape.label.lines[0].centre = shape.centre;
         layout.nodes.push_back(shape);
     }
     layout.edges.resize(graph.edges.size());

@@ -5,6 +5,7 @@
 #include "core/CodePage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace corvendel::diagrams {
@@ -40,7 +41,13 @@ std::string VisibleText(std::string_view bytes)
     out.reserve(bytes.size());
     for (const char byte : bytes) {
         const char32_t c = CodePointOf(byte);
-        AppendUtf8(out, c < 0x20 ? 0x2400 + c : c == 0x7f ? char32_t{0x2421} : c);
+        if (c < 0x20 || c == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            AppendUtf8(out, c);
+        }
     }
     return out;
 }

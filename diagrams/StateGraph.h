@@ -46,8 +46,8 @@ struct StateGraph {
 std::string RuleLine(const Rule& rule);
 
 // A text in UTF-8 with the control characters, which XML cannot hold and
-// which draw as nothing, as their visible signs: U+2400 to U+241F for bytes
-// 0 to 31 ("␁" for byte 1) and "␡" for 127.
+// which draw as nothing, written as escapes that any font shows: "\x01"
+// for byte 1, "\x7F" for 127.
 std::string VisibleText(std::string_view bytes);
 
 // An edge shows at most this many Rules; the rest are told as "+N more".

@@ -180,14 +180,14 @@ RuleTable HostileTable(int manyRules)
     return rules;
 }
 
-TEST(StateGraph, ControlCharactersShowAsTheirSignsAndAnEdgeShowsTwelveRulesAndTheCount)
+TEST(StateGraph, ControlCharactersShowAsEscapesAndAnEdgeShowsTwelveRulesAndTheCount)
 {
     const StateGraph graph = BuildStateGraph(HostileTable(200));
     ASSERT_EQ(graph.nodes.size(), 3u);
     EXPECT_EQ(graph.nodes[2].label, "&amp;");
     const StateEdge& first = graph.edges[*graph.EdgeBetween(2, 0)];
-    EXPECT_EQ(first.lines, std::vector<std::string>{"\u2401## \u2192 <\u2421>, R"});
-    EXPECT_EQ(graph.edges[*graph.EdgeBetween(0, 2)].lines, std::vector<std::string>{"\"'& \u2192 a\u241f#, L"});
+    EXPECT_EQ(first.lines, std::vector<std::string>{"\\x01## \u2192 <\\x7F>, R"});
+    EXPECT_EQ(graph.edges[*graph.EdgeBetween(0, 2)].lines, std::vector<std::string>{"\"'& \u2192 a\\x1F#, L"});
     const StateEdge& many = graph.edges[*graph.EdgeBetween(0, 1)];
     ASSERT_EQ(many.lines.size(), 200u);
     const std::vector<std::string> shown = ShownLines(many);
@@ -237,6 +237,8 @@ TEST(GraphLayout, LabelLinesStackInsideTheRoomGraphvizLeftAndClearOfTheNodes)
     for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
         ASSERT_EQ(layout.nodes[i].label.lines.size(), 1u);
         EXPECT_EQ(layout.nodes[i].label.lines[0].text, graph.nodes[i].label);
+        EXPECT_EQ(layout.nodes[i].label.lines[0].centre.x, layout.nodes[i].centre.x);
+        EXPECT_EQ(layout.nodes[i].label.lines[0].centre.y, layout.nodes[i].centre.y);
     }
 }
 
@@ -289,8 +291,8 @@ TEST(GraphLayout, TheSvgOfEveryFixtureIsWellFormedAndShowsTheWindowsLines)
     const StateGraph graph = BuildStateGraph(HostileTable(200));
     const std::string svg = SvgText(graph, {});
     EXPECT_NE(svg.find(">&amp;amp;</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">\u2401## \u2192 &lt;\u2421&gt;, R</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">&quot;&apos;&amp; \u2192 a\u241f#, L</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">\\x01## \u2192 &lt;\\x7F&gt;, R</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">&quot;&apos;&amp; \u2192 a\\x1F#, L</text>"), std::string::npos);
     EXPECT_NE(svg.find(">+188 more</text>"), std::string::npos);
     EXPECT_NE(svg.find("z25 \u2192 ###, R\n"), std::string::npos); // the 26th Rule, in the title only
     EXPECT_EQ(svg.find(">z25 \u2192"), std::string::npos);

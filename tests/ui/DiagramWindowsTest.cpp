@@ -216,9 +216,13 @@ private slots:
                     QVERIFY2(!node.intersects(drawn), qPrintable(text->text()));
             if (text->text() == QStringLiteral("+188 more"))
                 manyTip = text->toolTip();
+            // A state's name inside its node.
+            for (std::size_t i = 0; i < window->Graph().nodes.size(); ++i)
+                if (text->text() == QString::fromUtf8(window->Graph().nodes[i].label))
+                    QVERIFY2(nodes[i].contains(drawn), qPrintable(text->text()));
         }
         QVERIFY(texts.contains(QStringLiteral("&amp;")));
-        QVERIFY(texts.contains(QStringLiteral("\u2401## \u2192 <##, R")));
+        QVERIFY(texts.contains(QStringLiteral("\\x01## \u2192 <##, R")));
         QVERIFY(texts.contains(QStringLiteral("+6 more")));
         QVERIFY(texts.contains(QStringLiteral("r11 \u2192 ###, R")));
         QVERIFY(!texts.contains(QStringLiteral("r12 \u2192 ###, R")));
