@@ -126,12 +126,17 @@ int main()
 
     // And the worker's drawing from that copy.
     const auto d0 = Clock::now();
+    auto d1 = d0;
+    auto r1 = d0;
     {
         diagrams::SpaceTimePicture picture;
         diagrams::DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, picture);
         check += picture.band[0] & 0xff;
+        d1 = Clock::now();
+        // The layers put together into the pixels the window shows.
+        check += diagrams::ToRgb(picture)[0];
+        r1 = Clock::now();
     }
-    const auto d1 = Clock::now();
 
     std::printf("bare replay: best %.3f s, median %.3f s\n", *std::min_element(bare.begin(), bare.end()),
                 Median(bare));
@@ -139,6 +144,7 @@ int main()
                 *std::min_element(draw.begin(), draw.end()), Median(draw), Median(draw) / Median(bare));
     std::printf("draw memory: %.2f MB at most beyond the machine (History %.1f MB)\n",
                 static_cast<double>(drawPeak) / 1e6, static_cast<double>(m.History.BytesHeld()) / 1e6);
+    std::printf("the picture's layers into RGB: %.3f s\n", Seconds(d1, r1));
     std::printf("window's copy of the run: %.3f s, %.1f MB; drawn from the copy: %.3f s\n", Seconds(c0, c1),
                 static_cast<double>(copyBytes) / 1e6, Seconds(d0, d1));
     return check == 0 ? 1 : 0;
