@@ -1,8 +1,8 @@
 #include "batch/CaseRun.h"
 
+#include "batch/CaseStart.h"
 #include "batch/HeadlessHost.h"
 #include "batch/Run.h"
-#include "batch/TrackText.h"
 #include "core/Machine.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -17,34 +18,33 @@ namespace corvendel::batch {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const char* const kTrackNames[kTrackCount] = {"track1", "track2", "data"};
 
-// The pause before more threads may join a batch of cases, and the time the
-// cases not yet started must still take at the pace so far for more to be
-// worth their start.
+// The pause before more threads may join a batch of cases.
 constexpr auto kThreadRamp = std::chrono::microseconds(500);
-constexpr double kWorthMoreThreads = 2e-3; // seconds
 
-std::string Quoted(const std::string& text)
+// The text in quotes, cut after `limit` bytes with "..." after the quote.
+std::string Quoted(const std::string& text, std::size_t limit)
 {
-    return "'" + text + "'";
+    if (text.size() <= limit)
+        return "'" + text + "'";
+    return "'" + text.substr(0, limit) + "'...";
 }
 
 // A machine that runs one case after another on the same Rules. Before each
-// case it is put back as a fresh machine would be: the input on a blank band,
-// head 0, state 0, an empty History. It keeps the memory its History took
-// and its parsed Rules, so that a short case costs about what its steps cost.
+// case it is put back as a fresh machine would be (PutCase) with an empty
+// History. It keeps the memory its History took and its parsed Rules, so
+// that a short case costs about what its steps cost. It watches for loops.
 class CaseMachine {
 public:
     explicit CaseMachine(const RuleTable& rules)
     {
         machine_.SetHost(&host_);
         machine_.Rules() = rules;
+        machine_.WatchLoops(true);
     }
 
-    std::optional<CaseResult> Run(const files::TestCase& testCase, std::stop_token stop);
+    std::optional<CaseResult> Run(const files::TestCase& testCase, std::stop_token stop, bool fired);
 
 private:
     void Start(const files::TestCase& testCase);
@@ -57,28 +57,23 @@ private:
 void CaseMachine::Start(const files::TestCase& testCase)
 {
     if (used_) {
-        for (int k = 0; k < kTrackCount; ++k)
-            machine_.GetBand()[k].Fill(" ");
         // One entry at a time: the History then keeps a block for the next case.
         while (!machine_.History.Empty())
             machine_.History.Pop();
-        machine_.HeadPos = 0;
-        machine_.State = 0;
-        machine_.CurrentInput.clear();
         host_.lastWarning.clear();
     }
     used_ = true;
-    for (int k = 0; k < kTrackCount; ++k)
-        WriteTrackText(machine_, k, testCase.Input[static_cast<std::size_t>(k)]);
+    PutCase(machine_, testCase);
 }
 
-std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std::stop_token stop)
+std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std::stop_token stop, bool fired)
 {
     Start(testCase);
     RunWatch watch;
     if (stop.stop_possible())
         watch = [&stop](std::uint64_t) { return !stop.stop_requested(); };
-    const RunResult run = RunMachine(machine_, host_, testCase.MaxSteps, watch);
+    std::set<RuleId> rules;
+    const RunResult run = RunMachine(machine_, host_, testCase.MaxSteps, watch, HistoryUse::Drop, fired ? &rules : nullptr);
     if (run.stopped)
         return std::nullopt;
 
@@ -86,41 +81,60 @@ std::optional<CaseResult> CaseMachine::Run(const files::TestCase& testCase, std:
     result.Ended = run.outcome;
     result.Steps = run.steps;
     result.RunMessage = run.message;
-    std::vector<std::string> failed;
-    if (run.outcome != testCase.Expected)
-        failed.push_back(std::string("outcome is ") + OutcomeName(run.outcome) + ", not "
-                         + OutcomeName(testCase.Expected));
+    result.HaltedIn = run.haltedIn;
+    result.Fired.assign(rules.begin(), rules.end());
+    bool pass = OutcomeMeets(run.outcome, testCase.Expected) && (!testCase.HaltedIn || run.haltedIn == testCase.HaltedIn);
     for (int k = 0; k < kTrackCount; ++k) {
         const auto track = static_cast<std::size_t>(k);
         result.Tracks[track] = machine_.GetBand()[k].Joined();
         const std::optional<std::string>& expect = testCase.Expect[track];
-        if (expect && *expect != result.Tracks[track])
-            failed.push_back(std::string(kTrackNames[track]) + " is " + Quoted(result.Tracks[track]) + ", not "
-                             + Quoted(*expect));
+        pass = pass && (!expect || *expect == result.Tracks[track]);
     }
-    result.Pass = failed.empty();
-    for (const std::string& f : failed)
-        result.Message += (result.Message.empty() ? "" : "; ") + f;
-    if (!result.Pass && !run.message.empty())
-        result.Message += ": " + run.message;
+    result.Pass = pass;
+    if (!pass)
+        result.Message = FailureMessage(testCase, result);
     return result;
 }
 
 } // namespace
 
-std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop)
+std::string FailureMessage(const files::TestCase& testCase, const CaseResult& result, std::size_t trackLimit)
 {
-    return CaseMachine(rules).Run(testCase, stop);
+    std::vector<std::string> failed;
+    if (!OutcomeMeets(result.Ended, testCase.Expected))
+        failed.push_back(std::string("outcome is ") + OutcomeName(result.Ended) + ", not "
+                         + OutcomeName(testCase.Expected));
+    if (testCase.HaltedIn && result.HaltedIn != testCase.HaltedIn)
+        failed.push_back(result.HaltedIn ? "halted in " + Quoted(*result.HaltedIn, trackLimit) + ", not "
+                                               + Quoted(*testCase.HaltedIn, trackLimit)
+                                         : "did not halt in " + Quoted(*testCase.HaltedIn, trackLimit));
+    for (std::size_t track = 0; track < kTrackCount; ++track) {
+        const std::optional<std::string>& expect = testCase.Expect[track];
+        if (expect && *expect != result.Tracks[track])
+            failed.push_back(std::string(kTrackNames[track]) + " is " + Quoted(result.Tracks[track], trackLimit)
+                             + ", not " + Quoted(*expect, trackLimit));
+    }
+    std::string message;
+    for (const std::string& f : failed)
+        message += (message.empty() ? "" : "; ") + f;
+    if (!failed.empty() && !result.RunMessage.empty())
+        message += ": " + result.RunMessage;
+    return message;
+}
+
+std::optional<CaseResult> RunCase(const RuleTable& rules, const files::TestCase& testCase, std::stop_token stop,
+                                  bool fired)
+{
+    return CaseMachine(rules).Run(testCase, stop, fired);
 }
 
 void RunCases(std::span<const RuleTable* const> machines, const files::TestCases& cases, unsigned jobs,
-              const CaseSink& sink, std::stop_token stop)
+              const CaseSink& sink, std::stop_token stop, bool fired)
 {
     const std::size_t total = machines.size() * cases.size();
     if (total == 0)
         return;
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
     std::mutex sinkLock;
     std::exception_ptr failure;
     const auto work = [&] {
@@ -136,10 +150,9 @@ void RunCases(std::span<const RuleTable* const> machines, const files::TestCases
                     runner.emplace(*machines[machine]);
                     runnerMachine = machine;
                 }
-                const std::optional<CaseResult> result = runner->Run(cases[testCase], stop);
+                const std::optional<CaseResult> result = runner->Run(cases[testCase], stop, fired);
                 if (!result)
                     return;
-                ++done;
                 const std::lock_guard<std::mutex> hold(sinkLock);
                 sink(machine, testCase, *result);
             }
@@ -156,21 +169,12 @@ void RunCases(std::span<const RuleTable* const> machines, const files::TestCases
     if (threads == 1) {
         work();
     } else {
-        // Threads join in doubling numbers while the cases not yet started
-        // would still take a while at the pace so far: a thread's start (its
-        // machine's first History block above all) costs more than a short
-        // case, so a batch of short cases ends on a few threads, while long
-        // ones have every thread at work within a few milliseconds.
-        const auto start = Clock::now();
+        // Threads join in doubling numbers, a short pause apart, for as long
+        // as cases wait to be started: a batch of short cases ends on the
+        // few threads that were quick enough to take them, while a case
+        // that waits behind them, long or short, gets a thread of its own.
         std::vector<std::jthread> workers;
         for (std::size_t wave = 1; workers.size() < threads && next < total && !stop.stop_requested(); wave *= 2) {
-            const std::size_t ended = done;
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            const double left = ended == 0 ? kWorthMoreThreads
-                                           : seconds / static_cast<double>(ended)
-                    * static_cast<double>(total - std::min<std::size_t>(next, total));
-            if (!workers.empty() && left < kWorthMoreThreads)
-                break;
             for (std::size_t k = 0; k < wave && workers.size() < threads; ++k)
                 workers.emplace_back(work);
             if (workers.size() < threads)

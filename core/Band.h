@@ -21,14 +21,30 @@ public:
     const Track& operator[](int track) const { return tracks_[static_cast<std::size_t>(track)]; }
     Track& operator[](int track) { return tracks_[static_cast<std::size_t>(track)]; }
 
-    // Appends n blank columns to all three Tracks. Memory for all three is
-    // found first, so a failure leaves the Band as it was.
+    // Appends n blank columns to all three Tracks; blank columns take no
+    // memory until a step reaches them.
     void Widen(std::int32_t n)
     {
         for (Track& t : tracks_)
-            t.Reserve(t.Width() + n);
-        for (Track& t : tracks_)
             t.Widen(n);
+    }
+    // Memory for `columns` one-byte cells in each Track, found for all
+    // three before any is used: a failure leaves the Band as it was.
+    void Reserve(std::int32_t columns)
+    {
+        for (Track& t : tracks_)
+            t.Reserve(columns);
+    }
+    // The blank cells at the ends of the Tracks' byte arrays go.
+    void GiveBackBlanks() noexcept
+    {
+        for (Track& t : tracks_)
+            t.GiveBackBlanks();
+    }
+    // Memory held by the three Tracks' byte arrays.
+    std::size_t BytesHeld() const
+    {
+        return tracks_[0].BytesHeld() + tracks_[1].BytesHeld() + tracks_[2].BytesHeld();
     }
 
     bool AllSingleBytes() const

@@ -15,7 +15,7 @@ void Machine::GoToStep(std::uint64_t target, const StepProgress& progress)
     const std::uint64_t total = target > start ? target - start : start - target;
     std::optional<std::int32_t> stoppedAt;
     std::uint64_t steps = 0;
-    bool outOfMemory = false;
+    std::optional<MemoryStop> outOfMemory;
     {
         RunScope scope(*this);
         RunFlag = 1;
@@ -35,8 +35,8 @@ void Machine::GoToStep(std::uint64_t target, const StepProgress& progress)
                     break;
                 try {
                     RunStretch(static_cast<std::int64_t>(std::min(stretch, target - size)), stoppedAt);
-                } catch (const std::bad_alloc&) {
-                    outOfMemory = true;
+                } catch (const std::bad_alloc& e) {
+                    outOfMemory = MemoryStopOf(e);
                 }
                 steps += History.Size() - size;
                 if (outOfMemory)
@@ -60,7 +60,7 @@ void Machine::GoToStep(std::uint64_t target, const StepProgress& progress)
         host_->ProcessMessages();
     }
     if (outOfMemory)
-        host_->ShowWarning(MemoryStopText(steps, History.BytesHeld()));
+        WarnOutOfMemory(*outOfMemory, steps);
     else if (stoppedAt)
         host_->StopStateReached(*stoppedAt);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "BlockStack.h"
+#include "HistoryMemory.h"
+#include "PackedWords.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,24 +26,20 @@ struct HistoryEntryView {
     std::int32_t Move = 0;
 };
 
-// The History: an unbounded stack of steps, newest on top.
+// The History: a stack of steps, newest on top, of up to
+// kMaxHistoryEntries entries (unless set otherwise).
 //
 // Each entry is first one 32-bit word: the three symbol bytes, the move and,
 // for the states 0 to 62 that nearly every machine keeps to, the state
-// before the step. A larger or negative state goes to a side stack of 32-bit
-// numbers. An entry whose Symbols are not three bytes long or whose Move is
-// not -1, 0 or +1, which only a file can bring in, keeps its exact values on
-// a third stack. The side stacks push and pop in step with the words, so the
-// order is that of a single stack.
-//
-// The newest words stay as they are, in a buffer of two blocks. Once it is
-// full, the older block of it is packed: the words of one run take few
-// distinct values, so a block names each word by a 4-bit code into a
-// dictionary of up to 16 words, or an 8-bit code into one of up to 256, and
-// keeps the plain words only when it has more distinct ones. Popping into
-// an empty buffer unpacks the newest packed block into it. All memory is
-// counted against the process's History budget (HistoryMemory.h): a push
-// that would pass it raises HistoryFull and changes nothing.
+// before the step. A larger or negative state goes to a side stack of its
+// own. An entry whose Symbols are not three bytes long or whose Move is not
+// -1, 0 or +1, which only a file can bring in, keeps its exact values on a
+// third stack. The side stacks push and pop in step with the words, so the
+// order is that of a single stack. The words and the states aside are
+// packed in blocks (PackedWords), so a machine of many states costs about
+// what one of few states does. All memory is counted against the budget of
+// the runs (HistoryMemory.h): a push that would pass it raises HistoryFull
+// and changes nothing.
 class HistoryStack {
 public:
     HistoryStack() = default;
@@ -50,26 +47,28 @@ public:
     HistoryStack& operator=(HistoryStack&& other) noexcept;
     ~HistoryStack();
 
-    std::size_t Size() const { return packedEntries_ + top_; }
+    std::size_t Size() const { return words_.Size(); }
     bool Empty() const { return Size() == 0; }
+    // The most entries a push may bring the History to; a push past it
+    // raises HistoryTooLong. kMaxHistoryEntries unless set: a History
+    // longer than that, which no run makes, is for trying out what refuses it.
+    void SetMostEntries(std::size_t most) noexcept { words_.SetMost(most); }
 
     void Push(std::int32_t stateBefore, std::string_view symbols, std::int32_t move);
+    // Pushes `count` copies of one entry: a run of the same step costs a
+    // few bytes a block. Raises as Push does, keeping the copies pushed.
+    void PushRepeated(std::int32_t stateBefore, std::string_view symbols, std::int32_t move, std::size_t count);
     // The common case of a step: three one-byte symbols, a move of -1, 0, +1.
     void PushPacked(std::int32_t stateBefore, const char symbols[3], std::int32_t move)
     {
-        const std::uint32_t word = std::uint32_t{static_cast<unsigned char>(symbols[0])}
-            | std::uint32_t{static_cast<unsigned char>(symbols[1])} << 8
-            | std::uint32_t{static_cast<unsigned char>(symbols[2])} << 16
-            | static_cast<std::uint32_t>(move + 1) << kMoveShift;
-        if (top_ == recentCapacity_)
-            MakeRoom();
+        const std::uint32_t word = WordOf(symbols, move);
+        words_.MakeRoomForOne();
         const auto state = static_cast<std::uint32_t>(stateBefore);
-        if (state < kStateAside) {
-            recent_[top_++] = word | state << kStateShift;
+        if (state < kStateAside) [[likely]] {
+            words_.PushInRoom(word | state << kStateShift);
             return;
         }
-        states_.Push(stateBefore);
-        recent_[top_++] = word | kStateAside << kStateShift;
+        PushAside(word, state);
     }
 
     HistoryEntry Top() const;
@@ -83,48 +82,32 @@ public:
     // Visits every entry from the newest to the oldest, as a file stores them.
     template <class Visit> void ForEachNewestFirst(Visit visit) const
     {
-        std::size_t state = states_.Size();
+        PackedWords::Reader<true> states(states_);
         std::size_t odd = odd_.size();
         char symbols[3];
-        for (std::size_t i = top_; i-- > 0;)
-            visit(static_cast<const HistoryEntryView&>(Decode<true>(recent_[i], state, odd, symbols)));
-        // A block at a time, unpacked into a buffer of the visit's own.
-        std::unique_ptr<std::uint32_t[]> words;
-        for (std::size_t b = packed_.size(); b-- > 0;) {
-            const Packed& p = packed_[b];
-            if (!words)
-                words = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
-            Unpack(p, words.get());
-            for (std::size_t i = p.count; i-- > 0;)
-                visit(static_cast<const HistoryEntryView&>(Decode<true>(words[i], state, odd, symbols)));
-        }
+        words_.ForEachNewestFirst([&](std::uint32_t word) {
+            visit(static_cast<const HistoryEntryView&>(Decode<true>(word, states, odd, symbols)));
+        });
     }
     // Visits every entry from the oldest to the newest, the order of the steps.
     template <class Visit> void ForEachOldestFirst(Visit visit) const
     {
-        std::size_t state = 0;
+        PackedWords::Reader<false> states(states_);
         std::size_t odd = 0;
         char symbols[3];
-        std::unique_ptr<std::uint32_t[]> words;
-        for (const Packed& p : packed_) {
-            if (!words)
-                words = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
-            Unpack(p, words.get());
-            for (std::size_t i = 0; i < p.count; ++i)
-                visit(static_cast<const HistoryEntryView&>(Decode<false>(words[i], state, odd, symbols)));
-        }
-        for (std::size_t i = 0; i < top_; ++i)
-            visit(static_cast<const HistoryEntryView&>(Decode<false>(recent_[i], state, odd, symbols)));
+        words_.ForEachOldestFirst([&](std::uint32_t word) {
+            visit(static_cast<const HistoryEntryView&>(Decode<false>(word, states, odd, symbols)));
+        });
     }
 
     // Memory held by the entries, side stacks included.
     std::size_t BytesHeld() const;
     // What the entries themselves take of it, without the unused rest of
-    // the blocks: the History's size as a user reads it.
+    // the blocks.
     std::size_t BytesUsed() const;
 
     // Entries in one block.
-    static constexpr std::size_t kBlockEntries = std::size_t{1} << 14;
+    static constexpr std::size_t kBlockEntries = PackedWords::kBlockEntries;
 
 private:
     static constexpr unsigned kMoveShift = 24;
@@ -132,45 +115,26 @@ private:
     static constexpr std::uint32_t kOddMove = 3;     // the move field of an odd entry
     static constexpr std::uint32_t kStateAside = 63; // the state field of a state on the side stack
 
-    // A block of words in its packed form: the dictionary, then the codes.
-    // Its memory is counted in the History budget while it lives.
-    struct Packed {
-        std::unique_ptr<std::uint32_t[]> data;
-        std::uint32_t count = 0;    // entries
-        std::uint32_t distinct = 0; // dictionary words; 0 when data holds the plain words
-        std::uint32_t bits = 32;    // 4, 8, or 32 for plain words
-        std::size_t bytes = 0;
+    static std::uint32_t WordOf(const char symbols[3], std::int32_t move)
+    {
+        return std::uint32_t{static_cast<unsigned char>(symbols[0])}
+            | std::uint32_t{static_cast<unsigned char>(symbols[1])} << 8
+            | std::uint32_t{static_cast<unsigned char>(symbols[2])} << 16
+            | static_cast<std::uint32_t>(move + 1) << kMoveShift;
+    }
 
-        Packed() = default;
-        Packed(Packed&& other) noexcept;
-        Packed& operator=(Packed&& other) noexcept;
-        ~Packed();
-
-        std::uint32_t Word(std::size_t i) const
-        {
-            const std::uint32_t* dictionary = data.get();
-            const auto* codes = reinterpret_cast<const std::uint8_t*>(dictionary + distinct);
-            switch (bits) {
-            case 4:
-                return dictionary[(codes[i >> 1] >> ((i & 1) * 4)) & 15];
-            case 8:
-                return dictionary[codes[i]];
-            default:
-                return dictionary[i];
-            }
-        }
-    };
-
-    // An entry from its word; `state` and `odd` count through the side
-    // stacks, down for a visit from the newest, up for one from the oldest;
-    // three-byte symbols are unpacked into `symbols`.
+    // An entry from its word; `states` reads the side stack of states and
+    // `odd` counts through the odd entries, down for a visit from the
+    // newest, up for one from the oldest; three-byte symbols are unpacked
+    // into `symbols`.
     template <bool NewestFirst>
-    HistoryEntryView Decode(std::uint32_t word, std::size_t& state, std::size_t& odd, char symbols[3]) const
+    HistoryEntryView Decode(std::uint32_t word, PackedWords::Reader<NewestFirst>& states, std::size_t& odd,
+                            char symbols[3]) const
     {
         HistoryEntryView e;
         const std::uint32_t stateField = word >> kStateShift;
         if (stateField == kStateAside)
-            e.StateBefore = NewestFirst ? states_[--state] : states_[state++];
+            e.StateBefore = static_cast<std::int32_t>(states.Next());
         else
             e.StateBefore = static_cast<std::int32_t>(stateField);
         const std::uint32_t moveField = (word >> kMoveShift) & 3;
@@ -187,22 +151,12 @@ private:
         return e;
     }
 
-    static Packed Pack(const std::uint32_t* words, std::size_t n);
-    static void Unpack(const Packed& p, std::uint32_t* words);
-    // Reverses the order of the block's entries in place.
-    static void TurnRound(Packed& p);
-    // Room for one more word in the buffer: allocates it, or packs its
-    // older block. Raises HistoryFull or bad_alloc having changed nothing.
-    void MakeRoom();
-    void PushWord(std::uint32_t word);
     void ReleaseOdd() noexcept;
+    // The rest of PushPacked for a state from 63 on, out of the step's way.
+    __attribute__((noinline)) void PushAside(std::uint32_t word, std::uint32_t state);
 
-    std::unique_ptr<std::uint32_t[]> recent_;
-    std::size_t top_ = 0;
-    std::size_t recentCapacity_ = 0;
-    std::vector<Packed> packed_; // oldest first
-    std::size_t packedEntries_ = 0;
-    BlockStack<std::int32_t> states_;
+    PackedWords words_{kMaxHistoryEntries};
+    PackedWords states_;
     std::vector<std::pair<std::string, std::int32_t>> odd_;
     std::size_t oddBytes_ = 0; // counted in the budget for odd_
 };

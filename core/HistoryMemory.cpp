@@ -11,6 +11,9 @@
 #ifdef __linux__
 #include <sys/resource.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace corvendel::historymemory {
 
@@ -20,6 +23,10 @@ constexpr std::size_t kUnknown = std::numeric_limits<std::size_t>::max();
 
 std::atomic<std::size_t> held{0};
 std::atomic<std::size_t> limit{0}; // 0 until worked out or set
+std::atomic<std::size_t> freed{0}; // given back since the heap was last trimmed
+// Given back without a Reset or a Close, by step backs say: the heap is
+// trimmed once this much has come together.
+constexpr std::size_t kReturnLarge = std::size_t{64} << 20;
 
 // The number after `key` in a "key: value kB" file such as /proc/meminfo,
 // in bytes; kUnknown when there is none.
@@ -67,9 +74,9 @@ std::size_t AddressSpaceLimit()
     return kUnknown;
 }
 
-// Half of the address space that the limit leaves to the Histories, or
-// kUnknown: what the rest of the process maps (all that is mapped, less the
-// `held` bytes of the Histories) is not theirs.
+// The address space that the limit leaves to the runs, or kUnknown: what
+// the rest of the process maps (all that is mapped, less the `held` bytes
+// of the runs) and the reserve are not theirs.
 std::size_t AddressSpaceRoom(std::size_t held)
 {
     const std::size_t cap = AddressSpaceLimit();
@@ -79,7 +86,11 @@ std::size_t AddressSpaceRoom(std::size_t held)
     if (used == kUnknown)
         return 0;
     const std::size_t others = used > held ? used - held : 0;
-    return others >= cap ? 0 : (cap - others) / 2;
+    if (others >= cap)
+        return 0;
+    // Where the limit leaves little, half of it is kept back.
+    const std::size_t free = cap - others;
+    return free - std::min(AddressSpaceReserve(cap), free / 2);
 }
 
 // Half of the memory free now, by the system's and the control group's
@@ -147,6 +158,26 @@ void Take(std::size_t bytes)
 void Give(std::size_t bytes) noexcept
 {
     held.fetch_sub(bytes, std::memory_order_relaxed);
+    if (freed.fetch_add(bytes, std::memory_order_relaxed) + bytes >= kReturnLarge)
+        ReturnFreed(kReturnLarge);
+}
+
+void ReturnFreed(std::size_t bytes) noexcept
+{
+    if (freed.load(std::memory_order_relaxed) < bytes)
+        return;
+    freed.store(0, std::memory_order_relaxed);
+#ifdef __GLIBC__
+    // Large blocks went back to the system when they were freed; this
+    // returns the pages of the small ones left free inside the heap.
+    malloc_trim(0);
+#endif
+}
+
+std::size_t AddressSpaceReserve(std::size_t limit)
+{
+    constexpr std::size_t kLeast = std::size_t{64} << 20;
+    return std::max(limit / 10, kLeast);
 }
 
 } // namespace corvendel::historymemory

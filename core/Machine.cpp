@@ -2,10 +2,10 @@
 
 #include "Error.h"
 #include "IntegerText.h"
+#include "MachineStatus.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <new>
 
 namespace corvendel {
@@ -60,6 +60,17 @@ void Machine::Step()
     StepMany(1);
 }
 
+inline __attribute__((always_inline)) void Machine::Registers::Load(Band& band, std::int32_t column)
+{
+    // Only the columns that memory is held for are handed to the fast
+    // steps: a step past them finds more first.
+    width = band.Width();
+    for (int k = 0; k < kTrackCount; ++k) {
+        cells[k] = band[k].SingleBytes(column + 1);
+        width = std::min(width, band[k].Materialized());
+    }
+}
+
 // The common step, over one-byte cells and a Rule that applies without
 // error, on head and state kept in locals: byte stores into the Band then
 // cannot force them back to memory. False when the step needs the full scan.
@@ -78,14 +89,15 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
     // step that runs out of memory changes nothing.
     History.PushPacked(r.state, symbols, a.move);
     if (head + a.move >= r.width) [[unlikely]] {
-        WidenForStep();
-        r.Load(band_);
+        GrowForStep(head + a.move);
+        r.Load(band_, MaterializedTo(head + a.move));
     }
     for (int k = 0; k < kTrackCount; ++k)
         if (a.writes & (1u << k))
             r.cells[k][head] = a.outChar[k];
     r.state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
     r.head = head + a.move;
+    r.move = a.move;
     return true;
 }
 
@@ -99,11 +111,17 @@ void Machine::WidenForStep()
     }
 }
 
-void Machine::Registers::Load(Band& band)
+void Machine::GrowForStep(std::int32_t column)
 {
-    for (int k = 0; k < kTrackCount; ++k)
-        cells[k] = band[k].SingleBytes();
-    width = band.Width();
+    const bool widen = column >= Width();
+    try {
+        band_.Reserve(MaterializedTo(widen ? Width() + kGrowth - 1 : column) + 1);
+    } catch (...) {
+        History.Pop();
+        throw;
+    }
+    if (widen)
+        WidenForStep();
 }
 
 std::int64_t Machine::StepMany(std::int64_t limit)
@@ -112,8 +130,87 @@ std::int64_t Machine::StepMany(std::int64_t limit)
     return Stepping(limit, [](std::int32_t) { return false; }, stopped);
 }
 
+// The watch of a machine that watches no loops: nothing, at no cost.
+struct Machine::NoSteps {
+    void Resume(const Registers&, std::int64_t) {}
+    std::int64_t Until(std::int64_t, std::int64_t limit) const { return limit; }
+    bool Stepped(const Registers&, std::int64_t) { return false; }
+    bool AtMark(const Registers&, std::int64_t) { return false; }
+    void Paused(const Registers&, std::int64_t) {}
+    void Interrupted() {}
+};
+
+// Shows the fast steps to the machine's LoopWatch, starting it afresh when
+// something other than its steps changed the machine. What each step
+// changes stays in `hot`, a local of the run; the steps are numbered from
+// `base`, the number of the configuration before the stretch's first step.
+struct Machine::LoopSteps {
+    Machine& m;
+    LoopWatch::Hot hot{};
+    std::uint64_t base = 0;
+
+    inline __attribute__((always_inline)) void Resume(const Registers& r, std::int64_t taken)
+    {
+        if (m.loopFresh_ || m.loopRules_ != m.rules_.Version() || m.loopHead_ != r.head || m.loopState_ != r.state) {
+            m.loopHot_ = m.loops_->Start(m.band_, r.head, r.state, m.History.Size());
+            m.loop_.reset();
+            m.loopRules_ = m.rules_.Version();
+            m.loopFresh_ = false;
+        }
+        hot = m.loopHot_;
+        base = hot.step - static_cast<std::uint64_t>(taken);
+    }
+    // The stretch of fast steps ends at the step of the next mark.
+    inline __attribute__((always_inline)) std::int64_t Until(std::int64_t taken, std::int64_t limit) const
+    {
+        const std::uint64_t toMark = hot.nextMark - (base + static_cast<std::uint64_t>(taken));
+        return toMark < static_cast<std::uint64_t>(limit - taken) ? taken + static_cast<std::int64_t>(toMark) : limit;
+    }
+    inline __attribute__((always_inline)) bool Stepped(const Registers& r, std::int64_t taken)
+    {
+        const auto c = static_cast<std::size_t>(r.head - r.move);
+        const std::uint32_t after = std::uint32_t{static_cast<unsigned char>(r.cells[Track1][c])}
+            | std::uint32_t{static_cast<unsigned char>(r.cells[Track2][c])} << 8
+            | std::uint32_t{static_cast<unsigned char>(r.cells[DataTrack][c])} << 16;
+        if (!LoopWatch::Stepped(hot, r.move, r.symbols, after, r.head)) [[likely]]
+            return false;
+        return Look(r, taken);
+    }
+    // The step that ended a stretch at the next mark.
+    bool AtMark(const Registers& r, std::int64_t taken) { return Look(r, taken); }
+    bool Look(const Registers& r, std::int64_t taken)
+    {
+        hot.step = base + static_cast<std::uint64_t>(taken);
+        bool proven = false;
+        hot = m.loops_->Look(hot, r.head, r.state, proven);
+        if (!proven)
+            return false;
+        Loop loop = m.loops_->Proven();
+        loop.First = m.loops_->FirstOf(m.History, hot.step);
+        m.loop_ = loop;
+        ++m.loopProofs_;
+        return true;
+    }
+    inline __attribute__((always_inline)) void Paused(const Registers& r, std::int64_t taken)
+    {
+        hot.step = base + static_cast<std::uint64_t>(taken);
+        m.loopHot_ = hot;
+        m.loopHead_ = r.head;
+        m.loopState_ = r.state;
+    }
+    void Interrupted() { m.loopFresh_ = true; }
+};
+
 template <class StopAfter>
 std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped)
+{
+    if (loops_ && !FoundLoop())
+        return Stepping(limit, stopAfter, stopped, LoopSteps{*this});
+    return Stepping(limit, stopAfter, stopped, NoSteps{});
+}
+
+template <class StopAfter, class Watch>
+std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped, Watch watch)
 {
     if (limit <= 0 || State == kHalted)
         return 0;
@@ -122,7 +219,7 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
     bool fastSteps = false;
     // Puts the locals back into the document fields and shows the head of
     // the last fast step: before the full scan, and at the end.
-    const auto settle = [&] {
+    const auto settle = [&]() __attribute__((always_inline)) {
         HeadPos = r.head;
         State = r.state;
         if (!fastSteps)
@@ -136,33 +233,51 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
     };
 
     std::int64_t taken = 0;
+    bool proven = false;
     while (taken < limit && r.state != kHalted) {
         // Fast steps neither change the Rules nor put a cell of another
         // length into the Band, so both are looked at once per stretch.
         RuleIndex& index = Index();
         if (band_.AllSingleBytes()) {
-            r.Load(band_);
+            r.Load(band_, MaterializedTo(r.head));
+            watch.Resume(r, taken);
             try {
-                while (taken < limit && r.state != kHalted && FastStep(r, index)) {
-                    ++taken;
-                    fastSteps = true;
-                    if (stopAfter(r.state)) {
-                        stopped = true;
+                for (;;) {
+                    const std::int64_t until = watch.Until(taken, limit);
+                    while (taken < until && r.state != kHalted && FastStep(r, index)) {
+                        ++taken;
+                        fastSteps = true;
+                        if (watch.Stepped(r, taken)) {
+                            proven = true;
+                            break;
+                        }
+                        if (stopAfter(r.state)) {
+                            stopped = true;
+                            break;
+                        }
+                    }
+                    if (proven || stopped || taken != until || until == limit || r.state == kHalted)
+                        break;
+                    if (watch.AtMark(r, taken)) {
+                        proven = true;
                         break;
                     }
                 }
             } catch (...) {
                 // A step that ran out of memory: the steps before it stand,
                 // and it read its triple, as a failing step does.
+                watch.Interrupted();
                 fastSteps = true;
                 settle();
                 throw;
             }
-            if (stopped || taken == limit || r.state == kHalted)
+            watch.Paused(r, taken);
+            if (proven || stopped || taken == limit || r.state == kHalted)
                 break;
         }
         ++taken;
         settle();
+        watch.Interrupted();
         if (!StepGeneral()) {
             if (taken > 1)
                 host_->StateChanged();
@@ -180,19 +295,41 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
     return taken;
 }
 
+void Machine::WatchLoops(bool on)
+{
+    if (on == WatchingLoops())
+        return;
+    loops_ = on ? std::make_unique<LoopWatch>() : nullptr;
+    loop_.reset();
+    loopFresh_ = true;
+}
+
+std::optional<Loop> Machine::FoundLoop() const
+{
+    if (!loop_ || loopRules_ != rules_.Version())
+        return std::nullopt;
+    return loop_;
+}
+
 RuleId Machine::FiredRule() const
 {
     if (History.Empty())
         return kNoRule;
     const HistoryEntry top = History.Top();
+    return RuleFor(top.StateBefore, top.Symbols);
+}
+
+RuleId Machine::RuleFor(std::int32_t state, std::string_view symbols) const
+{
+    const std::string triple(symbols);
     for (std::size_t i = 0; i < rules_.Count(); ++i) {
         const Rule& rule = rules_.At(i);
         // A step's scan fails at a Rule without fields or with a State that
         // is no number: no Rule after it can have applied.
-        const auto state = rule.Fields.empty() ? std::nullopt : TextToInteger(rule.State);
-        if (!state)
+        const auto ruleState = rule.Fields.empty() ? std::nullopt : TextToInteger(rule.State);
+        if (!ruleState)
             return kNoRule;
-        if (*state == top.StateBefore && Substituted(rule.Fields[InputField], top.Symbols) == top.Symbols)
+        if (*ruleState == state && Substituted(rule.Fields[InputField], triple) == triple)
             return rule.Id;
     }
     return kNoRule;
@@ -213,8 +350,8 @@ bool Machine::StepGeneral()
         const std::int32_t newState = *TextToInteger(rule.Fields[NewStateField]);
         const std::string& output = rule.Fields[OutputField];
         History.Push(State, CurrentInput, move);
-        if (HeadPos + move >= band_.Width())
-            WidenForStep();
+        // Memory for the cell written and the column moved to.
+        GrowForStep(std::max(HeadPos, HeadPos + move));
         for (std::size_t k = 0; k < kTrackCount && k < output.size(); ++k) {
             char c = output[k];
             if (c == '#') {
@@ -279,6 +416,11 @@ void Machine::StepBack()
     host_->ShowHead(HeadPos);
     State = entry.StateBefore;
     History.Pop();
+    // The configuration is the one before that step: a loop that began
+    // before it still stands.
+    loopFresh_ = true;
+    if (loop_ && History.Size() < loop_->First)
+        loop_.reset();
     host_->StateChanged();
 }
 
@@ -289,6 +431,11 @@ void Machine::Reset()
     HeadPos = 0;
     host_->ShowHead(0);
     History.Clear();
+    BandEdited();
+    // The next run gets the memory back: the blank columns past the
+    // written ones and the History's blocks go to the system.
+    band_.GiveBackBlanks();
+    historymemory::ReturnFreed();
     host_->StateChanged();
 }
 
@@ -297,8 +444,9 @@ void Machine::Run()
     constexpr auto kSlice = std::chrono::milliseconds(2);
 
     std::optional<std::int32_t> stoppedAt;
+    std::optional<Loop> loopAt;
     std::uint64_t steps = 0;
-    bool outOfMemory = false;
+    std::optional<MemoryStop> outOfMemory;
     {
         RunScope scope(*this);
         RunFlag = 1;
@@ -313,17 +461,22 @@ void Machine::Run()
             // A History that has used its memory ends the run as Stop would;
             // the warning follows once the idle look is back.
             const std::size_t before = History.Size();
+            const std::uint64_t proofs = loopProofs_;
             try {
                 if (Pace.Paced())
                     PacedStep(stepAt, stoppedAt);
                 else
                     RunStretch(interval, stoppedAt);
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
+            } catch (const std::bad_alloc& e) {
+                outOfMemory = MemoryStopOf(e);
             }
             steps += History.Size() - before;
             if (outOfMemory)
                 break;
+            if (StopOnLoops && loopProofs_ != proofs && FoundLoop()) {
+                RequestStop();
+                loopAt = FoundLoop();
+            }
             if (Pace.Paced()) {
                 sliceStart = lastRead = Clock::now();
                 continue;
@@ -345,9 +498,11 @@ void Machine::Run()
         host_->ProcessMessages();
     }
     if (outOfMemory)
-        host_->ShowWarning(MemoryStopText(steps, History.BytesHeld()));
+        WarnOutOfMemory(*outOfMemory, steps);
     else if (stoppedAt)
         host_->StopStateReached(*stoppedAt);
+    else if (loopAt)
+        host_->LoopStopped(*loopAt);
 }
 
 void Machine::RunStretch(std::int64_t limit, std::optional<std::int32_t>& stoppedAt)
@@ -391,14 +546,37 @@ void Machine::PacedStep(Clock::time_point& stepAt, std::optional<std::int32_t>& 
         stepAt += Pace.Interval();
 }
 
-std::string MemoryStopText(std::uint64_t steps, std::size_t historyBytes)
+void Machine::WarnOutOfMemory(MemoryStop why, std::uint64_t steps)
 {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "The run stopped after %llu steps: the History holds %.1f MB, the most memory it may use.\n"
-                  "Save, step back or Reset to go on.",
-                  static_cast<unsigned long long>(steps), static_cast<double>(historyBytes) / (1 << 20));
-    return text;
+    // The reserve that the budget keeps is there for this box; should even
+    // that fail, the beep says the run has stopped.
+    try {
+        host_->ShowWarning(MemoryStopText(host_->DocumentName(), why, steps, MemoryHeld()));
+    } catch (const std::bad_alloc&) {
+        host_->Beep();
+    }
+}
+
+MemoryStop MemoryStopOf(const std::bad_alloc& error)
+{
+    return dynamic_cast<const HistoryTooLong*>(&error) ? MemoryStop::Entries : MemoryStop::Budget;
+}
+
+std::string MemoryStopSentence(std::string_view document, MemoryStop why, std::uint64_t steps, std::size_t bytes)
+{
+    std::string text = "The run ";
+    if (!document.empty())
+        text += "of \"" + std::string(document) + "\" ";
+    text += "stopped after " + GroupedDigits(static_cast<std::int64_t>(steps)) + (steps == 1 ? " step: " : " steps: ");
+    if (why == MemoryStop::Entries)
+        return text + "the History holds " + GroupedDigits(static_cast<std::int64_t>(kMaxHistoryEntries))
+            + " entries, the most a Machine file can hold";
+    return text + "the History and the band hold " + ByteSize(bytes) + ", the most memory this run may use";
+}
+
+std::string MemoryStopText(std::string_view document, MemoryStop why, std::uint64_t steps, std::size_t bytes)
+{
+    return MemoryStopSentence(document, why, steps, bytes) + ".\nSave, step back or Reset to go on.";
 }
 
 } // namespace corvendel

@@ -7,6 +7,8 @@
 
 namespace corvendel {
 
+struct Loop;
+
 // What a machine asks of the program that shows it. The document window
 // implements it; a headless host leaves most of it empty.
 class MachineHost {
@@ -24,6 +26,9 @@ public:
     // State, HeadPos or the History changed: after a step or a stretch of a
     // run's steps, a step back, a Reset, once the fields hold their new values.
     virtual void StateChanged() {}
+    // The document's name as its warnings call it ("adder.tm"); empty
+    // where no name tells documents apart.
+    virtual std::string DocumentName() const { return {}; }
     // A modal warning; the text is already formatted and cut.
     virtual void ShowWarning(const std::string& text) = 0;
     // The system's default beep for a refused command.
@@ -42,6 +47,9 @@ public:
     // A run ended because a step made State one of the stop states; comes
     // after the run controls are back in their idle look.
     virtual void StopStateReached(std::int32_t /*state*/) {}
+    // A run with StopOnLoops ended at the step that proved the loop; comes
+    // after the run controls are back in their idle look.
+    virtual void LoopStopped(const Loop& /*loop*/) {}
 };
 
 } // namespace corvendel

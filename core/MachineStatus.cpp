@@ -19,6 +19,12 @@ std::string GroupedDigits(std::int64_t n)
     return text;
 }
 
+std::string LoopText(const Loop& loop)
+{
+    return "Loops from step " + GroupedDigits(static_cast<std::int64_t>(loop.First)) + " (period "
+        + GroupedDigits(static_cast<std::int64_t>(loop.Period)) + ")";
+}
+
 std::string ByteSize(std::size_t bytes)
 {
     if (bytes < 1024)
@@ -39,8 +45,11 @@ std::string ByteSize(std::size_t bytes)
 std::string MachineStatusLine(const Machine& m)
 {
     const std::string state = m.State == kHalted ? "Halted" : "State " + std::to_string(m.State);
-    return state + "   Head " + GroupedDigits(m.HeadPos) + "   Steps "
-        + GroupedDigits(static_cast<std::int64_t>(m.History.Size())) + "   History " + ByteSize(m.History.BytesUsed());
+    std::string line = state + "   Head " + GroupedDigits(m.HeadPos) + "   Steps "
+        + GroupedDigits(static_cast<std::int64_t>(m.History.Size())) + "   Memory " + ByteSize(m.MemoryHeld());
+    if (const std::optional<Loop> loop = m.FoundLoop())
+        line += "   " + LoopText(*loop);
+    return line;
 }
 
 } // namespace corvendel

@@ -7,11 +7,17 @@
 namespace corvendel {
 
 class Machine;
+struct Loop;
 
 // The machine's state in one line, as the status bar shows it:
-// "State 3   Head 12   Steps 1,234   History 4.8 KB", with "Halted" in
-// place of the State after a halt. Steps counts the History's entries.
+// "State 3   Head 12   Steps 1,234   Memory 140.0 KB", with "Halted" in
+// place of the State after a halt, and the loop found while it stands
+// (LoopText) at the end. Steps counts the History's entries; Memory is
+// what the History and the Band hold, the figure of the memory warning.
 std::string MachineStatusLine(const Machine& machine);
+
+// "Loops from step 1,230 (period 4)".
+std::string LoopText(const Loop& loop);
 
 // A count with its thousands grouped: "1,234,567".
 std::string GroupedDigits(std::int64_t n);

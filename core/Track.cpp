@@ -1,6 +1,7 @@
 #include "Track.h"
 
 #include <algorithm>
+#include <new>
 
 namespace corvendel {
 
@@ -44,10 +45,14 @@ void Track::SetOtherCell(std::int32_t column, std::string_view text)
     long_[column] = std::string(text);
 }
 
-char* Track::SingleBytes()
+char* Track::SingleBytes(std::int32_t columns)
 {
-    if (bytes_.size() < static_cast<std::size_t>(width_))
-        bytes_.resize(static_cast<std::size_t>(width_), kBlank);
+    const std::int32_t wanted = std::min(columns, width_);
+    if (bytes_.size() < static_cast<std::size_t>(wanted)) {
+        Reserve(wanted);
+        // As far as the memory goes, so that the next columns cost no call.
+        bytes_.resize(std::min(bytes_.capacity(), static_cast<std::size_t>(width_)), kBlank);
+    }
     return bytes_.data();
 }
 
@@ -73,10 +78,33 @@ void Track::Append(std::string_view text)
 void Track::Reserve(std::int32_t width)
 {
     // Growing by doubling keeps a long run's widenings from copying the
-    // Track each time.
+    // Track each time. Near the end of the memory a run may use, an eighth
+    // more, or just what is wanted, still fits where a doubling does not.
+    constexpr std::size_t kLeast = 4096;
     const auto wanted = static_cast<std::size_t>(width);
-    if (wanted > bytes_.capacity())
-        bytes_.reserve(std::max(wanted, 2 * bytes_.capacity()));
+    const std::size_t capacity = bytes_.capacity();
+    if (wanted <= capacity)
+        return;
+    const std::size_t sizes[] = {std::max({wanted, 2 * capacity, kLeast}), std::max(wanted, capacity + capacity / 8)};
+    for (const std::size_t size : sizes) {
+        try {
+            bytes_.reserve(size);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    bytes_.reserve(wanted);
+}
+
+void Track::GiveBackBlanks() noexcept
+{
+    std::size_t end = bytes_.size();
+    while (end > 0 && bytes_[end - 1] == kBlank)
+        --end;
+    bytes_.resize(end);
+    // A request that may be refused when the copy finds no memory; the
+    // cells read the same either way.
+    bytes_.shrink_to_fit();
 }
 
 void Track::Fill(std::string_view text)

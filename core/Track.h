@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HistoryMemory.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,7 +16,8 @@ namespace corvendel {
 // last cell ever given a byte other than a blank: the blank cells past it
 // cost nothing. A cell of any other length shadows its byte: empty cells
 // (which only reading a Band file leaves behind) as runs of columns, longer
-// cells in a side table.
+// cells in a side table. The byte array counts against the memory budget of
+// the runs (HistoryMemory.h), as the History does.
 class Track {
 public:
     explicit Track(std::int32_t width = 0) : width_(width) {}
@@ -39,8 +42,12 @@ public:
     bool AllSingleBytes() const { return empty_.empty() && long_.empty(); }
     // The cells as one byte each, to be read and written directly only
     // while AllSingleBytes(); valid until the Track is next changed other
-    // than through it.
-    char* SingleBytes();
+    // than through it. With `columns`, only that many columns (and as many
+    // more as the memory already held allows) are sure to be there:
+    // Materialized() tells how many are.
+    char* SingleBytes() { return SingleBytes(width_); }
+    char* SingleBytes(std::int32_t columns);
+    std::int32_t Materialized() const { return static_cast<std::int32_t>(bytes_.size()); }
 
     // Appends n cells holding " ".
     void Widen(std::int32_t n) { width_ += n; }
@@ -49,8 +56,14 @@ public:
     // Appends one cell holding the text.
     void Append(std::string_view text);
     // Memory for `width` one-byte cells, so that widening to it and then
-    // writing through SingleBytes() cannot fail.
+    // writing through SingleBytes() cannot fail. Raises HistoryFull or
+    // bad_alloc, changing nothing, when there is not enough.
     void Reserve(std::int32_t width);
+    // Drops the blank cells at the end of the byte array and gives their
+    // memory back; the cells read as before.
+    void GiveBackBlanks() noexcept;
+    // Memory held by the byte array.
+    std::size_t BytesHeld() const { return bytes_.capacity(); }
     // Sets every cell to the text.
     void Fill(std::string_view text);
     // The cells joined, from column 0 to the last cell that is not " ".
@@ -64,7 +77,7 @@ private:
     void RemoveEmpty(std::int32_t column);
 
     std::int32_t width_;
-    std::vector<char> bytes_; // columns from 0; the rest hold " "
+    std::vector<char, historymemory::CountedAllocator<char>> bytes_; // columns from 0; the rest hold " "
     std::map<std::int32_t, std::int32_t> empty_; // runs of empty cells: first column -> end
     std::unordered_map<std::int32_t, std::string> long_; // cells of two bytes or more
 };

@@ -113,7 +113,7 @@ std::string DotText(const StateGraph& graph, const StateHighlight& highlight)
            ", fontsize=" + std::to_string(static_cast<int>(kDiagramFontSize)) + "];\n";
     for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
         const StateNode& node = graph.nodes[i];
-        dot += "  " + node.id + " [label=" + Quoted(LiteralAmpersands(node.label));
+        dot += "  " + Quoted(node.id) + " [label=" + Quoted(LiteralAmpersands(node.label));
         if (node.id == "halt")
             dot += ", shape=doublecircle";
         if (highlight.node == i)
@@ -123,7 +123,8 @@ std::string DotText(const StateGraph& graph, const StateHighlight& highlight)
     }
     for (std::size_t i = 0; i < graph.edges.size(); ++i) {
         const StateEdge& edge = graph.edges[i];
-        dot += "  " + graph.nodes[edge.from].id + " -> " + graph.nodes[edge.to].id + " [id=\"e" + std::to_string(i) +
+        dot += "  " + Quoted(graph.nodes[edge.from].id) + " -> " + Quoted(graph.nodes[edge.to].id) + " [id=\"e" +
+               std::to_string(i) +
                "\", label=" + EdgeLabel(edge);
         if (highlight.edge == i)
             dot += std::string(", color=\"") + kHighlightColour + "\", penwidth=2.5, fontcolor=\"" +
@@ -148,6 +149,8 @@ GraphLayout LayOut(const StateGraph& graph)
 
     for (const StateNode& node : graph.nodes) {
         Agnode_t* n = agnode(g, const_cast<char*>(node.id.c_str()), 0);
+        if (!n)
+            throw Error("The state diagram could not be laid out");
         NodeShape shape;
         shape.centre = at(ND_coord(n));
         shape.width = ND_width(n) * 72;
@@ -166,7 +169,9 @@ GraphLayout LayOut(const StateGraph& graph)
             if (!id || id[0] != 'e')
                 continue;
             const std::size_t index = std::stoul(id + 1);
-            EdgeShape& shape = layout.edges.at(index);
+            if (index >= layout.edges.size())
+                throw Error("The state diagram could not be laid out");
+            EdgeShape& shape = layout.edges[index];
             if (const splines* spl = ED_spl(e); spl && spl->size > 0) {
                 const bezier& piece = spl->list[0];
                 for (int k = 0; k < piece.size; ++k)

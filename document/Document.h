@@ -108,6 +108,7 @@ private:
     void BandWidened() override { pending_ |= Change::Width; }
     void ShowHead(std::int32_t column) override { view_.ShowHead(column); }
     void ShowWarning(const std::string& text) override { view_.ShowWarning(text); }
+    std::string DocumentName() const override { return view_.DocumentName(); }
     void Beep() override { view_.Beep(); }
     void ProcessMessages() override { view_.ProcessMessages(); }
     void EnterRunningLook() override;
@@ -115,6 +116,7 @@ private:
     void Wait(std::chrono::nanoseconds most) override { view_.Wait(most); }
     std::chrono::steady_clock::time_point Now() override { return view_.Now(); }
     void StopStateReached(std::int32_t state) override { view_.StopStateReached(state); }
+    void LoopStopped(const Loop& loop) override { view_.LoopStopped(loop); }
 
     MachineHost& view_;
     corvendel::Machine machine_;

@@ -20,6 +20,12 @@ std::int32_t Count(std::size_t n)
 
 } // namespace
 
+void CheckMachineFileCounts(const Machine& machine)
+{
+    Count(machine.Rules().Count());
+    Count(machine.History.Size());
+}
+
 void WriteMachineFile(OutputBuffer& out, const Machine& machine, ProgressCount* count)
 {
     const RuleTable& rules = machine.Rules();

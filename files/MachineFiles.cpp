@@ -27,8 +27,12 @@ constexpr std::uint64_t kOpenBytesPerProgress = std::uint64_t{1} << 20;
 
 } // namespace
 
-void SaveMachineFiles(const std::string& path, const Machine& machine, const Progress& progress)
+void SaveMachineFiles(const std::string& path, const Machine& machine, const Progress& progress,
+                      const std::function<void()>& placing)
 {
+    // A count that the Machine file cannot hold fails the save before any
+    // file is written.
+    CheckMachineFileCounts(machine);
     const std::uint64_t lines = 3 * static_cast<std::uint64_t>(machine.Width()) + 2 * machine.Rules().Count() + 3
         + machine.History.Size();
     ProgressCount count(progress, lines, kSaveLinesPerProgress);
@@ -52,12 +56,17 @@ void SaveMachineFiles(const std::string& path, const Machine& machine, const Pro
             file->Commit();
         throw;
     }
+    // The last report, which may still cancel, comes before the first file
+    // takes its place; from there on the save cannot be cancelled.
+    count.Finish();
+    if (placing)
+        placing();
     for (const auto& file : written)
         file->Commit();
-    count.Finish();
 }
 
-OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, const Progress& progress)
+OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, const Progress& progress,
+                                   MissingBandFiles missing)
 {
     std::uint64_t bytes = 0;
     for (const char* suffix : {"", ".1", ".2", ".data"}) {
@@ -68,6 +77,10 @@ OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, co
     auto count = std::make_unique<ProgressCount>(progress, bytes, kOpenBytesPerProgress);
     for (const BandFileName& band : kBandFiles) {
         const std::string name = path + band.suffix;
+        std::error_code ec;
+        if (missing == MissingBandFiles::ReadBlank
+            && std::filesystem::symlink_status(name, ec).type() == std::filesystem::file_type::not_found)
+            continue;
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(name), &std::fclose);
         ReadBandFile(file.get(), name, machine, band.track, count.get());
     }

@@ -4,6 +4,7 @@
 #include "files/Progress.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,17 +25,26 @@ using OpenedMachineFile = std::unique_ptr<MachineFileStream, MachineFileStreamDe
 // the old file's place, so no file is ever left truncated. Raises Error("Cannot create file <full path>") or
 // Error("Stream write error") and stops at the first failure: files already
 // written stay replaced, later ones keep their old contents.
-// `progress` hears of the lines written; an error it raises (Cancelled)
-// abandons the save with all four files as they were, since the files are
-// put in their places only once all four are written.
-void SaveMachineFiles(const std::string& path, const Machine& machine, const Progress& progress = {});
+// A count that a Machine file cannot hold raises the writer's error before
+// any file is written.
+// `progress` hears of the lines written, the last time with all of them;
+// an error it raises (Cancelled) abandons the save with all four files as
+// they were, since the files are put in their places only once all four
+// are written. `placing` hears when they are about to be: from then on
+// `progress` hears nothing, and the save cannot be cancelled.
+void SaveMachineFiles(const std::string& path, const Machine& machine, const Progress& progress = {},
+                      const std::function<void()>& placing = {});
 
 // First stage of reading: the three Band files into the machine's Tracks,
 // then opens the Machine file. Raises Error when any file cannot be opened
 // or read, or is no regular file; the machine may then be partly loaded and is to be discarded.
 // `progress` hears of the bytes read of all four files, through the second
 // stage too; an error it raises abandons the reading like any other.
-OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, const Progress& progress = {});
+// With ReadBlank a Band file that does not exist leaves its Track blank (a
+// machine graded by its Rules alone needs none).
+enum class MissingBandFiles { Fail, ReadBlank };
+OpenedMachineFile OpenMachineFiles(const std::string& path, Machine& machine, const Progress& progress = {},
+                                   MissingBandFiles missing = MissingBandFiles::Fail);
 
 // Second stage: parses the Machine file into the Rule table, HeadPos, State
 // and History, and closes it. Raises one Error on malformed content (a

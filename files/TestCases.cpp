@@ -14,20 +14,29 @@ namespace corvendel::files {
 namespace {
 
 enum Column : int { NameColumn, Track1Column, Track2Column, DataColumn, OutcomeColumn, Expect1Column,
-                    Expect2Column, ExpectDataColumn, MaxStepsColumn };
+                    Expect2Column, ExpectDataColumn, MaxStepsColumn, HaltedInColumn, HeadColumn };
 constexpr int kColumnCount = static_cast<int>(kCaseColumns.size());
 
+// A line of the text with its number, counted from 1.
+struct Line {
+    std::size_t number;
+    std::string_view text;
+};
+
 // The lines of the text: each ends at LF, a CR before the LF belongs to the
-// line end, and a last line without LF counts.
-std::vector<std::string_view> Lines(std::string_view text)
+// line end, and a last line without LF counts. Blank lines (empty, or only
+// a CR), which spreadsheets write, are left out; the others keep their
+// numbers.
+std::vector<Line> Lines(std::string_view text)
 {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
+    std::vector<Line> lines;
+    for (std::size_t number = 1; !text.empty(); ++number) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        lines.push_back(line);
+        if (!line.empty() && line != "\r")
+            lines.push_back({number, line});
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     return lines;
@@ -56,8 +65,9 @@ std::string Quoted(std::string_view text)
 }
 
 // The column of each cell, from the header line.
-std::vector<Column> ReadHeader(std::string_view line)
+std::vector<Column> ReadHeader(const Line& header)
 {
+    const std::string_view line = header.text;
     std::vector<Column> columns;
     std::vector<std::string_view> unknown;
     for (std::string_view cell : Cells(line)) {
@@ -68,14 +78,14 @@ std::vector<Column> ReadHeader(std::string_view line)
         }
         const auto column = static_cast<Column>(known - kCaseColumns.begin());
         if (std::find(columns.begin(), columns.end(), column) != columns.end())
-            Fail(1, "the column " + Quoted(cell) + " appears twice");
+            Fail(header.number, "the column " + Quoted(cell) + " appears twice");
         columns.push_back(column);
     }
     if (!unknown.empty()) {
         std::string names;
         for (std::string_view name : unknown)
             names += (names.empty() ? "" : ", ") + Quoted(name);
-        Fail(1, (unknown.size() == 1 ? "unknown column " : "unknown columns ") + names);
+        Fail(header.number, (unknown.size() == 1 ? "unknown column " : "unknown columns ") + names);
     }
     return columns;
 }
@@ -127,6 +137,10 @@ std::string CaseCellText(const TestCase& c, std::size_t column)
     }
     case MaxStepsColumn:
         break;
+    case HaltedInColumn:
+        return c.HaltedIn.value_or("");
+    case HeadColumn:
+        return std::to_string(c.Head);
     }
     return std::to_string(c.MaxSteps);
 }
@@ -150,7 +164,7 @@ std::string SetCaseCell(TestCase& c, std::size_t column, std::string_view cell)
         else if (const std::optional<Outcome> outcome = OutcomeNamed(cell))
             c.Expected = *outcome;
         else
-            return "the outcome " + Quoted(cell) + " is not halted, limit, no-match or error";
+            return "the outcome " + Quoted(cell) + " is not halted, limit, loop, no-match or error";
         break;
     case Expect1Column:
     case Expect2Column:
@@ -170,31 +184,39 @@ std::string SetCaseCell(TestCase& c, std::size_t column, std::string_view cell)
         c.MaxSteps = steps;
         break;
     }
+    case HaltedInColumn:
+        c.HaltedIn = cell.empty() ? std::nullopt : std::optional<std::string>(cell);
+        break;
+    case HeadColumn: {
+        if (cell.empty()) {
+            c.Head = 0;
+            break;
+        }
+        std::int32_t head = 0;
+        const char* end = cell.data() + cell.size();
+        const auto [last, error] = std::from_chars(cell.data(), end, head);
+        if (error != std::errc() || last != end || head < 0 || head > kMaxCaseHead)
+            return "head " + Quoted(cell) + " is not a column from 0 to " + std::to_string(kMaxCaseHead);
+        c.Head = head;
+        break;
+    }
     }
     return {};
 }
 
-bool IsHeaderLine(std::string_view line)
-{
-    for (std::string_view cell : Cells(line))
-        if (std::find(kCaseColumns.begin(), kCaseColumns.end(), cell) == kCaseColumns.end())
-            return false;
-    return true;
-}
-
 TestCases ParseTestCases(std::string_view text)
 {
-    const std::vector<std::string_view> lines = Lines(text);
+    const std::vector<Line> lines = Lines(text);
     if (lines.empty())
         Fail(1, "the header line naming the columns is missing");
     const std::vector<Column> columns = ReadHeader(lines[0]);
     TestCases cases;
     cases.reserve(lines.size() - 1);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string_view> cells = Cells(lines[i]);
+        const std::vector<std::string_view> cells = Cells(lines[i].text);
         if (cells.size() != columns.size())
-            Fail(i + 1, CellCount(cells.size()) + ", the header has " + std::to_string(columns.size()));
-        cases.push_back(ReadRow(i + 1, cells, columns));
+            Fail(lines[i].number, CellCount(cells.size()) + ", the header has " + std::to_string(columns.size()));
+        cases.push_back(ReadRow(lines[i].number, cells, columns));
     }
     return cases;
 }
@@ -205,26 +227,44 @@ TestCases ParseTestCaseRows(std::string_view text)
     for (int k = 0; k < kColumnCount; ++k)
         columns.push_back(static_cast<Column>(k));
     TestCases cases;
-    const std::vector<std::string_view> lines = Lines(text);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<std::string_view> cells = Cells(lines[i]);
+    for (const Line& line : Lines(text)) {
+        const std::vector<std::string_view> cells = Cells(line.text);
         if (cells.size() > columns.size())
-            Fail(i + 1, CellCount(cells.size()) + ", a case has " + std::to_string(columns.size()));
-        cases.push_back(ReadRow(i + 1, cells, columns));
+            Fail(line.number, CellCount(cells.size()) + ", a case has " + std::to_string(columns.size()));
+        cases.push_back(ReadRow(line.number, cells, columns));
     }
     return cases;
 }
 
+TestCases ParsePastedTestCases(std::string_view text)
+{
+    const std::vector<Line> lines = Lines(text);
+    // A first line naming any column is a header, read (or refused) as the
+    // file's header line is.
+    if (!lines.empty())
+        for (std::string_view cell : Cells(lines[0].text))
+            if (std::find(kCaseColumns.begin(), kCaseColumns.end(), cell) != kCaseColumns.end())
+                return ParseTestCases(text);
+    return ParseTestCaseRows(text);
+}
+
 void WriteTestCases(OutputBuffer& out, const TestCases& cases)
 {
-    for (int k = 0; k < kColumnCount; ++k) {
+    std::vector<std::size_t> columns;
+    for (std::size_t k = 0; k < kCaseColumns.size() - kNewerColumns; ++k)
+        columns.push_back(k);
+    if (std::any_of(cases.begin(), cases.end(), [](const TestCase& c) { return c.HaltedIn.has_value(); }))
+        columns.push_back(HaltedInColumn);
+    if (std::any_of(cases.begin(), cases.end(), [](const TestCase& c) { return c.Head != 0; }))
+        columns.push_back(HeadColumn);
+    for (std::size_t k : columns) {
         if (k > 0)
             out.Put('\t');
-        out.Write(kCaseColumns[static_cast<std::size_t>(k)]);
+        out.Write(kCaseColumns[k]);
     }
     out.LineEnd();
     for (const TestCase& c : cases) {
-        for (std::size_t k = 0; k < kCaseColumns.size(); ++k) {
+        for (std::size_t k : columns) {
             const std::string cell = CaseCellText(c, k);
             if (!IsCellText(cell))
                 throw Error("A test case cell may not hold a tab, a line break or a NUL byte");

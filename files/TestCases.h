@@ -15,8 +15,9 @@ namespace corvendel::files {
 
 inline constexpr std::uint64_t kDefaultMaxSteps = 1'000'000;
 
-// One test of a machine: the input written on a fresh band from column 0,
-// and what the run must end with. Cells are bytes, one a character.
+// One test of a machine: the input written on a fresh band from the column
+// Head on, the head there, and what the run must end with. Cells are bytes,
+// one a character.
 struct TestCase {
     std::string Name;
     std::array<std::string, kTrackCount> Input;
@@ -25,6 +26,10 @@ struct TestCase {
     // nothing checks nothing, and an empty text asks for a blank Track.
     std::array<std::optional<std::string>, kTrackCount> Expect;
     std::uint64_t MaxSteps = kDefaultMaxSteps;
+    // The State, as written, of the Rule whose step must halt the machine;
+    // nothing checks nothing.
+    std::optional<std::string> HaltedIn;
+    std::int32_t Head = 0;
 
     bool operator==(const TestCase&) const = default;
 };
@@ -36,19 +41,31 @@ inline std::string CasesPathOf(const std::string& machinePath)
     return machinePath + ".cases";
 }
 
-// The columns of a cases file, in the order the writer puts them.
-inline constexpr std::array<const char*, 9> kCaseColumns = {
-    "name", "track1", "track2", "data", "outcome", "expect1", "expect2", "expect-data", "max-steps"};
+// The columns of a cases file, in the order the writer puts them. The
+// writer leaves out the last two (kNewerColumns) when no case uses them, so
+// that a program that knows only the others still reads the file.
+inline constexpr std::array<const char*, 11> kCaseColumns = {
+    "name", "track1", "track2", "data", "outcome", "expect1", "expect2", "expect-data", "max-steps", "halted-in",
+    "head"};
+inline constexpr std::size_t kNewerColumns = 2;
+// The largest column a case's head may start on.
+inline constexpr std::int32_t kMaxCaseHead = 1'000'000;
 
 // Reads the text of a cases file: a header line naming the columns, then one
-// case a line, cells split at tabs, lines ending in LF or CR LF. Raises
-// Error("line N: ...") at the first line that cannot be read.
+// case a line, cells split at tabs, lines ending in LF or CR LF; blank lines
+// are skipped. Raises Error("line N: ...") at the first line that cannot be
+// read.
 TestCases ParseTestCases(std::string_view text);
 // Reads the rows of a table without a header, their cells in the columns
 // of kCaseColumns from the first on: what a spreadsheet's copied rows are.
 TestCases ParseTestCaseRows(std::string_view text);
+// Reads pasted text: as a cases file when its first line names any column
+// (a header with an unknown column is refused as the file's would be),
+// otherwise as rows without a header.
+TestCases ParsePastedTestCases(std::string_view text);
 
-// Writes the header and the cases, every column, CR LF after each line.
+// Writes the header and the cases, every column (halted-in and head only
+// when a case uses them), CR LF after each line.
 // Raises Error when a cell holds a byte a cell of this file cannot hold.
 void WriteTestCases(OutputBuffer& out, const TestCases& cases);
 
@@ -68,7 +85,5 @@ std::string CaseCellText(const TestCase& testCase, std::size_t column);
 // the cell cannot take it, changing nothing, or an empty text when it was
 // taken.
 std::string SetCaseCell(TestCase& testCase, std::size_t column, std::string_view text);
-// True when every cell of the line names a column: a header line.
-bool IsHeaderLine(std::string_view line);
 
 } // namespace corvendel::files

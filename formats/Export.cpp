@@ -68,6 +68,12 @@ Program ExportProgram(const Machine& machine, bool mirror, std::vector<std::stri
         if (!program.IsHalting(state))
             program.halting.push_back(state);
     };
+    // A marked halting state tells the result by its name.
+    auto addOutcome = [&](const std::string& state) {
+        addHalting(state);
+        if (!program.IsOutcome(state))
+            program.outcomes.push_back(state);
+    };
     for (const auto& [state, rules] : byState) {
         if (marks.count(state))
             continue;
@@ -110,13 +116,13 @@ Program ExportProgram(const Machine& machine, bool mirror, std::vector<std::stri
             t.move = move == 0 || halts ? Move::Stay : (move < 0) != mirror ? Move::Left : Move::Right;
             if (mark) {
                 t.next = MarkName(*mark);
-                addHalting(t.next);
+                addOutcome(t.next);
             } else if (halts || *next == kHalted) {
                 t.next = halt;
                 addHalting(t.next);
             } else if (auto m = marks.find(*next); m != marks.end()) {
                 t.next = MarkName(m->second);
-                addHalting(t.next);
+                addOutcome(t.next);
             } else {
                 t.next = std::to_string(*next);
             }
@@ -124,26 +130,33 @@ Program ExportProgram(const Machine& machine, bool mirror, std::vector<std::stri
         }
     }
 
-    // The input: Track 1 from the head on, the way the machine faces.
+    // The input: Track 1 from its first symbol on, the way the machine faces.
     const Band& band = machine.GetBand();
     if (InUse(band[Track2]) || InUse(band[DataTrack]))
         notes.push_back("the Band's Track 2 and Data track are not written");
     const std::int32_t head = machine.HeadPos;
     const std::int32_t step = mirror ? -1 : 1;
-    std::int32_t last = head - step;
-    bool behind = false;
-    for (std::int32_t c = 0; c < band.Width(); ++c) {
-        const std::string_view cell = band[Track1].Cell(c);
-        if (Blank(cell))
+    std::optional<std::int32_t> first, last;
+    for (std::int32_t k = 0; k < band.Width(); ++k) {
+        const std::int32_t c = mirror ? band.Width() - 1 - k : k;
+        if (Blank(band[Track1].Cell(c)))
             continue;
-        if ((c - head) * step < 0)
-            behind = true;
-        else if ((c - last) * step > 0)
-            last = c;
+        if (!first)
+            first = c;
+        last = c;
     }
-    if (behind)
-        notes.push_back("the symbols of Track 1 behind the head are not written");
-    for (std::int32_t c = head; (last - c) * step >= 0; c += step) {
+    if (!first)
+        return program;
+    if ((*first - head) * step > 0) {
+        // Blanks before the input, as after Reset: the machine starts on it.
+        program.inputNote = "the head starts on Track 1's first symbol, column " + std::to_string(*first) +
+                            ", not on column " + std::to_string(head) + " where it stands";
+    } else if (*first != head) {
+        program.inputRefusal = "the head stands on column " + std::to_string(head) + ", past Track 1's first "
+                               "symbol on column " + std::to_string(*first) +
+                               "; the input of a tape starts where the head starts";
+    }
+    for (std::int32_t c = *first; (*last - c) * step >= 0; c += step) {
         const std::string_view cell = band[Track1].Cell(c);
         if (cell.size() > 1)
             notes.push_back("the cell of Track 1 at column " + std::to_string(c) + " holds \"" + std::string(cell) +

@@ -21,13 +21,16 @@ std::string AtLine(int line, const std::string& text)
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// The characters a mark may be: letters and digits.
+const std::string kMarkCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 // One character per halting state for the Data track: a letter of its name
 // (after a leading "halt", which names every halting state of some tools),
 // else the first free letter or digit; never a blank or "#".
 char PickMark(const std::string& name, std::set<char>& used)
 {
-    std::string candidates = name.rfind("halt", 0) == 0 && name.size() > 4 ? name.substr(4) + name : name;
-    candidates += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string candidates = IsHaltName(name) && name.size() > 4 ? name.substr(4) + name : name;
+    candidates += kMarkCharacters;
     for (char c : candidates) {
         if (std::isalnum(static_cast<unsigned char>(c)) && !used.count(c)) {
             used.insert(c);
@@ -43,7 +46,7 @@ public:
 
     ImportReport Run(Machine& machine)
     {
-        ChooseHashStandIn();
+        ChooseStandIns();
         NumberStates();
         GroupTransitions();
         FindMissingHalts();
@@ -67,25 +70,27 @@ private:
     std::map<std::string, int> number_;
     std::map<std::string, std::vector<const Transition*>> from_;
     std::vector<std::string> missingHalts_;   // table states halting on symbols they lack
-    std::map<std::string, char> marks_;
-    std::map<std::string, int> markState_;    // marked halting state -> its marking state
+    // A mark is one character, or where more states need one than there are
+    // characters, the state's number, written from the head rightwards.
+    std::map<std::string, std::string> marks_;
+    std::map<std::string, int> markState_;    // marked halting state -> its (first) marking state
     std::vector<std::string> added_;
     std::vector<std::string> leftOut_;
     std::vector<std::string> changed_;
-    char hashStandIn_ = '#';
+    std::map<char, char> standIn_; // source symbol -> the character written for it
 
-    char Symbol(char c, int line) const
+    char Symbol(char c) const
     {
         if (c == p_.blank)
             return ' ';
-        if (c == ' ')
-            throw Error(AtLine(line, "the symbol \" \" would be taken for the blank"));
-        return c == '#' ? hashStandIn_ : c;
+        auto it = standIn_.find(c);
+        return it == standIn_.end() ? c : it->second;
     }
 
-    // A Rule reads "#" as any symbol and writes it as no change, so a
-    // source symbol "#" becomes a character the machine does not use.
-    void ChooseHashStandIn()
+    // A Rule reads "#" as any symbol and writes it as no change, and a cell
+    // " " is the blank: a source symbol "#", or a space that is not the
+    // source's blank, becomes a character the machine does not use.
+    void ChooseStandIns()
     {
         std::set<char> used(p_.input.begin(), p_.input.end());
         used.insert(p_.blank);
@@ -93,17 +98,21 @@ private:
             for (const std::optional<char>& s : {t.read, t.write})
                 if (s)
                     used.insert(*s);
-        if (!used.count('#') || p_.blank == '#')
-            return;
-        for (char c : std::string("$%&=~^|@!+")) {
-            if (!used.count(c)) {
-                hashStandIn_ = c;
-                changed_.push_back("\"#\" is written \"" + std::string(1, c) +
-                                   "\": a Rule reads \"#\" as any symbol and writes it as no change");
-                return;
-            }
+        for (const char symbol : {'#', ' '}) {
+            if (!used.count(symbol) || p_.blank == symbol)
+                continue;
+            const std::string offered = "$%&=~^|@!+";
+            const auto free = std::find_if(offered.begin(), offered.end(), [&](char c) { return !used.count(c); });
+            if (free == offered.end())
+                throw Error("the symbol " + Quoted(std::string(1, symbol)) +
+                            " has no stand-in: the machine uses every character offered for it");
+            used.insert(*free);
+            standIn_[symbol] = *free;
+            changed_.push_back(Quoted(std::string(1, symbol)) + " is written \"" + std::string(1, *free) + "\": " +
+                               (symbol == '#' ? "a Rule reads \"#\" as any symbol and writes it as no change"
+                                              : "a blank cell is a space, and the blank here is \"" +
+                                                    std::string(1, p_.blank) + "\""));
         }
-        throw Error("the symbol \"#\" has no stand-in: the machine uses every character offered for it");
     }
 
     std::string Move(formats::Move move) const
@@ -165,12 +174,12 @@ private:
             return;
         std::set<char> alphabet{' '};
         for (char c : p_.input)
-            alphabet.insert(Symbol(c, 0));
+            alphabet.insert(Symbol(c));
         for (const Transition& t : p_.transitions) {
             if (t.read)
-                alphabet.insert(Symbol(*t.read, t.line));
+                alphabet.insert(Symbol(*t.read));
             if (t.write)
-                alphabet.insert(Symbol(*t.write, t.line));
+                alphabet.insert(Symbol(*t.write));
         }
         for (const std::string& state : numbered_) {
             if (p_.IsHalting(state))
@@ -180,7 +189,7 @@ private:
             for (const Transition* t : from_[state]) {
                 any = any || !t->read;
                 if (t->read)
-                    covered.insert(Symbol(*t->read, t->line));
+                    covered.insert(Symbol(*t->read));
             }
             if (!any && !std::includes(covered.begin(), covered.end(), alphabet.begin(), alphabet.end()))
                 missingHalts_.push_back(state);
@@ -188,7 +197,10 @@ private:
     }
 
     // Where the result is told by the state the machine halts in, each such
-    // state gets its mark; a single way to halt tells nothing and needs none.
+    // state gets its mark: two halting states or more that the machine can
+    // end in, or one whose name says accept or reject. A single way to halt
+    // tells nothing and needs none, and a state that halts on a symbol it
+    // lacks is no state the source names as final, so it halts unmarked.
     // A halting state the machine can end in: the start, or entered by a
     // transition that is kept.
     bool Reached(const std::string& state) const
@@ -204,28 +216,64 @@ private:
         for (const std::string& state : order_)
             if (Reached(state))
                 outcomes.push_back(state);
-        outcomes.insert(outcomes.end(), missingHalts_.begin(), missingHalts_.end());
-        if (outcomes.size() < 2)
+        if (outcomes.size() < 2 && std::none_of(outcomes.begin(), outcomes.end(),
+                                                [&](const std::string& state) { return p_.IsOutcome(state); }))
             return;
+        const bool numbers = outcomes.size() > kMarkCharacters.size();
         std::set<char> used;
         for (const std::string& state : outcomes)
-            marks_[state] = PickMark(state, used);
+            marks_[state] = numbers ? std::to_string(Number(state)) : std::string(1, PickMark(state, used));
         if (p_.IsHalting(p_.start))
             markState_[p_.start] = 0;
         for (const Transition& t : p_.transitions)
-            if (p_.IsHalting(t.next) && t.move != Move::Stay && !p_.IsHalting(t.state) &&
-                !markState_.count(t.next))
+            if (p_.IsHalting(t.next) && !p_.IsHalting(t.state) && !markState_.count(t.next) &&
+                (t.move != Move::Stay || marks_.at(t.next).size() > 1))
                 markState_[t.next] = -1; // numbered below, after every state of the source
         int next = static_cast<int>(numbered_.size());
         for (const std::string& state : order_)
-            if (auto it = markState_.find(state); it != markState_.end() && it->second < 0)
-                it->second = next++;
+            if (auto it = markState_.find(state); it != markState_.end() && it->second < 0) {
+                it->second = next;
+                next += MarkingStates(marks_.at(state));
+            }
+    }
+
+    // A mark of d characters takes d states that write it moving right, and
+    // d - 2 more that walk back to where the head stood.
+    static int MarkingStates(const std::string& mark)
+    {
+        const auto d = static_cast<int>(mark.size());
+        return d == 1 ? 1 : 2 * d - 2;
+    }
+
+    // The Rules of the marking states from `first` on: the mark written from
+    // the head rightwards, the head back where it stood, the machine halted.
+    void AddMarking(std::vector<Rule>& rules, int first, const std::string& state)
+    {
+        const std::string& mark = marks_.at(state);
+        const auto d = static_cast<int>(mark.size());
+        if (d == 1) {
+            rules.push_back(Added(first, MarkOutput(state),
+                                  "marks " + Quoted(state) + " at the head as the machine halts (one more step)"));
+            return;
+        }
+        for (int k = 0; k < d; ++k) {
+            const bool last = k == d - 1;
+            const std::string to = last && d == 2 ? "-1" : std::to_string(first + k + 1);
+            rules.push_back(Rule{kNoRule, std::to_string(first + k), {"###", "##" + mark.substr(k, 1), last ? "L" : "R", to}});
+        }
+        for (int j = 0; j < d - 2; ++j) {
+            const int n = first + d + j;
+            rules.push_back(Rule{kNoRule, std::to_string(n), {"###", "###", "L", j == d - 3 ? "-1" : std::to_string(n + 1)}});
+        }
+        added_.push_back(std::to_string(first) + " to " + std::to_string(first + MarkingStates(mark) - 1) +
+                         ": write " + Quoted(mark) + " from the head rightwards and come back as the machine halts in " +
+                         Quoted(state) + " (" + std::to_string(MarkingStates(mark)) + " more steps)");
     }
 
     std::string MarkOutput(const std::string& state) const
     {
         auto it = marks_.find(state);
-        return it == marks_.end() ? "###" : std::string("##") + it->second;
+        return it == marks_.end() ? "###" : "##" + it->second;
     }
 
     Rule Added(int state, std::string output, const std::string& why)
@@ -238,8 +286,8 @@ private:
     Rule Translate(const Transition& t)
     {
         Rule rule{kNoRule, std::to_string(number_.at(t.state)), {}};
-        const std::string input = std::string(1, t.read ? Symbol(*t.read, t.line) : '#') + "##";
-        std::string output = std::string(1, t.write ? Symbol(*t.write, t.line) : '#') + "##";
+        const std::string input = std::string(1, t.read ? Symbol(*t.read) : '#') + "##";
+        std::string output = std::string(1, t.write ? Symbol(*t.write) : '#') + "##";
         std::string movement = Move(t.move);
         std::string next;
         if (!p_.IsHalting(t.next)) {
@@ -248,8 +296,8 @@ private:
             next = "-1";
             if (t.move == Move::Stay)
                 movement = "S";
-        } else if (t.move == Move::Stay) {
-            output[2] = marks_.at(t.next);
+        } else if (t.move == Move::Stay && marks_.at(t.next).size() == 1) {
+            output[2] = marks_.at(t.next)[0];
             movement = "S";
             next = "-1";
         } else {
@@ -280,8 +328,7 @@ private:
                 marking.emplace_back(n, state);
         std::sort(marking.begin(), marking.end());
         for (const auto& [n, state] : marking)
-            rules.push_back(Added(n, MarkOutput(state),
-                                  "marks " + Quoted(state) + " at the head as the machine halts (one more step)"));
+            AddMarking(rules, n, state);
         return rules;
     }
 
@@ -303,13 +350,20 @@ private:
             machine.Widen(static_cast<std::int32_t>(width - machine.Width()));
         for (std::int32_t i = 0; i < length; ++i)
             machine.WriteCell(Track1, options_.mirror ? start_ - i : start_ + i,
-                              std::string(1, Symbol(p_.input[static_cast<std::size_t>(i)], 0)));
+                              std::string(1, Symbol(p_.input[static_cast<std::size_t>(i)])));
     }
 
     ImportReport MakeReport() const
     {
         ImportReport report;
         auto& lines = report.lines;
+        if (!p_.startNote.empty() || !p_.notes.empty()) {
+            lines.push_back("Read:");
+            if (!p_.startNote.empty())
+                lines.push_back("  " + p_.startNote);
+            for (const std::string& line : p_.notes)
+                lines.push_back("  " + line);
+        }
         lines.push_back("State numbers:");
         for (std::size_t n = 0; n < numbered_.size(); ++n)
             lines.push_back("  " + std::to_string(n) + " " + Quoted(numbered_[n]) +
@@ -326,8 +380,7 @@ private:
             for (const std::string& state : halting) {
                 auto mark = marks_.find(state);
                 lines.push_back("  " + Quoted(state) + ": " +
-                                (mark != marks_.end() ? "marks \"" + std::string(1, mark->second) +
-                                                            "\" on the Data track"
+                                (mark != marks_.end() ? "marks " + Quoted(mark->second) + " on the Data track"
                                                       : std::string("halts unmarked")));
             }
         }
@@ -368,7 +421,19 @@ std::int32_t DefaultStart(const Program& program, bool mirror)
 
 ImportReport ImportProgram(const Program& program, const ImportOptions& options, Machine& machine)
 {
-    return Importer(program, options).Run(machine);
+    if (!options.startState || *options.startState == program.start)
+        return Importer(program, options).Run(machine);
+    // Another start state, chosen for the import: one the machine has.
+    const std::string& start = *options.startState;
+    const bool known = std::find(program.states.begin(), program.states.end(), start) != program.states.end() ||
+                       std::any_of(program.transitions.begin(), program.transitions.end(),
+                                   [&](const Transition& t) { return t.state == start || t.next == start; });
+    if (!known)
+        throw Error("the start state " + Quoted(start) + " is no state of the machine");
+    Program chosen = program;
+    chosen.start = start;
+    chosen.startNote = "the start state is " + Quoted(start) + ", as chosen for the import";
+    return Importer(chosen, options).Run(machine);
 }
 
 } // namespace corvendel::formats

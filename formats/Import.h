@@ -14,6 +14,7 @@ namespace corvendel::formats {
 struct ImportOptions {
     std::optional<std::int32_t> start; // none: DefaultStart
     bool mirror = false;               // left and right swapped
+    std::optional<std::string> startState = std::nullopt; // none: the program's own
 };
 
 // What an import tells its user: the state numbers, the halting states and

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 
 namespace corvendel::formats {
 
@@ -31,26 +32,107 @@ std::vector<std::string> Fields(std::string_view line)
     return fields;
 }
 
-bool IsHaltName(const std::string& state) { return state.rfind("halt", 0) == 0; }
+// A halting state whose name says accept or reject, which the line format's
+// users read as the result of the run.
+bool IsOutcomeName(const std::string& state)
+{
+    std::string lower = state.substr(0, 11);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "halt-accept" || lower == "halt-reject";
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The text of a comment that gives the initial tape, "input: 1011" or
+// "initial tape: 1011" in any case, or none.
+std::optional<std::string> TapeOfComment(std::string_view comment)
+{
+    std::string text(comment.substr(comment.find_first_not_of(" \t") == std::string_view::npos
+                                        ? comment.size()
+                                        : comment.find_first_not_of(" \t")));
+    std::string lower = text;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string_view key : {"input:", "initial tape:"}) {
+        if (lower.rfind(key, 0) != 0)
+            continue;
+        const std::vector<std::string> words = Fields(std::string_view(text).substr(key.size()));
+        return words.empty() ? std::string() : words[0];
+    }
+    return std::nullopt;
+}
+
+// A line whose state is "*" holds for every state that has no line of its
+// own for the symbol: a state's own lines first (its symbol, then its "*"),
+// then the "*" lines (their symbol, then "* *").
+void ExpandAnyState(Program& program, std::vector<Transition>& anyState)
+{
+    std::vector<std::string> states = program.states;
+    auto see = [&](const std::string& state) {
+        if (state != "*" && std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    };
+    for (const Transition& t : program.transitions)
+        see(t.next);
+    for (const Transition& t : anyState)
+        see(t.next);
+    see(program.start);
+    std::stable_partition(anyState.begin(), anyState.end(), [](const Transition& t) { return t.read.has_value(); });
+    for (const Transition& any : anyState) {
+        std::string taken;
+        for (const std::string& state : states) {
+            if (program.IsHalting(state))
+                continue;
+            const bool own = std::any_of(program.transitions.begin(), program.transitions.end(),
+                                         [&](const Transition& t) {
+                                             return t.state == state && (!t.read || t.read == any.read);
+                                         });
+            if (own)
+                continue;
+            Transition t = any;
+            t.state = state;
+            if (t.next == "*")
+                t.next = state;
+            program.transitions.push_back(std::move(t));
+            taken += (taken.empty() ? "" : ", ") + Quoted(state);
+        }
+        program.notes.push_back("line " + std::to_string(any.line) + ": the state \"*\" is taken as " +
+                                (taken.empty() ? std::string("no state") : taken) +
+                                ", each where its own lines do not give the symbol");
+    }
+}
 
 } // namespace
 
 Program ReadLineFormat(std::string_view text)
 {
     Program program;
-    program.start = "0";
     program.blank = kBlank;
     int lineNumber = 0;
     auto halting = [&](const std::string& state) {
-        if (IsHaltName(state) && !program.IsHalting(state))
+        if (IsHaltName(state) && !program.IsHalting(state)) {
             program.halting.push_back(state);
+            if (IsOutcomeName(state))
+                program.outcomes.push_back(state);
+        }
     };
+    auto see = [&](const std::string& state) {
+        if (state != "*" && std::find(program.states.begin(), program.states.end(), state) == program.states.end())
+            program.states.push_back(state);
+    };
+    std::vector<Transition> anyState;
+    std::optional<std::string> tape;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
-        line = line.substr(0, line.find(';'));
+        if (const std::size_t semicolon = line.find(';'); semicolon != std::string_view::npos) {
+            if (!tape)
+                tape = TapeOfComment(line.substr(semicolon + 1));
+            line = line.substr(0, semicolon);
+        }
         std::vector<std::string> f = Fields(line);
         if (f.empty())
             continue;
@@ -60,8 +142,6 @@ Program ReadLineFormat(std::string_view text)
         if (f.size() != 5)
             throw Error(at + "expected five fields (state, symbol, new symbol, direction, new state), found " +
                         std::to_string(f.size()));
-        if (f[0] == "*")
-            throw Error(at + "a state \"*\" for every state is not supported; give each state its own line");
         for (int k : {1, 2})
             if (f[static_cast<std::size_t>(k)].size() != 1)
                 throw Error(at + "the symbol \"" + f[static_cast<std::size_t>(k)] + "\" is not one character");
@@ -78,11 +158,34 @@ Program ReadLineFormat(std::string_view text)
             t.write = f[2][0];
         t.move = direction == "*" ? Move::Stay : (direction == "l" || direction == "L") ? Move::Left : Move::Right;
         t.next = f[4] == "*" ? f[0] : f[4];
-        if (std::find(program.states.begin(), program.states.end(), t.state) == program.states.end())
-            program.states.push_back(t.state);
+        see(t.state);
+        see(t.next);
         halting(t.state);
         halting(t.next);
-        program.transitions.push_back(std::move(t));
+        if (t.state == "*") {
+            for (const Transition& other : anyState)
+                if (other.read == t.read)
+                    throw Error(at + "a second transition for the state \"*\" and " +
+                                (t.read ? "the symbol " + Quoted(std::string(1, *t.read)) : std::string("any symbol")));
+            anyState.push_back(std::move(t));
+        } else {
+            program.transitions.push_back(std::move(t));
+        }
+    }
+    // The start state is "0"; a file without one starts in its first state.
+    const bool hasZero = std::find(program.states.begin(), program.states.end(), "0") != program.states.end();
+    program.start = hasZero || program.states.empty() ? "0" : program.states.front();
+    program.startNote = "the start state is " + Quoted(program.start) +
+                        (hasZero || program.states.empty() ? std::string()
+                                                            : ", the first state of the file: it has no state \"0\"");
+    if (!anyState.empty())
+        ExpandAnyState(program, anyState);
+    if (tape) {
+        for (char& c : *tape)
+            if (c == kBlank)
+                c = program.blank;
+        program.input = *tape;
+        program.notes.push_back("the input " + Quoted(*tape) + " is taken from a comment of the file");
     }
     return program;
 }

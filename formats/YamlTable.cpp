@@ -7,6 +7,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -87,6 +88,12 @@ Program ReadDocument(const YAML::Node& root)
     if (root["source code"] && root["source code"].IsScalar() && !root["table"])
         return ReadYamlTable(root["source code"].Scalar());
 
+    // A key given twice would leave one of the two unread.
+    std::set<std::string> keys;
+    for (const auto& entry : root)
+        if (entry.first.IsScalar() && !keys.insert(entry.first.Scalar()).second)
+            Fail(entry.first, "the key \"" + FromUtf8(entry.first.Scalar()) + "\" is given twice");
+
     Program program;
     program.haltsOnMissing = true;
     if (const YAML::Node blank = root["blank"])
@@ -124,6 +131,8 @@ Program ReadDocument(const YAML::Node& root)
         }
         if (!symbols.IsMap())
             Fail(symbols, "the state \"" + state + "\" maps its symbols to actions");
+        std::vector<Transition> own;       // the state's transitions
+        std::map<char, std::size_t> where; // symbol -> its transition in own
         for (const auto& rule : symbols) {
             std::vector<char> reads;
             if (rule.first.IsSequence()) {
@@ -133,10 +142,22 @@ Program ReadDocument(const YAML::Node& root)
                 reads.push_back(OneSymbol(rule.first));
             }
             const Action action = ReadAction(rule.second, &synonyms);
-            for (char read : reads)
-                program.transitions.push_back(Transition{state, read, action.write, action.move,
-                                                         action.next.value_or(state), LineOf(rule.first), {}});
+            for (char read : reads) {
+                Transition t{state, read, action.write, action.move, action.next.value_or(state), LineOf(rule.first), {}};
+                auto [at, added] = where.emplace(read, own.size());
+                if (added) {
+                    own.push_back(std::move(t));
+                    continue;
+                }
+                // A symbol listed twice takes its later action.
+                program.notes.push_back("line " + std::to_string(t.line) + ": the state \"" + state +
+                                        "\" lists the symbol \"" + std::string(1, read) +
+                                        "\" again; this action is taken, the one of line " +
+                                        std::to_string(own[at->second].line) + " left out");
+                own[at->second] = std::move(t);
+            }
         }
+        std::move(own.begin(), own.end(), std::back_inserter(program.transitions));
     }
     if (!defined.count(program.start))
         Fail(start, "the start state \"" + program.start + "\" is not in the table");
@@ -177,12 +198,39 @@ Program ReadYamlTable(std::string_view text)
 
 std::string WriteYamlTable(const Program& program, std::vector<std::string>& notes)
 {
+    if (!program.inputRefusal.empty())
+        throw Error(program.inputRefusal);
+    if (!program.inputNote.empty())
+        notes.push_back(program.inputNote);
     std::set<char> alphabet{program.blank};
     alphabet.insert(program.input.begin(), program.input.end());
     for (const Transition& t : program.transitions)
         for (const std::optional<char>& s : {t.read, t.write})
             if (s)
                 alphabet.insert(*s);
+    std::string everySymbol;
+    for (char symbol : alphabet)
+        everySymbol += (everySymbol.empty() ? "" : ", ") + Quote(std::string(1, symbol));
+
+    const std::vector<std::string> states = StatesInOrder(program);
+    auto named = [&](const std::string& name) {
+        return std::find(states.begin(), states.end(), name) != states.end() || program.IsHalting(name);
+    };
+    // A move that stays in place goes right into a state of its own, which
+    // goes back left into the new state: one more step, the same tape and head.
+    std::vector<std::pair<std::string, std::string>> back; // (state, the state it goes back to)
+    auto backTo = [&](const std::string& next) {
+        for (const auto& [name, target] : back)
+            if (target == next)
+                return name;
+        std::string name = "back to " + next;
+        while (named(name))
+            name += "'";
+        back.emplace_back(name, next);
+        return name;
+    };
+    std::vector<std::string> entered{program.start};
+    std::set<std::string> noted;
 
     std::string text;
     if (!program.input.empty())
@@ -190,7 +238,7 @@ std::string WriteYamlTable(const Program& program, std::vector<std::string>& not
     text += "blank: " + Quote(std::string(1, program.blank)) + "\n";
     text += "start state: " + Quote(program.start) + "\n";
     text += "table:\n";
-    for (const std::string& state : StatesInOrder(program)) {
+    for (const std::string& state : states) {
         // Symbols that share an action share one key, in order of first use.
         std::vector<std::pair<std::string, std::string>> keys;
         // The symbols the state names, in its order, then those it takes as any symbol.
@@ -205,23 +253,30 @@ std::string WriteYamlTable(const Program& program, std::vector<std::string>& not
             const Transition* t = FindTransition(program, state, [&](char read) { return read == symbol; });
             if (!t)
                 continue;
-            const bool halts = program.IsHalting(t->next);
+            std::string next = t->next;
+            std::string move = t->move == Move::Left ? "L" : "R";
             if (t->move == Move::Stay) {
-                if (!halts)
-                    throw Error(Where(*t) + "the YAML table format has no move that stays in place");
-                notes.push_back(Where(*t) + "halts without moving; written with a move right, which changes only "
-                                            "where the head stands at the halt");
+                // A state without an action for the symbol halts where it
+                // stands, which says a halt in place exactly where the name
+                // of the halting state tells nothing.
+                if (program.IsHalting(next) && !program.IsOutcome(next) && (!t->write || *t->write == symbol))
+                    continue;
+                next = backTo(next);
+                if (noted.insert(Where(*t)).second)
+                    notes.push_back(Where(*t) + "stays in place; written as a move right into \"" + next +
+                                    "\" and back left, one more step");
             }
-            const std::string move = t->move == Move::Left ? "L" : "R";
-            const bool sameState = t->next == state;
+            if (std::find(entered.begin(), entered.end(), t->next) == entered.end())
+                entered.push_back(t->next);
+            const bool sameState = next == state;
             std::string action;
             if (!t->write && sameState)
                 action = move;
             else if (!t->write)
-                action = "{" + move + ": " + Quote(t->next) + "}";
+                action = "{" + move + ": " + Quote(next) + "}";
             else
                 action = "{write: " + Quote(std::string(1, *t->write)) + ", " + move +
-                         (sameState ? std::string() : ": " + Quote(t->next)) + "}";
+                         (sameState ? std::string() : ": " + Quote(next)) + "}";
             auto it = std::find_if(keys.begin(), keys.end(), [&](auto& k) { return k.second == action; });
             if (it == keys.end())
                 keys.emplace_back(Quote(std::string(1, symbol)), action);
@@ -233,8 +288,13 @@ std::string WriteYamlTable(const Program& program, std::vector<std::string>& not
             text += "    " + (symbols.find(',') != std::string::npos ? "[" + symbols + "]" : symbols) + ": " + action +
                     "\n";
     }
+    for (const auto& [name, target] : back)
+        text += "  " + Quote(name) + ":\n    " + (alphabet.size() > 1 ? "[" + everySymbol + "]" : everySymbol) +
+                ": {L: " + Quote(target) + "}\n";
+    // The halting states the machine can end in; one it never enters says nothing.
     for (const std::string& state : program.halting)
-        text += "  " + Quote(state) + ":\n";
+        if (std::find(entered.begin(), entered.end(), state) != entered.end())
+            text += "  " + Quote(state) + ":\n";
     return text;
 }
 

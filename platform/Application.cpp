@@ -16,7 +16,10 @@ QString title = QStringLiteral("Corvendel");
 int waiting = 0;
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    PrepareMessageBoxes();
+}
 
 QString Application::Title()
 {
@@ -63,7 +66,13 @@ bool Application::Waiting()
 
 void Application::HandleException(const std::exception& error)
 {
-    MessageBox(title, ErrorText(error), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+    // The text allocates; without memory for it the box says so itself.
+    QString text;
+    try {
+        text = ErrorText(error);
+    } catch (const std::bad_alloc&) {
+    }
+    MessageBox(title, text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QString Application::ErrorText(const std::exception& error)

@@ -100,9 +100,31 @@ void ArrangeIcons(QMdiArea& area)
 void UseDocumentWindowKeys(QMdiSubWindow& window)
 {
     const QKeySequence close(Qt::CTRL | Qt::Key_F4);
-    for (QAction* item : window.systemMenu()->actions())
-        if (item->shortcuts().contains(close))
-            item->setShortcut(close);
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    // The platform's Close item may carry Ctrl+F4, Ctrl+W, both or (in a
+    // style that gives it no keys) neither: it is found by either key, or
+    // else by its caption. No item keeps Ctrl+W.
+    QAction* closeItem = nullptr;
+    if (QMenu* menu = window.systemMenu())
+        for (QAction* item : menu->actions()) {
+            QList<QKeySequence> keys = item->shortcuts();
+            const bool closes = keys.contains(close) || keys.contains(ctrlW)
+                || (keys.isEmpty() && item->text().remove(QLatin1Char('&')) == QLatin1String("Close"));
+            if (closes && !closeItem)
+                closeItem = item;
+            keys.removeAll(ctrlW);
+            keys.removeAll(close);
+            item->setShortcuts(keys);
+        }
+    if (closeItem) {
+        closeItem->setShortcut(close);
+        return;
+    }
+    auto* command = new QAction(&window);
+    command->setShortcut(close);
+    command->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window.addAction(command);
+    QObject::connect(command, &QAction::triggered, &window, &QWidget::close);
 }
 
 void AddDocumentSwitchKeys(QWidget& frame, QMdiArea& area)

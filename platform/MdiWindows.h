@@ -31,8 +31,9 @@ void TileHorizontal(QMdiArea& area);
 // Lines up the minimised windows from the bottom left of the area.
 void ArrangeIcons(QMdiArea& area);
 
-// The document window closes on Ctrl+F4 only: Ctrl+W, which the window's
-// system menu also takes by default, is left to the controls.
+// The document window closes on Ctrl+F4 only, whatever keys the platform
+// gave its system menu's Close item: Ctrl+W, which that item takes on some
+// platforms, is left to the controls.
 void UseDocumentWindowKeys(QMdiSubWindow& window);
 
 // Ctrl+F6 and Ctrl+Shift+F6 activate the next and the previous open

@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QStyle>
+
+#include <cstdio>
+#include <new>
 
 namespace corvendel::platform {
 
@@ -50,11 +54,31 @@ QMessageBox::StandardButton MessageBox(const QString& caption, const QString& te
 {
     if (current)
         return current->Answer(BoxRecord{caption, text, icon, buttons, defaultButton});
-    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
-    if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    const int answer = box.exec();
-    return static_cast<QMessageBox::StandardButton>(answer);
+    // A box that finds no memory (its text or its widgets) must not end
+    // the program: it writes a line that needs none, beeps and answers with
+    // its default button.
+    try {
+        QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+        if (defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(defaultButton);
+        const int answer = box.exec();
+        return static_cast<QMessageBox::StandardButton>(answer);
+    } catch (const std::bad_alloc&) {
+        std::fputs("Corvendel: out of memory; a message could not be shown\n", stderr);
+        QApplication::beep();
+        return defaultButton;
+    }
+}
+
+void PrepareMessageBoxes()
+{
+    // The icons are drawn once now, into the pixmap cache, so that a box
+    // shown when memory is short loads no image.
+    QStyle* style = QApplication::style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    for (const QStyle::StandardPixmap icon :
+         {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion})
+        style->standardIcon(icon).pixmap(size, size);
 }
 
 void ShowWarningBox(const QString& text)

@@ -17,6 +17,9 @@ QMessageBox::StandardButton MessageBox(const QString& caption, const QString& te
                                        QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// Draws the boxes' icons ahead, once the application object exists.
+void PrepareMessageBoxes();
+
 // The warning box: caption the application title, warning icon, OK.
 void ShowWarningBox(const QString& text);
 

@@ -23,7 +23,8 @@ bool ProgressBox::Update(std::uint64_t done, std::uint64_t total)
     if (!dialog_) {
         if (clock_.elapsed() < kQuietMilliseconds)
             return true;
-        dialog_ = std::make_unique<QProgressDialog>(text_, QStringLiteral("Cancel"), 0, kSteps, parent_);
+        dialog_ = std::make_unique<QProgressDialog>(text_, cancellable_ ? QStringLiteral("Cancel") : QString(), 0,
+                                                    kSteps, parent_);
         dialog_->setObjectName(QStringLiteral("ProgressBox"));
         dialog_->setWindowTitle(Application::Title());
         dialog_->setWindowModality(Qt::ApplicationModal);
@@ -36,6 +37,17 @@ bool ProgressBox::Update(std::uint64_t done, std::uint64_t total)
     dialog_->setValue(value);
     QCoreApplication::processEvents();
     return !dialog_->wasCanceled();
+}
+
+void ProgressBox::FinalPart(const QString& text)
+{
+    text_ = text;
+    cancellable_ = false;
+    if (dialog_) {
+        dialog_->setLabelText(text);
+        dialog_->setCancelButton(nullptr);
+    }
+    Update(kSteps, kSteps);
 }
 
 } // namespace corvendel::platform

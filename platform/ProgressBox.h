@@ -24,6 +24,9 @@ public:
 
     // Tells how far the work has come; false once Cancel has been pressed.
     bool Update(std::uint64_t done, std::uint64_t total);
+    // The last part of the work, which cannot be cancelled: the box, once
+    // it shows, says `text` and offers no Cancel.
+    void FinalPart(const QString& text);
 
     static constexpr int kQuietMilliseconds = 500;
 
@@ -31,6 +34,7 @@ private:
     QWidget* parent_;
     QString text_;
     QElapsedTimer clock_;
+    bool cancellable_ = true;
     std::unique_ptr<QProgressDialog> dialog_;
 };
 

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace corvendel::platform {
 
 namespace {
@@ -74,6 +76,10 @@ void ReportListView::SetModel(ReportListModel* model, const std::vector<int>& co
 {
     model_ = model;
     setModel(model);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (currentAfterRemoval_ >= 0)
+            RowsRemoved();
+    });
     for (std::size_t i = 0; i < columnWidths.size(); ++i)
         header()->resizeSection(static_cast<int>(i), columnWidths[i]);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -133,11 +139,24 @@ void ReportListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
 
 void ReportListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
 {
-    // Without a current row the view selects no neighbour of a removed row.
+    // Without a current row the view selects no neighbour of a removed row;
+    // the row after the removed ones becomes current once they are gone.
     const QModelIndex current = currentIndex();
-    if (current.isValid() && current.row() >= start && current.row() <= end)
+    if (current.isValid() && current.row() >= start && current.row() <= end) {
         selectionModel()->clearCurrentIndex();
+        currentAfterRemoval_ = start;
+    }
     QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void ReportListView::RowsRemoved()
+{
+    const int row = std::min(currentAfterRemoval_, model_->rowCount() - 1);
+    currentAfterRemoval_ = -1;
+    // Current, not selected: the keys move on from there (End to the last
+    // row, Up to the one before), and nothing is loaded.
+    if (row >= 0)
+        selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
 void ReportListView::contextMenuEvent(QContextMenuEvent* event)

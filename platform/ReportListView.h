@@ -41,10 +41,13 @@ protected:
 
 private:
     void ShowSelection(bool shown);
+    void RowsRemoved();
 
     ReportListModel* model_ = nullptr;
     QMenu* popup_ = nullptr;
     QPalette shownPalette_;
+    // The current row was removed: the row that takes its place.
+    int currentAfterRemoval_ = -1;
 };
 
 } // namespace corvendel::platform

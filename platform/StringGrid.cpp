@@ -2,7 +2,6 @@
 
 #include "core/Error.h"
 #include "platform/Application.h"
-#include "platform/BitBtn.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "platform/PartialScrollBar.h"
@@ -87,6 +86,10 @@ protected:
         case Qt::Key_PageDown:
         case Qt::Key_F2:
             event->accept();
+            return;
+        case Qt::Key_Escape:
+            // Not a character: on to the row, which hands it on too.
+            event->ignore();
             return;
         default:
             break;
@@ -403,12 +406,12 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         ShowEditor(false);
         return;
     case Qt::Key_Escape:
-        // Esc belongs to the form's cancel button when it has one.
-        if (FormHasCancelButton(this)) {
-            event->ignore();
-            return;
-        }
-        break;
+        // Esc is the key that stops things, never a character of the row:
+        // it goes on to the form's cancel button, if there is one. A user
+        // who presses it just after a run has ended must not find it in a
+        // cell.
+        event->ignore();
+        return;
     default:
         break;
     }

@@ -81,7 +81,8 @@ public:
     // OnKeyPress, never into the editor; Enter then opens or closes the
     // editor. OnKeyPress runs inside Guard: when it raises, the error is
     // shown and the editor stays as the handler left it. A character without
-    // a single-byte form beeps and goes nowhere.
+    // a single-byte form beeps and goes nowhere. Esc types nothing, in the
+    // row or its editor: it goes on to the form's cancel button.
     std::function<void(StringGrid&, char)> OnKeyPress;
     std::function<void(StringGrid&)> OnEnter;
     std::function<QString(StringGrid&, std::int32_t)> OnGetEditMask;

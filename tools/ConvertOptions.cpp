@@ -7,7 +7,7 @@
 namespace corvendel::tools {
 
 const char* const kConvertUsage =
-    "Usage: corvendel-convert [--from F] [--to F] [--start N] [--mirror] IN OUT\n"
+    "Usage: corvendel-convert [--from F] [--to F] [--start N] [--start-state NAME] [--mirror] IN OUT\n"
     "Converts a machine between Corvendel's Machine files and the formats other tools share machines in.\n"
     "\n"
     "Formats (F), else chosen by the file's extension:\n"
@@ -21,11 +21,15 @@ const char* const kConvertUsage =
     "  --to F      the format of OUT\n"
     "  --start N   on import, write the input from column N and start the head there\n"
     "              (default 50, plus the input's length when mirrored)\n"
+    "  --start-state NAME\n"
+    "              on import, start the machine in the state NAME (default: the file's start\n"
+    "              state; for the line format 0, or the file's first state when it has no 0)\n"
     "  --mirror    swap left and right: on import when IN is of another format, else on export\n"
     "  --help      print this text and exit\n"
     "\n"
     "The import report (state numbers, halting states and their marks on the Data track,\n"
     "Rules added) and what an export leaves out go to standard error.\n"
+    "IN and OUT must be two files; OUT's extension, where it has one of the above, must fit --to.\n"
     "Exit status: 0 converted, 2 usage error, or input that cannot be read or converted.\n";
 
 namespace {
@@ -57,7 +61,11 @@ ConvertOptions ParseConvertOptions(int argc, const char* const argv[])
             options.to = value();
         else if (arg == "--start")
             options.start = Column(value());
-        else if (arg == "--mirror")
+        else if (arg == "--start-state") {
+            options.startState = value();
+            if (options.startState->empty())
+                throw UsageError("--start-state needs the name of a state");
+        } else if (arg == "--mirror")
             options.mirror = true;
         else if (arg.size() > 1 && arg[0] == '-')
             throw UsageError("unknown option '" + std::string(arg) + "'");

@@ -17,6 +17,7 @@ struct ConvertOptions {
     std::optional<std::string> from;
     std::optional<std::string> to;
     std::optional<std::int32_t> start;
+    std::optional<std::string> startState;
     bool mirror = false;
     std::string in;
     std::string out;

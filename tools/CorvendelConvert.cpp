@@ -8,6 +8,8 @@
 #include "tools/ConvertOptions.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 using namespace corvendel;
@@ -17,6 +19,16 @@ using namespace corvendel::tools;
 namespace {
 
 constexpr int kFailure = 2;
+
+// Whether the two paths name one file: the same text, or the same file on
+// the disk by another name (a link, "./x").
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
 
 Format Choose(const std::optional<std::string>& named, const std::string& path, const char* which)
 {
@@ -43,8 +55,14 @@ int Main(int argc, char* argv[])
         }
         from = Choose(options.from, options.in, "IN");
         to = Choose(options.to, options.out, "OUT");
-        if (options.start && from == Format::Machine)
-            throw UsageError("--start places the input of an import; IN is a Machine file");
+        if (const auto named = FormatOfPath(options.out); options.to && named && *named != to)
+            throw UsageError("OUT '" + options.out + "' has the extension of " + NameOf(*named) + ", not of --to " +
+                             NameOf(to));
+        if (SameFile(options.in, options.out))
+            throw UsageError("IN and OUT name the same file '" + options.out + "'");
+        if ((options.start || options.startState) && from == Format::Machine)
+            throw UsageError(std::string(options.start ? "--start" : "--start-state") +
+                             " places the input of an import; IN is a Machine file");
     } catch (const UsageError& e) {
         std::fprintf(stderr, "corvendel-convert: %s\n\n%s", e.what(), kConvertUsage);
         return kFailure;
@@ -60,7 +78,7 @@ int Main(int argc, char* argv[])
             }
         } else {
             const ImportReport report =
-                ImportFile(options.in, from, ImportOptions{options.start, options.mirror}, machine);
+                ImportFile(options.in, from, ImportOptions{options.start, options.mirror, options.startState}, machine);
             // The report and the notes hold symbols and state names, which
             // are single bytes here and UTF-8 in the other tools' texts.
             std::fputs(Utf8Of(report.Text()).c_str(), stderr);

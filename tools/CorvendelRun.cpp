@@ -55,13 +55,20 @@ int Main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n%s\n", files::kOpenWarning, e.what());
         return kUsageOrFileError;
     }
+    const std::int32_t at = options.at.value_or(0);
     if (options.band1)
-        WriteTrackText(machine, Track1, *options.band1);
+        WriteTrackText(machine, Track1, *options.band1, at);
     if (options.band2)
-        WriteTrackText(machine, Track2, *options.band2);
+        WriteTrackText(machine, Track2, *options.band2, at);
     if (options.data)
-        WriteTrackText(machine, DataTrack, *options.data);
+        WriteTrackText(machine, DataTrack, *options.data, at);
+    if (options.at) {
+        while (machine.Width() <= at)
+            machine.Widen(kGrowth);
+        machine.HeadPos = at;
+    }
 
+    machine.WatchLoops(options.loops);
     RunResult result;
     {
         ProgressLine progress(stderr, !options.quiet && isatty(STDERR_FILENO));

@@ -16,13 +16,21 @@ const char* const kUsage =
     "With --cases, runs every test case of FILE on each machine and prints a verdict per case.\n"
     "\n"
     "Options:\n"
-    "  --band1 TEXT    write TEXT into Track 1 from column 0 on before the run\n"
-    "  --band2 TEXT    write TEXT into Track 2 from column 0 on before the run\n"
-    "  --data TEXT     write TEXT into the Data track from column 0 on before the run\n"
+    "  --band1 TEXT    write TEXT into Track 1 from column 0 (or N of --at) on before the run\n"
+    "  --band2 TEXT    write TEXT into Track 2 from column 0 (or N of --at) on before the run\n"
+    "  --data TEXT     write TEXT into the Data track from column 0 (or N of --at) on before the run\n"
+    "  --at N          start the head on column N, where --band1, --band2 and --data write\n"
+    "                  (an imported machine starts on column 50 unless told otherwise)\n"
     "  --max-steps N   end the run after N steps\n"
+    "  --loops         watch the run for a loop, and end it when one is proven:\n"
+    "                  outcome loop, with the lines 'loop: FIRST PERIOD' (the step\n"
+    "                  from which PERIOD steps repeat for ever) and, for a loop\n"
+    "                  that moves right over blank band, 'shift: D' (its columns\n"
+    "                  per period)\n"
     "  --max-history-mb N\n"
-    "                  let the History hold at most N MB (default: half of the\n"
-    "                  memory free at start); the run ends with outcome memory\n"
+    "                  let the History and the band hold at most N MB (default:\n"
+    "                  half of the memory free at start); the run ends with\n"
+    "                  outcome memory\n"
     "  --back N        afterwards step back up to N times\n"
     "  --reset         afterwards reset the machine\n"
     "  --save OUT.tm   finally save the machine with its band files as OUT.tm\n"
@@ -37,12 +45,19 @@ const char* const kUsage =
     "  --cases FILE    run the test cases of FILE (a .tm.cases file) on every machine given\n"
     "  --jobs N        with --cases: run N cases at a time (default: one per core)\n"
     "  --format F      with --cases: print text (a table, the default), tsv or json (one object a line)\n"
+    "  --coverage      with --cases: print, per machine, the Rules that no case fired\n"
+    "                  (in json one more object a machine: {\"machine\": ..., \"rules\": N,\n"
+    "                  \"never-fired\": [...]})\n"
     "  --help          print this text and exit\n"
+    "\n"
+    "After a halt the report names the State of the halting Rule: 'halted-in: STATE'.\n"
+    "With --cases loops are always watched for: a case that loops ends with outcome\n"
+    "loop at once, which also passes a case that expects limit.\n"
     "\n"
     "Exit status: 0 halted, 1 step limit reached, 2 usage or file error,\n"
     "3 no rule matched, 4 a step failed, 6 the History ran out of memory\n"
     "(outcome memory; the machine is kept as the run left it, so --back,\n"
-    "--reset and --save still work).\n"
+    "--reset and --save still work), 7 a loop was proven (with --loops).\n"
     "With --cases: 0 every case passed, 5 a case failed, 2 usage or file error.\n";
 
 namespace {
@@ -75,6 +90,9 @@ CasesFormat Format(std::string_view text)
 }
 
 constexpr std::uint64_t kMaxJobs = 1024;
+
+// The band an --at may reach: as wide as an import may make it.
+constexpr std::uint64_t kMaxColumn = 10'000'000;
 
 // A picture size "WxH", each from 1 to 16384 pixels.
 std::pair<int, int> PictureSize(std::string_view option, std::string_view text)
@@ -119,12 +137,19 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             options.band2 = TrackText(arg, value());
         else if (arg == "--data")
             options.data = TrackText(arg, value());
-        else if (arg == "--max-steps")
+        else if (arg == "--at") {
+            const std::uint64_t column = Count(arg, value());
+            if (column >= kMaxColumn)
+                throw UsageError("--at needs a column from 0 to " + std::to_string(kMaxColumn - 1));
+            options.at = static_cast<std::int32_t>(column);
+        } else if (arg == "--max-steps")
             options.maxSteps = Count(arg, value());
         else if (arg == "--max-history-mb") {
-            options.maxHistoryMb = Count(arg, value());
-            if (*options.maxHistoryMb == 0 || *options.maxHistoryMb > (std::uint64_t{1} << 40))
-                throw UsageError("--max-history-mb needs a whole number from 1 to 1099511627776");
+            // Every value outside the range, a negative one too, gets the range.
+            options.maxHistoryMb = WholeNumber<std::uint64_t>(value());
+            if (!options.maxHistoryMb || *options.maxHistoryMb == 0 || *options.maxHistoryMb > (std::uint64_t{1} << 40))
+                throw UsageError("--max-history-mb needs a whole number from 1 to 1099511627776, not '"
+                                 + QuotedText(argv[i]) + "'");
         } else if (arg == "--back")
             options.back = Count(arg, value());
         else if (arg == "--reset")
@@ -138,6 +163,10 @@ RunOptions ParseOptions(int argc, const char* const argv[])
             diagramSizeGiven = true;
         } else if (arg == "--quiet")
             options.quiet = true;
+        else if (arg == "--loops")
+            options.loops = true;
+        else if (arg == "--coverage")
+            options.coverage = true;
         else if (arg == "--cases")
             options.casesPath = value();
         else if (arg == "--jobs") {
@@ -159,13 +188,13 @@ RunOptions ParseOptions(int argc, const char* const argv[])
     if (!haveMachine)
         throw UsageError("no machine file given");
     if (options.casesPath) {
-        if (options.band1 || options.band2 || options.data || options.maxSteps || options.back || options.reset
-            || options.savePath || options.diagramPath || diagramSizeGiven)
-            throw UsageError("--cases takes only --jobs, --format and --quiet besides the machine files");
+        if (options.band1 || options.band2 || options.data || options.at || options.maxSteps || options.back
+            || options.reset || options.savePath || options.diagramPath || diagramSizeGiven)
+            throw UsageError("--cases takes only --jobs, --format, --coverage, --loops and --quiet besides the machine files");
         return options;
     }
-    if (options.jobs || formatGiven)
-        throw UsageError("--jobs and --format go with --cases");
+    if (options.jobs || formatGiven || options.coverage)
+        throw UsageError("--jobs, --format and --coverage go with --cases");
     if (options.machinePaths.size() > 1)
         throw UsageError("more than one machine file given");
     options.machinePath = options.machinePaths.front();

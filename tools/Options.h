@@ -25,6 +25,8 @@ struct RunOptions {
     std::optional<std::string> band1;
     std::optional<std::string> band2;
     std::optional<std::string> data;
+    // The column the head starts on and the texts above are written from.
+    std::optional<std::int32_t> at;
     std::optional<std::uint64_t> maxSteps;
     // The History's memory budget in MiB, in place of the one worked out
     // from the system.
@@ -37,6 +39,10 @@ struct RunOptions {
     int diagramHeight = 1000;
     bool quiet = false;
     bool help = false;
+    // Watch the run for a loop and end it there (always so with --cases).
+    bool loops = false;
+    // With --cases: print the Rules of each machine that no case fired.
+    bool coverage = false;
 };
 
 // A command line that cannot be understood; the text says why.

@@ -6,6 +6,10 @@ namespace corvendel::tools {
 
 namespace {
 
+// What the runner's options do after a run that ran out of memory.
+constexpr const char* kMemoryOptionsHint = "--back, --reset and --save still act on the machine as the run left it; "
+                                           "--max-history-mb sets the memory a run may use.";
+
 // A message on one line: each line break becomes the two characters \n.
 std::string OneLine(const std::string& text)
 {
@@ -42,6 +46,8 @@ int ExitStatus(Outcome outcome)
         return 4;
     case Outcome::Memory:
         return 6;
+    case Outcome::Loop:
+        return 7;
     }
     return 4;
 }
@@ -54,8 +60,17 @@ void PrintReport(std::FILE* out, const batch::RunResult& result, const Machine& 
     std::fprintf(out, "head: %d\n", machine.HeadPos);
     std::fprintf(out, "width: %d\n", machine.Width());
     std::fprintf(out, "history: %zu\n", machine.History.Size());
+    if (result.outcome == Outcome::Loop) {
+        std::fprintf(out, "loop: %llu %llu\n", static_cast<unsigned long long>(result.loop.First),
+                     static_cast<unsigned long long>(result.loop.Period));
+        if (result.loop.Shift != 0)
+            std::fprintf(out, "shift: %d\n", result.loop.Shift);
+    }
+    if (result.haltedIn)
+        PrintItem(out, "halted-in", *result.haltedIn);
     if (result.outcome == Outcome::NoMatch || result.outcome == Outcome::Error || result.outcome == Outcome::Memory)
-        PrintItem(out, "message", OneLine(result.message));
+        PrintItem(out, "message",
+                  OneLine(result.outcome == Outcome::Memory ? result.message + " " + kMemoryOptionsHint : result.message));
     const Band& band = machine.GetBand();
     PrintItem(out, "track1", band[Track1].Joined());
     PrintItem(out, "track2", band[Track2].Joined());

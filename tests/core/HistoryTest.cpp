@@ -66,13 +66,14 @@ TEST(History, GrowsAndShrinksAcrossBlocks)
 }
 
 
-// The i-th entry of a run whose entries take `distinct` values, states
-// beyond the word's own field and odd entries mixed in when asked.
-HistoryEntry Entry(std::size_t i, std::size_t distinct, bool unusual)
+// The i-th entry of a run whose entries take `distinct` values in `states`
+// states (past 64 of them, from -1 on), states beyond the word's own field
+// and odd entries mixed in when asked.
+HistoryEntry Entry(std::size_t i, std::size_t distinct, bool unusual, int states = 40)
 {
     const std::size_t v = (i * 7919 + i / 3) % distinct;
-    HistoryEntry e{static_cast<std::int32_t>(v % 40), {char('a' + v % 26), char(v / 26 % 256), ' '},
-                   static_cast<std::int32_t>(v % 3) - 1};
+    const std::int32_t state = static_cast<std::int32_t>(v % static_cast<std::size_t>(states)) - (states > 64 ? 1 : 0);
+    HistoryEntry e{state, {char('a' + v % 26), char(v / 26 % 256), ' '}, static_cast<std::int32_t>(v % 3) - 1};
     if (unusual && i % 1000 == 17)
         e.StateBefore = 5000 + static_cast<std::int32_t>(i);
     if (unusual && i % 1500 == 3) {
@@ -112,6 +113,7 @@ struct PackingCase {
     std::size_t distinct;
     bool unusual;
     double maxBytesPerEntry; // once many blocks are packed
+    int states = 40;
 };
 
 class HistoryPacking : public ::testing::TestWithParam<PackingCase> {};
@@ -128,7 +130,7 @@ TEST_P(HistoryPacking, GivesBackEveryEntryExactly)
     for (std::size_t i = 0; i < c.entries; ++i) {
         if (i == c.entries / 2)
             halfwayBytes = h.BytesHeld();
-        const HistoryEntry e = Entry(i, c.distinct, c.unusual);
+        const HistoryEntry e = Entry(i, c.distinct, c.unusual, c.states);
         PushEntry(h, e);
         pushed.push_back(Text(e));
     }
@@ -153,7 +155,7 @@ TEST_P(HistoryPacking, GivesBackEveryEntryExactly)
         h.Pop();
     }
     for (std::size_t k = back; k-- > 0;)
-        PushEntry(h, Entry(c.entries - 1 - k, c.distinct, c.unusual));
+        PushEntry(h, Entry(c.entries - 1 - k, c.distinct, c.unusual, c.states));
     EXPECT_EQ(NewestFirst(h), newestFirst);
 
     h.Reverse();
@@ -176,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PackingCase{"sixteen_values", 25 * kBlock + 7, 16, false, 0.55},
                       PackingCase{"two_hundred_values", 25 * kBlock + 3, 200, false, 1.1},
                       PackingCase{"thousands_of_values", 21 * kBlock, 5000, false, 4.1},
+                      // States from -1 to 98: those from 63 on are packed as well.
+                      PackingCase{"a_hundred_states", 25 * kBlock + 5, 200, false, 1.6, 100},
                       PackingCase{"unusual_entries_mixed_in", 21 * kBlock + 11, 12, true, 1.5}),
     [](const ::testing::TestParamInfo<PackingCase>& info) { return std::string(info.param.name); });
 

@@ -28,7 +28,8 @@ public:
     // Runs inside Wait, as a handler during the pause would.
     std::function<void()> onWait;
     // When set, the clock of paced runs: it stands still but for what Wait
-    // and the test move it by, so pauses are counted, not slept.
+    // (after onWait) and the test move it by, so pauses are counted, not
+    // slept.
     std::optional<std::chrono::steady_clock::time_point> clock;
 
     void ShowHead(std::int32_t column) override { heads.push_back(column); }
@@ -49,9 +50,9 @@ public:
         waits.push_back(heads.size());
         if (onWait)
             onWait();
-        else if (clock)
+        if (clock)
             *clock += most;
-        else
+        else if (!onWait)
             std::this_thread::sleep_for(most);
     }
     std::chrono::steady_clock::time_point Now() override { return clock ? *clock : MachineHost::Now(); }

@@ -3,6 +3,7 @@
 #include "MachineTestHost.h"
 
 #include "core/HistoryMemory.h"
+#include "core/MachineStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,16 @@ struct MemoryGuard : ::testing::Test {
 
 TEST_F(MemoryGuard, RunOfTheFreshRuleStopsWithAWarningAndEverythingWorksAfter)
 {
+    // Its History packs each block into one word: little memory goes far.
+    historymemory::SetLimit(historymemory::Held() + (std::size_t{160} << 10));
     AddRule(m, "0", "###", "###", "N", "0");
     m.Run();
 
     const std::size_t steps = m.History.Size();
     ASSERT_GT(steps, 1000000u);
     ASSERT_EQ(host.warnings.size(), 1u);
-    EXPECT_EQ(host.warnings[0], MemoryStopText(steps, m.History.BytesHeld()));
-    EXPECT_NE(host.warnings[0].find(std::to_string(steps) + " steps"), std::string::npos);
+    EXPECT_EQ(host.warnings[0], MemoryStopText("", MemoryStop::Budget, steps, m.MemoryHeld()));
+    EXPECT_NE(host.warnings[0].find(GroupedDigits(static_cast<std::int64_t>(steps)) + " steps"), std::string::npos);
     // The idle look is back before the warning shows.
     EXPECT_EQ(host.events, (std::vector<std::string>{"enter", "leave"}));
     EXPECT_FALSE(m.Running());
@@ -127,6 +130,88 @@ TEST_F(MemoryGuard, ABatchThatRunsOutKeepsTheStepsBeforeIt)
     EXPECT_EQ(m.State, steps % 2);
     EXPECT_EQ(m.ReadCell(Track1, steps - 1), (steps - 1) % 2 == 0 ? "1" : "0");
     EXPECT_EQ(m.ReadCell(Track1, steps), " ");
+}
+
+
+// A machine walking right over a blank Band writes nothing but costs the
+// Band three bytes a column, several times what its History costs: the
+// budget counts both, and the warning gives the one figure of them.
+TEST_F(MemoryGuard, TheBandsGrowthCountsAgainstTheBudgetWithTheHistory)
+{
+    const std::size_t limit = std::size_t{2} << 20;
+    historymemory::SetLimit(historymemory::Held() + limit);
+    AddRule(m, "0", "###", "###", "R", "0");
+    m.Run();
+
+    ASSERT_EQ(host.warnings.size(), 1u);
+    const std::size_t steps = m.History.Size();
+    ASSERT_GT(steps, 100000u);
+    EXPECT_EQ(m.HeadPos, static_cast<std::int32_t>(steps));
+    const std::size_t band = m.GetBand().BytesHeld();
+    EXPECT_GE(band, 3 * steps);
+    EXPECT_GT(band, m.History.BytesHeld());
+    EXPECT_LE(m.MemoryHeld(), limit);
+    EXPECT_EQ(host.warnings[0], "The run stopped after " + GroupedDigits(static_cast<std::int64_t>(steps))
+                                    + " steps: the History and the band hold " + ByteSize(m.MemoryHeld())
+                                    + ", the most memory this run may use.\nSave, step back or Reset to go on.");
+    // The status section gives the same figure.
+    EXPECT_NE(MachineStatusLine(m).find("Memory " + ByteSize(m.MemoryHeld())), std::string::npos);
+
+    // Reset gives the blank columns back, so the next run goes as far.
+    m.Reset();
+    EXPECT_EQ(m.GetBand().BytesHeld(), 0u);
+    host.warnings.clear();
+    m.Run();
+    EXPECT_EQ(host.warnings.size(), 1u);
+    EXPECT_EQ(m.History.Size(), steps);
+}
+
+// The warning's texts: the document named where there is a name, step
+// counts grouped, and why the run stopped.
+TEST(MemoryStopTexts, NameTheDocumentGroupTheStepsAndSayWhy)
+{
+    const struct {
+        const char* document;
+        MemoryStop why;
+        std::uint64_t steps;
+        std::size_t bytes;
+        const char* text;
+    } cases[] = {
+        {"", MemoryStop::Budget, 1234567, std::size_t{3} << 29,
+         "The run stopped after 1,234,567 steps: the History and the band hold 1.5 GB, the most memory this run may use."},
+        {"adder.tm", MemoryStop::Budget, 1, 1536,
+         "The run of \"adder.tm\" stopped after 1 step: the History and the band hold 1.5 KB, the most memory this run "
+         "may use."},
+        {"Turing Machine2", MemoryStop::Entries, 2147483647, 0,
+         "The run of \"Turing Machine2\" stopped after 2,147,483,647 steps: the History holds 2,147,483,647 entries, the "
+         "most a Machine file can hold."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MemoryStopSentence(c.document, c.why, c.steps, c.bytes) + ".", c.text);
+        EXPECT_EQ(MemoryStopText(c.document, c.why, c.steps, c.bytes),
+                  std::string(c.text) + "\nSave, step back or Reset to go on.");
+    }
+}
+
+// A run stops at the most entries a Machine file can hold, with its own
+// warning; step forward is refused there too, and step back works.
+TEST_F(MemoryGuard, ARunStopsAtTheMostEntriesAMachineFileCanHold)
+{
+    historymemory::SetLimit(savedLimit);
+    AddRule(m, "0", "###", "###", "N", "0");
+    m.History.PushRepeated(0, "   ", 0, kMaxHistoryEntries - 5);
+    m.Run();
+    EXPECT_EQ(m.History.Size(), kMaxHistoryEntries);
+    ASSERT_EQ(host.warnings.size(), 1u);
+    EXPECT_EQ(host.warnings[0], MemoryStopText("", MemoryStop::Entries, 5, m.MemoryHeld()));
+    EXPECT_FALSE(m.Running());
+
+    EXPECT_THROW(m.StepForward(), HistoryTooLong);
+    EXPECT_EQ(m.History.Size(), kMaxHistoryEntries);
+    m.StepBack();
+    m.StepForward();
+    EXPECT_EQ(m.History.Size(), kMaxHistoryEntries);
 }
 
 } // namespace

@@ -136,13 +136,13 @@ TEST_F(PaceFixture, APacedRunPausesBetweenStepsAndShowsEach)
 {
     BuildCounter(m, 9); // ten steps
     m.Pace.StepsPerSecond = 100;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+    host.clock = start;
     m.Run();
-    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(m.State, kHalted);
     EXPECT_EQ(m.History.Size(), 10u);
-    // Nine pauses of 10 ms at the least.
-    EXPECT_GE(took, std::chrono::milliseconds(90));
+    // Nine pauses of 10 ms by the run's clock.
+    EXPECT_EQ(*host.clock - start, std::chrono::milliseconds(90));
     // Every step showed its head before the pause after it, the halting
     // step has none after it, and events were handled after every step.
     EXPECT_EQ(host.heads, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 9}));
@@ -197,11 +197,13 @@ TEST_F(PaceFixture, AChangeOfSpeedTakesEffectAtTheNextStep)
     // During the first pause the user chooses full speed: the pause ends and
     // the rest of the run takes no pause at all.
     host.onWait = [this] { m.Pace.StepsPerSecond = 0; };
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+    host.clock = start;
     m.Run();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(m.State, kHalted);
+    // One pause, no longer than the first asked for.
     EXPECT_EQ(host.waits, (std::vector<std::size_t>{1}));
+    EXPECT_LE(*host.clock - start, std::chrono::seconds(1));
 
     // And from full speed to a pace: the next steps pause.
     Machine endless;
@@ -252,16 +254,18 @@ TEST_F(PaceFixture, TheFiredRuleIsFoundFromTheTopOfTheHistory)
 TEST(MachineStatus, OneLineOfTheMachinesState)
 {
     Machine m;
-    EXPECT_EQ(MachineStatusLine(m), "State 0   Head 0   Steps 0   History 0 B");
+    EXPECT_EQ(MachineStatusLine(m), "State 0   Head 0   Steps 0   Memory 0 B");
     BuildCounter(m, 2000);
     m.Run();
-    // Four bytes a step, four more for each of the 1,938 steps from a State
-    // of 63 and above: 15,756 bytes.
-    EXPECT_EQ(MachineStatusLine(m), "Halted   Head 2,000   Steps 2,001   History 15.4 KB");
+    // The buffers of the History's words and of its states from 63 on,
+    // 128 KB each, and 4 KB of each Track.
+    EXPECT_EQ(MachineStatusLine(m), "Halted   Head 2,000   Steps 2,001   Memory 268.0 KB");
     m.StepBack();
-    EXPECT_EQ(MachineStatusLine(m), "State 2000   Head 2,000   Steps 2,000   History 15.4 KB");
+    EXPECT_EQ(MachineStatusLine(m), "State 2000   Head 2,000   Steps 2,000   Memory 268.0 KB");
+    // Reset keeps of the Band only the cells up to the last one written:
+    // 2,000 on Track 1.
     m.Reset();
-    EXPECT_EQ(MachineStatusLine(m), "State 0   Head 0   Steps 0   History 0 B");
+    EXPECT_EQ(MachineStatusLine(m), "State 0   Head 0   Steps 0   Memory 2.0 KB");
 }
 
 TEST(MachineStatus, CountsAndSizes)

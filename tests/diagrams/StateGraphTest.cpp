@@ -36,13 +36,13 @@ TEST(StateGraph, GraphvizIsHandedOneNodePerStateAndOneEdgePerPairWithTheirRules)
               "  graph [rankdir=TB, nodesep=0.4, ranksep=0.5];\n"
               "  node [shape=ellipse, fontname=\"DejaVu Sans\", fontsize=10];\n"
               "  edge [fontname=\"DejaVu Sans\", fontsize=10];\n"
-              "  s0 [label=\"0\"];\n"
-              "  s1 [label=\"1\"];\n"
-              "  halt [label=\"halt\", shape=doublecircle];\n"
-              "  s0 -> s1 [id=\"e0\", label=\"\u2423## \u2192 1##, R\\n\"];\n"
-              "  s0 -> s0 [id=\"e1\", label=\"1## \u2192 1##, L\\n\"];\n"
-              "  s1 -> s0 [id=\"e2\", label=\"\u2423## \u2192 1##, L\\n\"];\n"
-              "  s1 -> halt [id=\"e3\", label=\"1## \u2192 1##, S\\n\"];\n"
+              "  \"s0\" [label=\"0\"];\n"
+              "  \"s1\" [label=\"1\"];\n"
+              "  \"halt\" [label=\"halt\", shape=doublecircle];\n"
+              "  \"s0\" -> \"s1\" [id=\"e0\", label=\"\u2423## \u2192 1##, R\\n\"];\n"
+              "  \"s0\" -> \"s0\" [id=\"e1\", label=\"1## \u2192 1##, L\\n\"];\n"
+              "  \"s1\" -> \"s0\" [id=\"e2\", label=\"\u2423## \u2192 1##, L\\n\"];\n"
+              "  \"s1\" -> \"halt\" [id=\"e3\", label=\"1## \u2192 1##, S\\n\"];\n"
               "}\n");
 }
 
@@ -114,15 +114,26 @@ TEST(StateGraph, HighlightFollowsTheCurrentStateAndTheLastStepIncludingStepBack)
     EXPECT_EQ(h.edge, 3u);
 
     const std::string dot = DotText(graph, h);
-    EXPECT_NE(dot.find("halt [label=\"halt\", shape=doublecircle, color=\"#d62728\""), std::string::npos) << dot;
+    EXPECT_NE(dot.find("\"halt\" [label=\"halt\", shape=doublecircle, color=\"#d62728\""), std::string::npos) << dot;
     EXPECT_NE(dot.find("[id=\"e3\", label=\"1## \u2192 1##, S\\n\", color=\"#d62728\""), std::string::npos) << dot;
 }
 
-TEST(GraphLayout, DotPlacesEveryNodeAndEdgeInsideTheDrawing)
+// Rule tables to lay out: the busy beaver, and negative states (an imported
+// machine halts by New State -1; "-5" is a State typed by hand), whose node
+// names hold a minus that Graphviz must read as part of the name.
+struct LayoutCase {
+    const char* name;
+    std::vector<RuleText> rules;
+};
+
+class GraphLayoutOf : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(GraphLayoutOf, DotPlacesEveryNodeAndEdgeInsideTheDrawing)
 {
-    Machine m;
-    AddBusyBeaver2(m.Rules());
-    const StateGraph graph = BuildStateGraph(m.Rules());
+    RuleTable rules;
+    for (const RuleText& rule : GetParam().rules)
+        AddRuleTexts(rules, {rule});
+    const StateGraph graph = BuildStateGraph(rules);
     const GraphLayout layout = LayOut(graph);
     ASSERT_EQ(layout.nodes.size(), graph.nodes.size());
     ASSERT_EQ(layout.edges.size(), graph.edges.size());
@@ -147,10 +158,21 @@ TEST(GraphLayout, DotPlacesEveryNodeAndEdgeInsideTheDrawing)
                   std::max(from.width, from.height));
         EXPECT_LT(std::hypot(edge.tip.x - to.centre.x, edge.tip.y - to.centre.y), std::max(to.width, to.height));
     }
-    // Top to bottom: state 0 above state 1 above halt.
-    EXPECT_LT(layout.nodes[0].centre.y, layout.nodes[1].centre.y);
-    EXPECT_LT(layout.nodes[1].centre.y, layout.nodes[2].centre.y);
+    // Top to bottom: the first rule's state above the state it goes to.
+    EXPECT_LT(layout.nodes[graph.edges[0].from].centre.y, layout.nodes[graph.edges[0].to].centre.y);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, GraphLayoutOf,
+    ::testing::Values(LayoutCase{"BusyBeaver",
+                                 {{"0", " ##", "1##", "R", "1"},
+                                  {"0", "1##", "1##", "L", "0"},
+                                  {"1", " ##", "1##", "L", "0"},
+                                  {"1", "1##", "1##", "S", "0"}}},
+                      LayoutCase{"NewStateMinusOne", {{"0", " ##", "1##", "R", "1"}, {"1", "###", "1##", "L", "-1"}}},
+                      LayoutCase{"StateMinusFive", {{"-5", "###", "###", "R", "0"}, {"0", "###", "###", "N", "-5"}}},
+                      LayoutCase{"BothNegative", {{"-1", "###", "###", "R", "-5"}, {"-5", "###", "###", "S", "0"}}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(GraphLayout, SvgCarriesTheLabelsAndTheHighlight)
 {

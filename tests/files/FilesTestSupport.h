@@ -62,6 +62,25 @@ private:
     std::filesystem::path path_;
 };
 
+// The bytes of the Machine file at `path` and of its three Band files.
+inline std::vector<std::string> FourFiles(const std::string& path)
+{
+    std::vector<std::string> files;
+    for (const char* suffix : {"", ".1", ".2", ".data"})
+        files.push_back(Bytes(path + suffix));
+    return files;
+}
+
+// Saves a machine with an "o" in Track 1 at `path`: old files for a save to
+// replace, or not.
+inline std::vector<std::string> SaveOldFiles(const std::string& path)
+{
+    Machine old;
+    old.WriteCell(Track1, 0, "o");
+    SaveMachineFiles(path, old);
+    return FourFiles(path);
+}
+
 // Reads a Machine file alone into the machine, whose Band stays as it is.
 inline void ReadMachineFileAt(const std::string& path, Machine& machine)
 {

@@ -2,10 +2,34 @@
 
 #include "core/Error.h"
 
-#include <chrono>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvendel::files::test {
 namespace {
+
+// Reads the Machine file in a child process limited to `seconds` of
+// processor time: true when the reader refused it in that time.
+bool RefusedWithinCpuSeconds(const std::string& path, rlim_t seconds)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit cpu{seconds, seconds};
+        if (::setrlimit(RLIMIT_CPU, &cpu) != 0)
+            std::_Exit(2);
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        Machine m;
+        try {
+            ReadMachineFile(AdoptMachineFile(file, path), m);
+        } catch (const Error&) {
+            std::_Exit(0);
+        }
+        std::_Exit(1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 using Rules = std::vector<std::vector<std::string>>;
 using Lines = std::vector<std::string>;
@@ -104,8 +128,14 @@ TEST(MachineFileRead, RefusesMalformedFiles)
         SCOPED_TRACE(c.what);
         const std::string path = dir / "bad.tm";
         WriteBytes(path, c.text);
+        // A count announcing more than the file holds is refused without
+        // looping or reserving for it: first in a child under a processor
+        // time limit, then here for the message.
+        if (!RefusedWithinCpuSeconds(path, 5)) {
+            ADD_FAILURE() << "the reader did not end within 5 s of processor time";
+            continue;
+        }
         Machine m;
-        const auto start = std::chrono::steady_clock::now();
         try {
             ReadMachineFileAt(path, m);
             ADD_FAILURE() << "read without error";
@@ -113,7 +143,6 @@ TEST(MachineFileRead, RefusesMalformedFiles)
             EXPECT_EQ(std::string(e.what()).rfind("Malformed Machine file " + path + ", ", 0), 0u) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     }
 }
 

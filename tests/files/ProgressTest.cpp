@@ -7,6 +7,8 @@ namespace corvendel::files {
 namespace {
 
 using test::Bytes;
+using test::FourFiles;
+using test::SaveOldFiles;
 using test::TempDir;
 
 // A machine whose History is long enough for many reports of progress.
@@ -68,12 +70,7 @@ TEST(Progress, SaveAndOpenReportRisingCountsUpToTheirTotals)
 TEST(Progress, ACancelledSaveLeavesTheOldFilesExactlyAsTheyWere)
 {
     TempDir dir;
-    Machine old;
-    old.WriteCell(Track1, 0, "o");
-    SaveMachineFiles(dir / "m.tm", old);
-    std::vector<std::string> before;
-    for (const char* suffix : {"", ".1", ".2", ".data"})
-        before.push_back(Bytes(dir / ("m.tm" + std::string(suffix))));
+    const std::vector<std::string> before = SaveOldFiles(dir / "m.tm");
 
     Machine m;
     m.Widen(400000); // Band files long enough to be cancelled in
@@ -84,12 +81,39 @@ TEST(Progress, ACancelledSaveLeavesTheOldFilesExactlyAsTheyWere)
         Reports reports;
         reports.cancelAt = at;
         EXPECT_THROW(SaveMachineFiles(dir / "m.tm", m, reports.Take()), Cancelled);
-        std::vector<std::string> after;
-        for (const char* suffix : {"", ".1", ".2", ".data"})
-            after.push_back(Bytes(dir / ("m.tm" + std::string(suffix))));
-        EXPECT_TRUE(after == before);
+        EXPECT_TRUE(FourFiles(dir / "m.tm") == before);
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.tm", "m.tm.1", "m.tm.2", "m.tm.data"}));
     }
+}
+
+// The last report of a save comes before any file is put in place, so a
+// Cancel there keeps the four old files; after the placing is announced the
+// save hears of no report and cannot be cancelled.
+TEST(Progress, TheLastReportComesBeforeTheFilesArePutInPlace)
+{
+    TempDir dir;
+    const std::vector<std::string> before = SaveOldFiles(dir / "m.tm");
+
+    Machine m;
+    m.WriteCell(Track1, 0, "n");
+    LongMachine(m);
+    std::vector<std::string> order;
+    SaveMachineFiles(dir / "other.tm", m, [&](std::uint64_t done, std::uint64_t total) {
+        order.push_back(done == total ? "last report" : "report");
+    }, [&] { order.push_back("placing"); });
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[order.size() - 2], "last report");
+    EXPECT_EQ(order.back(), "placing");
+
+    // A Cancel at the last report.
+    const auto cancelAtLast = [](std::uint64_t done, std::uint64_t total) {
+        if (done == total)
+            throw Cancelled();
+    };
+    bool placed = false;
+    EXPECT_THROW(SaveMachineFiles(dir / "m.tm", m, cancelAtLast, [&] { placed = true; }), Cancelled);
+    EXPECT_FALSE(placed);
+    EXPECT_TRUE(FourFiles(dir / "m.tm") == before);
 }
 
 TEST(Progress, ACancelledOpenRaisesCancelled)

@@ -48,6 +48,32 @@ TEST(SaveFailure, StopsAtTheFirstFileThatCannotBeCreated)
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.tm", "m.tm.1", "m.tm.2", "m.tm.data"}));
 }
 
+// A History longer than the Machine file's 32-bit count fails the save
+// before any file is written: the four old files stay as they were, and no
+// other file is left. The long History is made of repeated entries, which
+// cost a few bytes a block.
+TEST(SaveFailure, ACountTheMachineFileCannotHoldFailsBeforeAnythingIsWritten)
+{
+    TempDir dir;
+    const std::vector<std::string> before = SaveOldFiles(dir / "m.tm");
+
+    Machine m;
+    m.WriteCell(Track1, 0, "n");
+    m.History.SetMostEntries(std::size_t{1} << 31);
+    m.History.PushRepeated(0, "   ", 0, std::size_t{1} << 31);
+    ASSERT_EQ(m.History.Size(), std::size_t{1} << 31);
+    bool heard = false;
+    try {
+        SaveMachineFiles(dir / "m.tm", m, [&](std::uint64_t, std::uint64_t) { heard = true; });
+        ADD_FAILURE() << "saved";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Too many entries for a Machine file");
+    }
+    EXPECT_FALSE(heard);
+    EXPECT_TRUE(FourFiles(dir / "m.tm") == before);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"m.tm", "m.tm.1", "m.tm.2", "m.tm.data"}));
+}
+
 TEST(SaveFailure, AFileThatMayNotBeWrittenIsNotReplaced)
 {
     TempDir dir;

@@ -156,8 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "Rule 1 \"x##\" \"1##\" R 0: the symbol \"x\" is no digit"},
         RefusalCase{"bb_stays", Format::BusyBeaver, {"1", "1##", "1##", "N", "0"},
                     "Rule 1 \"1##\" \"1##\" N 0: the busy beaver text has no move that stays in place"},
-        RefusalCase{"yaml_stays", Format::Yaml, {"1", "1##", "1##", "N", "0"},
-                    "Rule 1 \"1##\" \"1##\" N 0: the YAML table format has no move that stays in place"},
         RefusalCase{"lines_underscore", Format::Lines, {"1", "_##", "1##", "R", "0"},
                     "Rule 1 \"_##\" \"1##\" R 0: the symbol \"_\" cannot be written in this format"},
         RefusalCase{"state_text", Format::Lines, {"q", "1##", "1##", "R", "0"},
@@ -204,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"lines_symbol", Format::Lines, "0 _ 1 r 1\n1 ab 1 l 0\n",
                       "line 2: the symbol \"ab\" is not one character"},
         MalformedCase{"lines_direction", Format::Lines, "0 _ 1 x 1\n", "line 1: the direction \"x\" is not l, r or *"},
-        MalformedCase{"lines_any_state", Format::Lines, "\n* _ 1 r 1\n",
-                      "line 2: a state \"*\" for every state is not supported; give each state its own line"},
+        MalformedCase{"lines_any_state_twice", Format::Lines, "\n* _ 1 r 1\n* _ 0 l 1\n",
+                      "line 3: a second transition for the state \"*\" and the symbol \"_\""},
         MalformedCase{"lines_twice", Format::Lines, "0 _ 1 r 1\n0 _ 0 l 1\n",
                       "line 2: a second transition for the state \"0\" and the symbol \"_\""},
         MalformedCase{"yaml_syntax", Format::Yaml, "blank: ' '\nstart state: a\ntable:\n  a: {\n",
@@ -223,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "line 6: the state \"b\" is not in the table"},
         MalformedCase{"yaml_start", Format::Yaml, "blank: ' '\nstart state: b\ntable:\n  a:\n",
                       "line 2: the start state \"b\" is not in the table"},
-        MalformedCase{"yaml_space_symbol", Format::Yaml,
-                      "blank: '0'\nstart state: a\ntable:\n  a:\n    ' ': R\n",
-                      "line 5: the symbol \" \" would be taken for the blank"}),
+        MalformedCase{"yaml_table_twice", Format::Yaml,
+                      "blank: ' '\nstart state: a\ntable:\n  a:\n    ' ': R\ntable:\n  b:\n",
+                      "line 6: the key \"table\" is given twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8Text, SymbolsOfTheCodePageBecomeOneByteAndComeBackAsUtf8)

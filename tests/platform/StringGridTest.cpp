@@ -1,9 +1,10 @@
 // The band row grid on its own: the cursor's range, the cells as lines, and
-// Esc left to the form's cancel button when the form has one.
+// Esc, which types nothing, left to the form's cancel button.
 #include "core/Error.h"
 #include "platform/BitBtn.h"
 #include "platform/StringGrid.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 #include <vector>
@@ -72,16 +73,23 @@ private slots:
         };
         form.show();
         grid->setFocus();
+        // Without a cancel button, and in the open editor, Esc types nothing.
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
         QApplication::sendEvent(grid, &esc);
-        QCOMPARE(typed, std::vector<char>{'\x1b'});
-        QVERIFY(esc.isAccepted());
+        QVERIFY(typed.empty());
+        QVERIFY(!esc.isAccepted());
+        grid->ShowEditor(true);
+        QKeyEvent inEditor(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QApplication::sendEvent(grid->Editor(), &inEditor);
+        QVERIFY(typed.empty());
+        QVERIFY(!inEditor.isAccepted());
+        grid->HideEditor();
 
         button->SetKind(BitBtn::Kind::No);
         QSignalSpy clicked(button, &QPushButton::clicked);
         QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
         QApplication::sendEvent(grid, &again);
-        QCOMPARE(typed.size(), 1u);
+        QVERIFY(typed.empty());
         QVERIFY(!again.isAccepted());
         QVERIFY(ClickDialogButton(&form, Qt::Key_Escape));
         QCOMPARE(clicked.count(), 1);

@@ -2,7 +2,9 @@
 // each format; the exit statuses; files that cannot be read.
 #include "ToolsTestSupport.h"
 
+#include "core/Error.h"
 #include "files/MachineFiles.h"
+#include "tools/CasesReport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,8 @@ TEST_F(CasesRun, TextIsAnAlignedTableWithASummary)
                     "Check the states list or edit the band contents before continuing\n"
               + i + "  zero    FAIL    halted    3      data is '', not '0'\n"
               + i + "  case 3  pass    halted    4\n"
+              + adder + ": 3 passed, 0 failed\n"
+              + increment + ": 1 passed, 2 failed\n"
               "4 passed, 2 failed\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exitStatus, 5);
@@ -122,14 +126,127 @@ TEST_F(CasesRun, JsonEscapesAndWritesUtf8)
     EXPECT_EQ(r.exitStatus, 0);
 }
 
-TEST_F(CasesRun, AMachineThatCannotBeReadIsNamedAndTheOthersStillRun)
+TEST_F(CasesRun, AMachineThatCannotBeReadIsARowWithTheReadersMessageInEveryFormat)
 {
     const std::string missing = scratch.File("missing.tm");
-    const ProgramResult r = Run({"--format", "tsv", missing, adder});
-    EXPECT_EQ(r.err, "corvendel-run: " + missing + ": " + files::kOpenWarning + "\n");
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4);
-    EXPECT_EQ(r.out.find(missing), std::string::npos);
+    const std::string broken = scratch.File("broken.tm");
+    WriteFile(broken, "1\r\n0,###,###\r\n");
+    const std::string whyMissing = "Cannot open file " + missing;
+    std::string whyBroken;
+    try {
+        Machine m;
+        files::ReadMachineFile(files::OpenMachineFiles(broken, m, {}, files::MissingBandFiles::ReadBlank), m);
+    } catch (const Error& e) {
+        whyBroken = e.what();
+    }
+    ASSERT_FALSE(whyBroken.empty());
+    const std::string err = "corvendel-run: " + missing + ": " + files::kOpenWarning + "\n" + whyMissing + "\n"
+        + "corvendel-run: " + broken + ": " + files::kOpenWarning + "\n" + whyBroken + "\n";
+
+    ProgramResult r = Run({"--format", "tsv", missing, adder, broken});
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6);
+    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1).rfind(missing + "\t\tfalse\tunreadable\t\t\t\t\t" + whyMissing + "\n", 0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("\n" + broken + "\t\tfalse\tunreadable\t\t\t\t\t" + whyBroken + "\n"), std::string::npos)
+        << r.out;
     EXPECT_EQ(r.exitStatus, 2);
+
+    r = Run({"--format", "json", missing, adder});
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "{\"machine\":\"" + missing
+                  + "\",\"pass\":false,\"outcome\":\"unreadable\",\"message\":\"" + whyMissing + "\"}\n");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4);
+    EXPECT_EQ(r.err.substr(0, err.find(broken) - 15), err.substr(0, err.find(broken) - 15));
+
+    r = Run({missing, adder});
+    EXPECT_NE(r.out.find("\n" + missing + std::string(adder.size() - missing.size() + 2, ' ')
+                         + "        FAIL    unreadable         " + whyMissing + "\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\n" + missing + ": unreadable\n" + adder + ": 3 passed, 0 failed\n"
+                         "3 passed, 0 failed, 1 machine unreadable\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.exitStatus, 2);
+}
+
+TEST_F(CasesRun, AMachineFileWithoutItsBandFilesIsGradedOnBlankBands)
+{
+    const std::string alone = scratch.File("alone.tm");
+    std::filesystem::copy_file(adder, alone);
+    const ProgramResult r = Run({"--format", "tsv", alone});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exitStatus, 0) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4);
+    // Only the cases need a blank band: a single run still wants the files.
+    const ProgramResult single = RunTool({alone}, scratch);
+    EXPECT_EQ(single.exitStatus, 2);
+    EXPECT_EQ(single.err.rfind(std::string(files::kOpenWarning) + "\n", 0), 0u) << single.err;
+}
+
+TEST_F(CasesRun, PathsAreUtf8InJsonAndTheTableIsPaddedByCharacters)
+{
+    const std::string jose = scratch.File("jos\xc3\xa9.tm");
+    const std::string bad = scratch.File("b\xe9" "d.tm");
+    std::filesystem::copy_file(adder, jose);
+    std::filesystem::copy_file(adder, bad);
+    WriteFile(cases, "name\ttrack1\ttrack2\texpect-data\r\nsmall\t1011\t0110\t10001\r\n");
+    ProgramResult r = Run({"--format", "json", jose, bad});
+    const std::string folder = scratch.File("");
+    EXPECT_NE(r.out.find("{\"machine\":\"" + folder + "jos\xc3\xa9.tm\",\"case\":\"small\""), std::string::npos) << r.out;
+    // A byte that is no UTF-8 stands for U+FFFD.
+    EXPECT_NE(r.out.find("{\"machine\":\"" + folder + "b\xef\xbf\xbd" "d.tm\",\"case\":\"small\""), std::string::npos)
+        << r.out;
+    r = Run({jose, adder});
+    // Both path columns end at the same character: "jos\xc3\xa9" is 4 wide.
+    const std::size_t width = std::max(adder.size(), jose.size() - 1);
+    EXPECT_NE(r.out.find("\n" + jose + std::string(width - (jose.size() - 1) + 2, ' ') + "small"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\n" + adder + std::string(width - adder.size() + 2, ' ') + "small"), std::string::npos)
+        << r.out;
+}
+
+TEST_F(CasesRun, ControlBytesAreEscapedInTextAndTsvAndExactInJson)
+{
+    // A machine that writes ESC [ 2 J and DEL onto the Data track.
+    Machine m;
+    m.Rules().Add("0", {"   ", "##\x1b", "R", "1"});
+    m.Rules().Add("1", {"   ", "##[", "R", "2"});
+    m.Rules().Add("2", {"   ", "##2", "R", "3"});
+    m.Rules().Add("3", {"   ", "##J", "R", "4"});
+    m.Rules().Add("4", {"   ", "##\x7f", "S", "0"});
+    const std::string clear = scratch.File("clear.tm");
+    files::SaveMachineFiles(clear, m);
+    WriteFile(cases, "name\texpect-data\n\x01x\tnothing\n");
+    const std::string message = "data is '\\x1b[2J\\x7f', not 'nothing'";
+    ProgramResult r = Run({clear});
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\\x01x  FAIL    halted   5      " + message + "\n"), std::string::npos) << r.out;
+    r = Run({"--format", "tsv", clear});
+    EXPECT_NE(r.out.find("\t\\x01x\tfalse\thalted\t5\t\t\t\\x1b[2J\\x7f\t" + message + "\n"), std::string::npos) << r.out;
+    r = Run({"--format", "json", clear});
+    EXPECT_NE(r.out.find("\"case\":\"\\u0001x\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"data\":\"\\u001b[2J\\u007f\""), std::string::npos) << r.out;
+}
+
+TEST_F(CasesRun, TheTextTableCutsLongTracksAndJsonKeepsThemWhole)
+{
+    // The adder on long numbers, expecting a wrong sum.
+    const std::string ones(300, '1');
+    WriteFile(cases, "name\ttrack1\ttrack2\texpect-data\nlong\t" + ones + "\t" + ones + "\t" + ones + "\n");
+    ProgramResult r = Run({adder});
+    const std::size_t row = r.out.find("\n" + adder);
+    ASSERT_NE(row, std::string::npos);
+    const std::string line = r.out.substr(row + 1, r.out.find('\n', row + 1) - row - 1);
+    // The sum is 300 ones and a zero.
+    EXPECT_NE(line.find("data is '" + std::string(tools::kTextTrackLimit, '1') + "'..., not '"
+                        + std::string(tools::kTextTrackLimit, '1') + "'..."),
+              std::string::npos)
+        << line;
+    EXPECT_LT(line.size(), adder.size() + 200);
+    r = Run({"--format", "json", adder});
+    EXPECT_NE(r.out.find("not '" + ones + "'\"}"), std::string::npos);
 }
 
 TEST_F(CasesRun, ACasesFileThatCannotBeReadGivesStatus2)

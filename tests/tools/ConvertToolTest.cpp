@@ -35,7 +35,7 @@ TEST(ConvertTool, TheMirroredChampionRuns47176870StepsTo4098Ones)
     const ProgramResult r = RunTool({"--quiet", scratch.File("bb5.tm")}, scratch);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const std::string head = "outcome: halted\nsteps: 47176870\nstate: -1\nhead: 12292\nwidth: 12300\n"
-                             "history: 47176870\ntrack1: ";
+                             "history: 47176870\nhalted-in: 4\ntrack1: ";
     ASSERT_EQ(r.out.substr(0, head.size()), head);
     const std::string track1 = r.out.substr(head.size(), r.out.find('\n', head.size()) - head.size());
     EXPECT_EQ(std::count(track1.begin(), track1.end(), '1'), 4098);
@@ -63,7 +63,9 @@ TEST(ConvertTool, BetweenTwoOtherFormatsThroughAMachine)
                                                   "    ['0', '1']: R\n"
                                                   "  '1':\n"
                                                   "    '1': {write: '0', L}\n"
-                                                  "    ['0', ' ']: {write: '1', R: 'halt'}\n"
+                                                  "    ['0', ' ']: {write: '1', R: 'back to halt'}\n"
+                                                  "  'back to halt':\n"
+                                                  "    [' ', '0', '1']: {L: 'halt'}\n"
                                                   "  'halt':\n");
 }
 
@@ -90,7 +92,9 @@ TEST(ConvertTool, HelpAndUsageErrors)
     TempDir scratch;
     const ProgramResult help = Convert({"--help"}, scratch);
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.out.rfind("Usage: corvendel-convert [--from F] [--to F] [--start N] [--mirror] IN OUT\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind(
+                  "Usage: corvendel-convert [--from F] [--to F] [--start N] [--start-state NAME] [--mirror] IN OUT\n", 0),
+              0u);
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -102,11 +106,58 @@ TEST(ConvertTool, HelpAndUsageErrors)
              {{"--from", "xml", "in", "out.tm"}, "unknown format 'xml'; the formats are tm, bb, lines and yaml"},
              {{"in.dat", "out.tm"}, "cannot tell the format of IN 'in.dat' by its extension; give --from"},
              {{"--wide", "in.bb", "out.tm"}, "unknown option '--wide'"},
-             {{"--start", "3", "in.tm", "out.bb"}, "--start places the input of an import; IN is a Machine file"}}) {
+             {{"--start", "3", "in.tm", "out.bb"}, "--start places the input of an import; IN is a Machine file"},
+             {{"--start-state", "q0", "in.tm", "out.bb"},
+              "--start-state places the input of an import; IN is a Machine file"},
+             {{"--start-state", "", "in.lines", "out.tm"}, "--start-state needs the name of a state"},
+             {{"--to", "yaml", "x.tm", "x.tm"}, "OUT 'x.tm' has the extension of tm, not of --to yaml"},
+             {{"--to", "tm", "in.bb", "out.yaml"}, "OUT 'out.yaml' has the extension of yaml, not of --to tm"},
+             {{"x.tm", "x.tm"}, "IN and OUT name the same file 'x.tm'"}}) {
         const ProgramResult r = Convert(c.args, scratch);
         EXPECT_EQ(r.exitStatus, 2);
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "corvendel-convert: " + c.message);
     }
+}
+
+TEST(ConvertTool, INAndOUTAsOneFileLeaveItAsItWas)
+{
+    // By another name too: "./x.tm" and a link are the same file.
+    TempDir scratch;
+    WriteText(scratch.File("bb.bb"), "1RB1LB_1LA1RZ\n");
+    ASSERT_EQ(Convert({scratch.File("bb.bb"), scratch.File("x.tm")}, scratch).exitStatus, 0);
+    const std::string before = ReadBytes(scratch.File("x.tm"));
+    std::filesystem::create_symlink(scratch.File("x.tm"), scratch.File("link.tm"));
+    for (const std::string& out : {scratch.File("x.tm"), scratch.Path().string() + "/./x.tm", scratch.File("link.tm")}) {
+        const ProgramResult r = Convert({"--to", "tm", scratch.File("x.tm"), out}, scratch);
+        EXPECT_EQ(r.exitStatus, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "corvendel-convert: IN and OUT name the same file '" + out + "'");
+    }
+    EXPECT_EQ(ReadBytes(scratch.File("x.tm")), before);
+}
+
+TEST(ConvertTool, StartStateOfALineFormatFileAndTheReport)
+{
+    TempDir scratch;
+    WriteText(scratch.File("inc.txt"), "q0 * * r q0\nq0 _ _ l carry\ncarry 1 0 l carry\ncarry 0 1 * halt\n"
+                                       "carry _ 1 * halt\n");
+    const ProgramResult c = Convert({scratch.File("inc.txt"), scratch.File("inc.tm")}, scratch);
+    ASSERT_EQ(c.exitStatus, 0) << c.err;
+    EXPECT_EQ(c.err.substr(0, c.err.find("State numbers:")),
+              "Read:\n  the start state is \"q0\", the first state of the file: it has no state \"0\"\n");
+    const ProgramResult r = RunTool({"--at", "50", "--band1", "1011", "--quiet", scratch.File("inc.tm")}, scratch);
+    EXPECT_NE(r.out.find("steps: 8\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("track1: " + std::string(50, ' ') + "1100\n"), std::string::npos) << r.out;
+
+    const ProgramResult chosen =
+        Convert({"--start-state", "carry", scratch.File("inc.txt"), scratch.File("carry.tm")}, scratch);
+    ASSERT_EQ(chosen.exitStatus, 0) << chosen.err;
+    EXPECT_NE(chosen.err.find("  the start state is \"carry\", as chosen for the import\nState numbers:\n  0 \"carry\"\n"), std::string::npos)
+        << chosen.err;
+    const ProgramResult missing =
+        Convert({"--start-state", "q9", scratch.File("inc.txt"), scratch.File("q9.tm")}, scratch);
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_EQ(missing.err, "corvendel-convert: " + scratch.File("inc.txt") +
+                               ": the start state \"q9\" is no state of the machine\n");
 }
 
 } // namespace

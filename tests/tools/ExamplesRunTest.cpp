@@ -43,18 +43,18 @@ const std::string kBeaver4Band = "111111111111 1";
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExampleRun,
     ::testing::Values(
-        ExampleCase{"binary-increment", {}, Report("halted", 9, -1, 0, 100, 9, "1100", "", "")},
-        ExampleCase{"binary-increment", {"--band1", "1111"}, Report("halted", 13, -1, 4, 100, 13, "10000", "", "")},
-        ExampleCase{"binary-increment", {"--band1", "0   "}, Report("halted", 3, -1, 0, 100, 3, "1", "", "")},
-        ExampleCase{"unary-addition", {}, Report("halted", 8, -1, 5, 100, 8, "11111", "", "")},
-        ExampleCase{"unary-addition", {"--band1", "+     "}, Report("halted", 3, -1, 0, 100, 3, "", "", "")},
-        ExampleCase{"palindrome", {}, Report("halted", 24, -1, 2, 100, 24, "abba", "", "yes")},
-        ExampleCase{"palindrome", {"--band1", "abab"}, Report("halted", 13, -1, 1, 100, 13, "abab", "", "no")},
-        ExampleCase{"palindrome", {"--band1", "    "}, Report("halted", 3, -1, 2, 100, 3, "", "", "yes")},
-        ExampleCase{"binary-adder", {}, Report("halted", 14, -1, 4, 100, 14, "1011", "0110", "10001")},
+        ExampleCase{"binary-increment", {}, HaltedIn(Report("halted", 9, -1, 0, 100, 9, "1100", "", ""), "4")},
+        ExampleCase{"binary-increment", {"--band1", "1111"}, HaltedIn(Report("halted", 13, -1, 4, 100, 13, "10000", "", ""), "3")},
+        ExampleCase{"binary-increment", {"--band1", "0   "}, HaltedIn(Report("halted", 3, -1, 0, 100, 3, "1", "", ""), "2")},
+        ExampleCase{"unary-addition", {}, HaltedIn(Report("halted", 8, -1, 5, 100, 8, "11111", "", ""), "2")},
+        ExampleCase{"unary-addition", {"--band1", "+     "}, HaltedIn(Report("halted", 3, -1, 0, 100, 3, "", "", ""), "2")},
+        ExampleCase{"palindrome", {}, HaltedIn(Report("halted", 24, -1, 2, 100, 24, "abba", "", "yes"), "10")},
+        ExampleCase{"palindrome", {"--band1", "abab"}, HaltedIn(Report("halted", 13, -1, 1, 100, 13, "abab", "", "no"), "13")},
+        ExampleCase{"palindrome", {"--band1", "    "}, HaltedIn(Report("halted", 3, -1, 2, 100, 3, "", "", "yes"), "10")},
+        ExampleCase{"binary-adder", {}, HaltedIn(Report("halted", 14, -1, 4, 100, 14, "1011", "0110", "10001"), "5")},
         ExampleCase{"binary-adder", {"--band1", "0101", "--band2", "0011"},
-                    Report("halted", 9, -1, 0, 100, 9, "0101", "0011", "1000")},
-        ExampleCase{"busy-beaver-4", {}, Report("halted", 107, -1, 13, 100, 107, kBeaver4Band, "", "")}),
+                    HaltedIn(Report("halted", 9, -1, 0, 100, 9, "0101", "0011", "1000"), "3")},
+        ExampleCase{"busy-beaver-4", {}, HaltedIn(Report("halted", 107, -1, 13, 100, 107, kBeaver4Band, "", ""), "2")}),
     [](const ::testing::TestParamInfo<ExampleCase>& info) {
         std::string name = info.param.name + std::string("_") + std::to_string(info.index);
         std::replace(name.begin(), name.end(), '-', '_');
@@ -68,7 +68,7 @@ TEST(ChampionRun, HaltsAfter47176870StepsWith4098Ones)
     ASSERT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.err, "");
     const std::string head = "outcome: halted\nsteps: 47176870\nstate: -1\nhead: 12293\nwidth: 12300\n"
-                             "history: 47176870\ntrack1: ";
+                             "history: 47176870\nhalted-in: 4\ntrack1: ";
     ASSERT_EQ(r.out.substr(0, head.size()), head);
     const std::string track1 = r.out.substr(head.size(), r.out.find('\n', head.size()) - head.size());
     EXPECT_EQ(track1.size(), 12294u);

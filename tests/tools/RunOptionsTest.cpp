@@ -31,13 +31,29 @@ TEST(RunOptions, BandTextsAreWrittenFromColumn0AndWidenTheBand)
     EXPECT_EQ(r.exitStatus, 1);
 }
 
+TEST(RunOptions, AtStartsTheHeadWhereTheBandTextsAreWritten)
+{
+    // The sample increment adds one to the number from the head rightwards;
+    // its own 1011 at column 0 stays as it is.
+    TempDir scratch;
+    const ProgramResult r = RunTool({"--at", "50", "--band1", "0111", "--data", "d", Example("binary-increment")},
+                                    scratch);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("track1: 1011" + std::string(46, ' ') + "1000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("data: " + std::string(50, ' ') + "d\n"), std::string::npos) << r.out;
+
+    // Far right: the band widens to hold the head.
+    const ProgramResult far = RunTool({"--at", "250", "--max-steps", "0", Example("binary-increment")}, scratch);
+    EXPECT_NE(far.out.find("head: 250\nwidth: 300\n"), std::string::npos) << far.out;
+}
+
 TEST(RunOptions, ALongInputRunsOnTheWidenedBand)
 {
     TempDir scratch;
     const ProgramResult r = RunTool({"--band1", std::string(120, '1') + "+" + std::string(29, '1'),
                                      Example("unary-addition")},
                                     scratch);
-    EXPECT_EQ(r.out, Report("halted", 152, -1, 149, 200, 152, std::string(149, '1'), "", ""));
+    EXPECT_EQ(r.out, HaltedIn(Report("halted", 152, -1, 149, 200, 152, std::string(149, '1'), "", ""), "2"));
     EXPECT_EQ(r.exitStatus, 0);
 }
 
@@ -105,10 +121,10 @@ TEST(RunOptions, BackUndoesTheLastStepsOfTheRun)
     ASSERT_EQ(back.exitStatus, 0);
     const auto rest = [](const std::string& out) { return out.substr(out.find("state:")); };
     EXPECT_EQ(back.out.substr(0, back.out.find("state:")), "outcome: halted\nsteps: 107\n");
-    EXPECT_EQ(rest(back.out), rest(stopped.out));
+    EXPECT_EQ(rest(back.out), HaltedIn(rest(stopped.out), "2"));
 
     const ProgramResult all = RunTool({"--back", "1000", Example("busy-beaver-4")}, scratch);
-    EXPECT_EQ(all.out, Report("halted", 107, 0, 3, 100, 0, "", "", ""));
+    EXPECT_EQ(all.out, HaltedIn(Report("halted", 107, 0, 3, 100, 0, "", "", ""), "2"));
     EXPECT_EQ(all.exitStatus, 0);
 }
 
@@ -133,7 +149,7 @@ TEST(RunOptions, ResetKeepsTheBandAndEmptiesTheHistory)
 {
     TempDir scratch;
     const ProgramResult r = RunTool({"--reset", Example("busy-beaver-4")}, scratch);
-    EXPECT_EQ(r.out, Report("halted", 107, 0, 0, 100, 0, "111111111111 1", "", ""));
+    EXPECT_EQ(r.out, HaltedIn(Report("halted", 107, 0, 0, 100, 0, "111111111111 1", "", ""), "2"));
     EXPECT_EQ(r.exitStatus, 0);
 }
 
@@ -148,11 +164,11 @@ TEST(RunOptions, SaveWritesWhatALaterRunLoads)
 
     // Loaded halted, the machine takes no step.
     const ProgramResult loaded = RunTool({out}, scratch);
-    EXPECT_EQ(loaded.out, Report("halted", 0, -1, 13, 100, 107, "111111111111 1", "", ""));
+    EXPECT_EQ(loaded.out, HaltedIn(Report("halted", 0, -1, 13, 100, 107, "111111111111 1", "", ""), "2"));
     EXPECT_EQ(loaded.exitStatus, 0);
     // Its History came along: undoing it gives the blank start.
     const ProgramResult undone = RunTool({"--back", "107", out}, scratch);
-    EXPECT_EQ(undone.out, Report("halted", 0, 0, 3, 100, 0, "", "", ""));
+    EXPECT_EQ(undone.out, HaltedIn(Report("halted", 0, 0, 3, 100, 0, "", "", ""), "2"));
 }
 
 TEST(RunOptions, ASaveThatFailsGivesItsMessageAndStatus2)
@@ -284,6 +300,9 @@ TEST(RunOptions, UsageErrorsPrintTheUsageAndGiveStatus2)
         {"--diagram", "out.png", "--diagram-size", "10x99999", tm},
         {"--diagram", "out.png", "--diagram-size", "10x-5", tm},
         {"--diagram", "out.png", "--diagram-size", "10x", tm},
+        {"--at", "-1", tm},
+        {"--at", "10000000", tm},
+        {"--cases", "x.cases", "--at", "3", tm},
         {"--cases", "x.tm.cases", "--diagram", "out.png", tm}, // cases draw no picture
         {"--cases", "x.tm.cases", "--diagram-size", "10x10", tm},
     };

@@ -31,4 +31,11 @@ inline std::string Report(const std::string& outcome, long long steps, int state
     return r + "track1: " + track1 + "\ntrack2: " + track2 + "\ndata: " + data + "\n";
 }
 
+// The report with the line that names the State of the halting Rule.
+inline std::string HaltedIn(const std::string& report, const std::string& state)
+{
+    const std::size_t at = report.find('\n', report.find("history: ")) + 1;
+    return report.substr(0, at) + "halted-in: " + state + "\n" + report.substr(at);
+}
+
 } // namespace corvendel::test

@@ -12,6 +12,8 @@
 #include "platform/StringGrid.h"
 #include "ui/cases/CaseTableModel.h"
 #include "ui/cases/TCases.h"
+#include "ui/child/RuleEditor.h"
+#include "platform/ReportListView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,6 +52,19 @@ void AddBlankOrLoop(corvendel::Machine& m)
 {
     m.Rules().Add("0", {" ##", "x##", "S", "0"});
     m.Rules().Add("0", {"1##", "###", "N", "0"});
+}
+
+// On a "c" in column 0: counts in binary for ever from column 1 on, lowest
+// digit first; it never comes back to a configuration it had.
+void AddCounter(corvendel::Machine& m)
+{
+    m.Rules().Add("0", {"c##", "###", "R", "1"});
+    m.Rules().Add("1", {"1##", "0##", "R", "1"});
+    m.Rules().Add("1", {"0##", "1##", "L", "2"});
+    m.Rules().Add("1", {" ##", "1##", "L", "2"});
+    m.Rules().Add("2", {"0##", "###", "L", "2"});
+    m.Rules().Add("2", {"1##", "###", "L", "2"});
+    m.Rules().Add("2", {"c##", "###", "R", "1"});
 }
 
 QString Cell(CaseTableModel& model, int row, int column)
@@ -127,11 +142,13 @@ private slots:
     void runAllShowsAVerdictPerCase()
     {
         AddBlankOrLoop(initial->Machine());
+        AddCounter(initial->Machine());
         initial->Document().Cases() = {
             Case("blank", "", Outcome::Halted, "x"),
-            Case("ends by its limit", "1", Outcome::Halted, std::nullopt, 1000),
-            Case("expects its limit", "1", Outcome::Limit, std::nullopt, 500),
+            Case("ends by its limit", "c", Outcome::Halted, std::nullopt, 1000),
+            Case("expects its limit", "c", Outcome::Limit, std::nullopt, 500),
             Case("wrong track", "", Outcome::Halted, "y"),
+            Case("loops", "1", Outcome::Halted, std::nullopt, 1000),
         };
         TCases* window = OpenCases();
         QVERIFY(window);
@@ -139,18 +156,22 @@ private slots:
         QTRY_VERIFY(!window->Running());
         CaseTableModel& model = window->Model();
         QStringList results;
-        for (int row = 0; row < 4; ++row)
+        for (int row = 0; row < 5; ++row)
             results.append(Cell(model, row, CaseTableModel::ResultCol));
-        QCOMPARE(results, QStringList({"\u2713", "\u2717", "\u2713", "\u2717"}));
+        QCOMPARE(results, QStringList({"\u2713", "\u2717", "\u2713", "\u2717", "\u2717"}));
         QCOMPARE(Cell(model, 1, CaseTableModel::EndedCol), QStringLiteral("limit"));
         QCOMPARE(Cell(model, 1, CaseTableModel::StepsCol), QStringLiteral("1000"));
         QCOMPARE(Cell(model, 1, CaseTableModel::MessageCol), QStringLiteral("outcome is limit, not halted"));
         QCOMPARE(Cell(model, 2, CaseTableModel::StepsCol), QStringLiteral("500"));
         QCOMPARE(Cell(model, 3, CaseTableModel::Read1Col), QStringLiteral("x"));
         QCOMPARE(Cell(model, 3, CaseTableModel::MessageCol), QStringLiteral("track1 is 'x', not 'y'"));
-        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 passed, 2 failed"));
-        QCOMPARE(window->ProgressBar->value(), 4);
-        QCOMPARE(window->ProgressBar->maximum(), 4);
+        // A loop ends its case at once.
+        QCOMPARE(Cell(model, 4, CaseTableModel::EndedCol), QStringLiteral("loop"));
+        QCOMPARE(Cell(model, 4, CaseTableModel::StepsCol), QStringLiteral("1"));
+        QCOMPARE(Cell(model, 4, CaseTableModel::MessageCol), QStringLiteral("outcome is loop, not halted"));
+        QCOMPARE(window->SummaryLabel->text(), QStringLiteral("2 passed, 3 failed"));
+        QCOMPARE(window->ProgressBar->value(), 5);
+        QCOMPARE(window->ProgressBar->maximum(), 5);
         // The document itself took no step.
         QCOMPARE(initial->Machine().History.Size(), std::size_t{0});
         QCOMPARE(initial->Machine().ReadCell(0, 0), std::string_view(" "));
@@ -159,10 +180,49 @@ private slots:
         QVERIFY(!window->CancelButton->isEnabled());
     }
 
+    void runAllTellsTheRulesThatNeverFired()
+    {
+        corvendel::Machine& m = initial->Machine();
+        AddBlankOrLoop(m);
+        AddCounter(m);
+        // The blank fires the halting Rule; three steps of the counter fire
+        // its first Rule and those on a blank and on the "c".
+        initial->Document().Cases() = {Case("blank", "", Outcome::Halted, "x"), Case("count", "c", Outcome::Limit, std::nullopt, 3)};
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->RunAllButton);
+        QTRY_VERIFY(!window->Running());
+        QCOMPARE(window->CoverageLabel->text(), QStringLiteral("5 of 9 Rules never fired"));
+        const auto grey = [&] {
+            QStringList greyed;
+            auto* list = initial->RuleEditor->StateListView->model();
+            for (int row = 0; row < list->rowCount(); ++row)
+                if (list->index(row, 0).data(Qt::ForegroundRole).isValid())
+                    greyed.append(list->index(row, 0).data().toString() + " " + list->index(row, 1).data().toString());
+            return greyed;
+        };
+        QCOMPARE(grey(), QStringList({"0 1##", "1 1##", "1 0##", "2 0##", "2 1##"}));
+
+        // An edit of the cases ends it.
+        Click(window->AddButton);
+        QCOMPARE(window->CoverageLabel->text(), QString());
+        QVERIFY(grey().isEmpty());
+
+        // So does an edit of the Rules, in the rule editor.
+        initial->Document().Cases().pop_back();
+        Click(window->RunAllButton);
+        QTRY_VERIFY(!window->Running());
+        QCOMPARE(window->CoverageLabel->text(), QStringLiteral("5 of 9 Rules never fired"));
+        auto* list = initial->RuleEditor->StateListView->model();
+        list->setData(list->index(0, 0), QStringLiteral("0"), Qt::EditRole);
+        QCOMPARE(window->CoverageLabel->text(), QString());
+        QVERIFY(grey().isEmpty());
+    }
+
     void cancelEndsACaseThatWouldNeverEnd()
     {
-        AddBlankOrLoop(initial->Machine());
-        initial->Document().Cases() = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        AddCounter(initial->Machine());
+        initial->Document().Cases() = {Case("for ever", "c", Outcome::Halted, std::nullopt, UINT64_MAX)};
         TCases* window = OpenCases();
         QVERIFY(window);
         Click(window->RunAllButton);
@@ -184,8 +244,8 @@ private slots:
 
     void closingTheDocumentEndsItsRun()
     {
-        AddBlankOrLoop(initial->Machine());
-        initial->Document().Cases() = {Case("for ever", "1", Outcome::Halted, std::nullopt, UINT64_MAX)};
+        AddCounter(initial->Machine());
+        initial->Document().Cases() = {Case("for ever", "c", Outcome::Halted, std::nullopt, UINT64_MAX)};
         const QPointer<TCases> window = OpenCases();
         QVERIFY(window);
         Click(window->RunAllButton);
@@ -252,7 +312,7 @@ private slots:
         QCOMPARE(initial->Document().Cases().size(), std::size_t{4});
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].text,
-                 QStringLiteral("line 2: the outcome 'halt' is not halted, limit, no-match or error."));
+                 QStringLiteral("line 2: the outcome 'halt' is not halted, limit, loop, no-match or error."));
 
         window->CaseGrid->selectRow(1);
         window->CaseGrid->selectionModel()->select(window->Model().index(3, 0),
@@ -388,6 +448,49 @@ private slots:
         frame->SaveAction->trigger();
         QVERIFY(!opened->Document().Modified());
         QCOMPARE(Contents(path + ".cases"), bad);
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+
+        // Once a case is added, Save asks before it replaces the unread
+        // file: No keeps the file and saves the rest, Yes replaces it.
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        Click(window->AddButton);
+        opened->Machine().Rules().Add("1", {"###", "###", "S", "0"});
+        const QString question = QStringLiteral("The test cases file %1.cases could not be read when the machine was "
+                                                "opened.\nReplace it with the 1 test cases of this document?")
+                                     .arg(path);
+        responder->Answers.push_back(QMessageBox::No);
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{2});
+        QCOMPARE(responder->Boxes[1].text, question);
+        QCOMPARE(responder->Boxes[1].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(responder->Boxes[1].defaultButton, QMessageBox::No);
+        QVERIFY(!opened->Document().Modified());
+        QCOMPARE(Contents(path + ".cases"), bad);
+        corvendel::Machine saved;
+        files::ReadMachineFile(files::OpenMachineFiles(Bytes(path), saved), saved);
+        QCOMPARE(saved.Rules().Count(), std::size_t{3});
+
+        responder->Answers.push_back(QMessageBox::Yes);
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{3});
+        QCOMPARE(files::ReadTestCasesFile(Bytes(path + ".cases")).size(), std::size_t{1});
+        // The file is the document's now: the next Save asks nothing.
+        frame->SaveAction->trigger();
+        QCOMPARE(responder->Boxes.size(), std::size_t{3});
+    }
+
+    void blankLinesOfACasesFileAreSkipped()
+    {
+        corvendel::Machine m;
+        AddBlankOrLoop(m);
+        const QString path = PathOf(QStringLiteral("blank.tm"));
+        files::SaveMachineFiles(Bytes(path), m);
+        Write(path + ".cases", "name\ttrack1\r\nfirst\t1\r\n\r\nsecond\t\n\n");
+        TChild* opened = Open(path);
+        QVERIFY(opened);
+        QCOMPARE(opened->Document().Cases().size(), std::size_t{2});
+        QVERIFY(responder->Boxes.empty());
     }
 };
 

@@ -256,8 +256,8 @@ private slots:
         QVERIFY(w.frame.events.size() == 2);
     }
 
-    // Esc in another window's band row during a run stores the character
-    // 27 there; the run goes on until Esc in its own window.
+    // Esc in another window's band row during a run stores nothing there;
+    // the run goes on until Esc in its own window.
     void EscBelongsToTheRunningWindowOnly()
     {
         ShownChild a;
@@ -267,7 +267,8 @@ private slots:
         DuringRun(*a.child, [&] {
             b.Focus(b.child->StringGrid1);
             Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
-            QCOMPARE(b.child->Machine().ReadCell(corvendel::Track1, 0), "\x1b");
+            QCOMPARE(b.child->Machine().ReadCell(corvendel::Track1, 0), " ");
+            QVERIFY(!b.child->Document().Modified());
             QVERIFY(a.child->Running());
             a.Focus(a.child->StringGrid2);
             Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
@@ -277,9 +278,9 @@ private slots:
         QCOMPARE(a.child->Machine().ReadCell(corvendel::Track2, 0), " ");
     }
 
-    // During a run, the open cell editor stores Esc as a character and an
-    // Input box typed into takes it to restore its text; from the rule list
-    // Esc reaches the Stop button.
+    // During a run, an Input box typed into takes Esc to restore its text;
+    // from the rule list, and from the open cell editor, which stores
+    // nothing, Esc reaches the Stop button.
     void EscInTheControlsThatUseIt()
     {
         ShownChild w;
@@ -287,13 +288,6 @@ private slots:
         TRuleEditor& editor = *c.RuleEditor;
         AddEndless(c.Machine());
         DuringRun(c, [&] {
-            c.StringGrid1->setFocus();
-            Press(Qt::Key_F2);
-            Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
-            QCOMPARE(c.Machine().ReadCell(corvendel::Track1, 0), "\x1b");
-            QCOMPARE(c.StringGrid1->Col(), 1);
-            QCOMPARE(c.Machine().RunFlag, 1);
-
             editor.InputEdit->setFocus();
             editor.InputEdit->setCursorPosition(0);
             Press(Qt::Key_A, Qt::NoModifier, "a");
@@ -303,6 +297,16 @@ private slots:
 
             editor.StateListView->setFocus();
             Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            QCOMPARE(c.Machine().RunFlag, 0);
+            // Asked to go on before the run has looked at the flag.
+            c.Machine().RunFlag = 1;
+
+            c.StringGrid1->setFocus();
+            Press(Qt::Key_F2);
+            QVERIFY(c.StringGrid1->EditorMode());
+            Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            QCOMPARE(c.Machine().ReadCell(corvendel::Track1, 0), " ");
+            QCOMPARE(c.StringGrid1->Col(), 0);
             QCOMPARE(c.Machine().RunFlag, 0);
         });
         QTimer::singleShot(5000, &c, [&c] { c.Machine().RequestStop(); }); // never hang

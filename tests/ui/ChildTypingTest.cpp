@@ -34,7 +34,8 @@ private slots:
         QTest::newRow("printable") << int(Qt::Key_1) << none << "1" << "1" << 6 << true << false;
         QTest::newRow("space") << int(Qt::Key_Space) << none << " " << " " << 6 << true << false;
         QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b" << "\b" << 6 << true << false;
-        QTest::newRow("esc idle") << int(Qt::Key_Escape) << none << "\x1b" << "\x1b" << 6 << true << false;
+        // Esc is the Stop key: not even an idle window's row stores it.
+        QTest::newRow("esc idle") << int(Qt::Key_Escape) << none << "\x1b" << "x" << 5 << false << false;
         QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << "\x01" << "\x01" << 6 << true << false;
         QTest::newRow("1252 euro") << 0 << none << QString(QChar(0x20AC)) << QString(QChar(0x20AC)) << 6 << true
                                    << false;
@@ -147,9 +148,9 @@ private slots:
 
         // Once the band is wider, column 99 simply moves on.
         w.child->Machine().Widen(100);
-        Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        Press(Qt::Key_Backspace, Qt::NoModifier, "\b");
         QCOMPARE(grid->Col(), 100);
-        QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 99), "\x1b");
+        QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 99), "\b");
         QCOMPARE(responder.Boxes.size(), 2u);
     }
 

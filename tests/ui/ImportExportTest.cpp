@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 class ImportExportTest : public QObject, FrameWithFolder {
     Q_OBJECT
 
@@ -184,6 +186,56 @@ private slots:
         QCOMPARE(responder->Boxes[0].text, PathOf("increment.yaml") +
                                                ": the start column 1 leaves no room for the 4 symbols of the input "
                                                "written leftwards.");
+    }
+
+    void importOffersTheStartStateAndReportsTheOneTaken()
+    {
+        // A line-format file without a state "0": the field shows its first
+        // state; another state typed there starts the machine.
+        Write(PathOf("inc.txt"), "q0 * * r q0\nq0 _ _ l carry\ncarry 1 0 l carry\ncarry 0 1 * halt\n"
+                                 "carry _ 1 * halt\n");
+        responder->FileAnswers.push_back(PathOf("inc.txt"));
+        QString shown;
+        responder->OnDialog = [&](QDialog& dialog) {
+            auto* state = dialog.findChild<QLineEdit*>(QStringLiteral("StateEdit"));
+            QVERIFY(state);
+            shown = state->text();
+            const auto labels = dialog.findChildren<QLabel*>();
+            QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+                return label->text() == QStringLiteral("Start s&tate:") && label->buddy() == state;
+            }));
+            state->setFocus();
+            state->selectAll();
+            QTest::keyClicks(state, QStringLiteral("carry"));
+            QTest::keyClick(state, Qt::Key_Return);
+        };
+        Choose(Qt::Key_I);
+        QCOMPARE(shown, QStringLiteral("q0"));
+        QCOMPARE(OpenDocuments(*frame).size(), 2);
+        const corvendel::Machine& m = frame->ActiveChild->Machine();
+        QCOMPARE(m.Rules().At(0).State, std::string("0"));
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].text, QStringLiteral("Imported inc.txt.\n\n"
+                                                          "Read:\n"
+                                                          "  the start state is \"carry\", as chosen for the import\n"
+                                                          "State numbers:\n"
+                                                          "  0 \"carry\"\n"
+                                                          "  1 \"q0\"\n"
+                                                          "Halting states:\n"
+                                                          "  \"halt\": halts unmarked\n"));
+
+        // An empty state is refused with a beep, as an empty start column is.
+        responder->FileAnswers.push_back(PathOf("inc.txt"));
+        bool stayed = false;
+        responder->OnDialog = [&](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("StateEdit"))->clear();
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
+            stayed = dialog.isVisible();
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+        };
+        Choose(Qt::Key_I);
+        QVERIFY(stayed);
+        QCOMPARE(responder->Beeps, 1);
     }
 
     void itemsFollowSaveAsWithTheirHints()

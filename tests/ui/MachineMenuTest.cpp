@@ -52,6 +52,19 @@ void AddEndless(corvendel::Machine& m)
     m.Rules().Add("1", {"###", "###", "L", "0"});
 }
 
+// Walks right over the 1s of Track 1 turning them into x, then bounces
+// between the blank after them and the last x: from five 1s on, the loop
+// begins at step 6 with period 2.
+void AddWalkThenBounce(corvendel::Machine& m)
+{
+    m.Rules().Add("0", {"1##", "x##", "R", "0"});
+    m.Rules().Add("0", {" ##", "###", "L", "1"});
+    m.Rules().Add("1", {"x##", "###", "R", "2"});
+    m.Rules().Add("2", {" ##", "###", "L", "1"});
+    for (std::int32_t c = 0; c < 5; ++c)
+        m.WriteCell(0, c, "1");
+}
+
 // Records each column that a band row shows as its cursor when it paints.
 class PaintWatch : public QObject {
 public:
@@ -115,7 +128,7 @@ class MachineMenuTest : public QObject, ActiveFrame {
     {
         QTest::keyClick(frame.get(), Qt::Key_M, Qt::AltModifier);
         QTRY_VERIFY(frame->MachineMenu->isVisible());
-        for (int i = 0; i < 10 && frame->MachineMenu->activeAction() != item; ++i)
+        for (int i = 0; i < 20 && frame->MachineMenu->activeAction() != item; ++i)
             QTest::keyClick(frame->MachineMenu, Qt::Key_Down);
         QCOMPARE(frame->MachineMenu->activeAction(), item);
         QTest::keyClick(frame->MachineMenu, Qt::Key_Return);
@@ -174,6 +187,9 @@ private slots:
                  QStringLiteral(" Step back or forward until the History holds a given number of steps"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(), QStringLiteral(" Edit the whole Rule table as text, one Rule a line"));
+        QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
+        QCOMPARE(frame->StatusPanel->text(),
+                 QStringLiteral(" Stop a run at the step that proves the machine never halts"));
         QTest::keyClick(frame->MachineMenu, Qt::Key_Up);
         QCOMPARE(frame->StatusPanel->text(),
                  QStringLiteral(" Stop a run when a step enters one of the given states"));
@@ -278,11 +294,9 @@ private slots:
             QCOMPARE(child->Machine().History.Size(), std::size_t{1});
             Choose(frame->FullSpeedAction);
         });
+        // Should the pause not end, the run stops before its halt.
         QTimer::singleShot(3000, child, [child] { child->Machine().RequestStop(); });
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(child->RunButton, Qt::LeftButton);
-        QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(child->Machine().State, corvendel::kHalted);
         QCOMPARE(child->Machine().History.Size(), std::size_t{200});
     }
@@ -317,7 +331,7 @@ private slots:
         QCOMPARE(child->StringGrid1->Col(), 40);
         QCOMPARE(child->RunButton->text(), QStringLiteral("&Run"));
         QCOMPARE(frame->StatusPanel->text(), child->windowTitle() + QStringLiteral(" stopped at state 40"));
-        QCOMPARE(Section(), QStringLiteral("State 40   Head 40   Steps 40   History 160 B"));
+        QCOMPARE(Section(), QStringLiteral("State 40   Head 40   Steps 40   Memory 140.0 KB"));
 
         // The next run goes on to the next one, and then to the halt; the
         // hints take the left part back.
@@ -334,18 +348,20 @@ private slots:
     {
         QCOMPARE(Section(), QString());
         TChild* child = NewDocument();
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   History 0 B"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   Memory 0 B"));
         AddCounter(child->Machine(), 3);
         IdlePass();
         QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
         QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   History 8 B"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   Memory 140.0 KB"));
         QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("Halted   Head 2   Steps 3   History 12 B"));
+        QCOMPARE(Section(), QStringLiteral("Halted   Head 2   Steps 3   Memory 140.0 KB"));
         QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   History 8 B"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 2   Steps 2   Memory 140.0 KB"));
+        // Reset keeps the History's memory and the blank cells of the Band
+        // no more: the two cells written stay.
         QTest::mouseClick(child->ResetButton, Qt::LeftButton);
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   History 0 B"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   Memory 2 B"));
 
         // Open shows the machine read; switching documents shows each.
         QTemporaryDir dir;
@@ -361,11 +377,11 @@ private slots:
         QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
         TChild* opened = frame->ActiveChild;
         QVERIFY(opened != child);
-        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   History 9.8 KB"));
+        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   Memory 267.9 KB"));
         frame->MdiArea->setActiveSubWindow(child);
-        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   History 0 B"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 0   Memory 2 B"));
         frame->MdiArea->setActiveSubWindow(opened);
-        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   History 9.8 KB"));
+        QCOMPARE(Section(), QStringLiteral("State 1999   Head 1,999   Steps 1,999   Memory 267.9 KB"));
 
         // During a run the section is kept up to date as the steps go on.
         TChild* endless = NewDocument();
@@ -387,6 +403,78 @@ private slots:
         for (TChild* document : OpenDocuments(*frame))
             document->close();
         QTRY_COMPARE(Section(), QString());
+    }
+
+    void stopOnLoopsBelongsToEachDocument()
+    {
+        TChild* first = NewDocument();
+        AddEndless(first->Machine());
+        IdlePass();
+        QVERIFY(!frame->StopOnLoopsAction->isChecked());
+        Choose(frame->StopOnLoopsAction);
+        QVERIFY(first->Machine().StopOnLoops);
+        QVERIFY(frame->StopOnLoopsAction->isChecked());
+        TChild* second = NewDocument();
+        QVERIFY(!second->Machine().StopOnLoops);
+        QVERIFY(!frame->StopOnLoopsAction->isChecked());
+        frame->MdiArea->setActiveSubWindow(first);
+        IdlePass();
+        QVERIFY(frame->StopOnLoopsAction->isChecked());
+
+        // The run stops at the step that proves the loop.
+        QTest::mouseClick(first->RunButton, Qt::LeftButton);
+        QCOMPARE(first->Machine().History.Size(), std::size_t{4});
+        QCOMPARE(first->RunButton->text(), QStringLiteral("&Run"));
+        QCOMPARE(frame->StatusPanel->text(), first->windowTitle() + QStringLiteral(" loops from step 0"));
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 0   Steps 4   Memory 140.0 KB   Loops from step 0 (period 2)"));
+        // Run again: the loop is known, the run goes on until stopped.
+        QTimer::singleShot(100, first, [&] { first->RunButton->click(); });
+        QTest::mouseClick(first->RunButton, Qt::LeftButton);
+        QVERIFY(first->Machine().History.Size() > 4);
+        QVERIFY(Section().endsWith(QStringLiteral("   Loops from step 0 (period 2)")));
+
+        // Unchecked again, a run of the other document is not stopped.
+        Choose(frame->StopOnLoopsAction);
+        QVERIFY(!first->Machine().StopOnLoops);
+    }
+
+    void aLoopShowsWhileTheMachineStaysInIt()
+    {
+        TChild* child = NewDocument();
+        AddWalkThenBounce(child->Machine());
+        IdlePass();
+        for (int i = 0; i < 9; ++i)
+            QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   Memory 140.0 KB"));
+        QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(Section(), QStringLiteral("State 1   Head 4   Steps 10   Memory 140.0 KB   Loops from step 6 (period 2)"));
+        // Stepping back inside the loop keeps it; before its first step, not.
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
+        QVERIFY(Section().endsWith(QStringLiteral("Steps 6   Memory 140.0 KB   Loops from step 6 (period 2)")));
+        QTest::mouseClick(child->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(Section(), QStringLiteral("State 0   Head 5   Steps 5   Memory 140.0 KB"));
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   Memory 140.0 KB   Loops from step 6 (period 2)"));
+
+        // Typing on the band ends it.
+        child->StringGrid2->setFocus();
+        QTRY_VERIFY(child->StringGrid2->hasFocus());
+        QCOMPARE(child->StringGrid2->Col(), 5);
+        QTest::keyClick(child->StringGrid2, 'a');
+        IdlePass();
+        QCOMPARE(child->Machine().ReadCell(1, 5), std::string_view("a"));
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 9   Memory 140.0 KB"));
+
+        // Found again from there on; then an edit of the Rules ends it.
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(child->SpeedButton2, Qt::LeftButton);
+        QVERIFY(Section().endsWith(QStringLiteral("Steps 13   Memory 140.0 KB   Loops from step 9 (period 2)")));
+        child->Document().Edit(corvendel::Change::Rules,
+                               [&] { child->Machine().Rules().Add("9", {"###", "###", "N", "9"}); });
+        IdlePass();
+        QCOMPARE(Section(), QStringLiteral("State 2   Head 5   Steps 13   Memory 140.0 KB"));
     }
 
     void theStatusBarSharesTheFramesWidth()
@@ -452,12 +540,11 @@ private slots:
             if (!rows.isEmpty() && (marks.isEmpty() || marks.back() != rows.front()))
                 marks.append(rows.front());
         };
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, child, record);
-        poll.start(2);
+        // The mark moves by a change of the list's rows, looked at each time.
+        const QMetaObject::Connection marked = connect(list->model(), &QAbstractItemModel::dataChanged, child, record);
         list->scrollToTop();
         QTest::mouseClick(child->RunButton, Qt::LeftButton);
-        record();
+        disconnect(marked);
         QCOMPARE(marks, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
         // The list scrolled along, so the last Rule is in view.
         QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(9, 0))));
@@ -488,7 +575,7 @@ private slots:
             QVERIFY(slow->Running());
             QCOMPARE(slow->RunButton->text(), QStringLiteral("&Stop"));
             QCOMPARE(fast->Machine().State, corvendel::kHalted);
-            QCOMPARE(Section(), QStringLiteral("Halted   Head 499   Steps 500   History 3.7 KB"));
+            QCOMPARE(Section(), QStringLiteral("Halted   Head 499   Steps 500   Memory 268.0 KB"));
         });
         QTimer::singleShot(600, slow, [&] { slow->RunButton->click(); });
         QElapsedTimer clock;

@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(texts(frame->MachineMenu),
                  QStringList({"Step &forward", "Step &back", "&Reset", "-", "F&ull speed", "1000 steps per seco&nd",
                               "100 st&eps per second", "10 ste&ps per second", "1 step per sec&ond", "-",
-                              "Stop at &states...", "Rules as &text...", "&Go to step...", "-", "Test &cases..."}));
+                              "Stop at &states...", "Stop on &loops", "Rules as &text...", "&Go to step...", "-", "Test &cases..."}));
         QCOMPARE(texts(frame->WindowMenu), QStringList({"&Cascade", "&Tile", "&Arrange Icons"}));
         QCOMPARE(texts(frame->HelpMenu), QStringList({"&Help Topics", "-", "&About"}));
         QCOMPARE(texts(frame->MainPopupMenu), QStringList({"&New", "&Open", "-", "E&xit"}));

@@ -1,5 +1,5 @@
-// The program under a small address-space limit: a run of the editor's
-// fresh Rule, which never ends, stops with the memory warning instead of
+// The program under a small address-space limit: a run of a machine that
+// never ends stops with the memory warning instead of
 // taking the process down, and Save, step back and Reset then work. The
 // run happens in a child process of this test (this program started again
 // with --limited-run), which sets the limit once its frame is up.
@@ -12,6 +12,7 @@
 #include "ui/main/TMain.h"
 
 #include <QFile>
+#include <QMdiArea>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -50,7 +51,10 @@ int LimitedRun(int argc, char** argv, const char* path)
     TChild* child = Main->CreateChild();
     Main->show();
     auto& m = child->Machine();
-    m.Rules().Add("0", {"###", "###", "N", "0"});
+    // Never ends; two words a block, where the fresh Rule alone would pack
+    // each block into one.
+    m.Rules().Add("0", {"###", "###", "N", "1"});
+    m.Rules().Add("1", {"###", "###", "N", "0"});
     child->Document().Changed(corvendel::Change::Replaced);
     child->UpdateRunControls();
     // A first run, stopped by a click on Stop, lets the toolkit start the
@@ -73,10 +77,11 @@ int LimitedRun(int argc, char** argv, const char* path)
     if (responder.Boxes.size() != 1)
         return fail("boxes: " + std::to_string(responder.Boxes.size()));
     const corvendel::platform::BoxRecord& box = responder.Boxes[0];
-    const QString expected = QString::fromLatin1(corvendel::MemoryStopText(steps, m.History.BytesHeld()).c_str());
+    const QString expected = QString::fromLatin1(corvendel::MemoryStopText(child->DocumentName(), corvendel::MemoryStop::Budget, steps, m.MemoryHeld()).c_str());
     if (box.text != expected || box.icon != QMessageBox::Warning || box.caption != "Corvendel")
         return fail("box: " + box.caption.toStdString() + " / " + box.text.toStdString());
-    if (child->Running() || child->RunButton->text() != "&Run" || steps < 1000000 || m.State != 0)
+    if (child->Running() || child->RunButton->text() != "&Run" || steps < 1000000
+        || m.State != static_cast<int>(steps % 2))
         return fail("after the run: " + std::to_string(steps) + " steps");
 
     // Save As writes the whole History.
@@ -92,6 +97,80 @@ int LimitedRun(int argc, char** argv, const char* path)
         return fail("reset");
     child->Document().Saved();
     std::printf("steps %zu\n", steps);
+    delete Main;
+    return 0;
+}
+
+// A document with two Rules that apply everywhere, captioned `name`.
+TChild* EndlessDocument(const QString& name, const char* move)
+{
+    TChild* child = Main->CreateChild();
+    child->setWindowTitle(name);
+    child->Machine().Rules().Add("0", {"###", "###", move, "1"});
+    child->Machine().Rules().Add("1", {"###", "###", move, "0"});
+    child->Document().Changed(corvendel::Change::Replaced);
+    child->UpdateRunControls();
+    return child;
+}
+
+// The child of the nested runs: a document that walks right (its Band
+// growing three bytes a column) runs inside the run of one that stays in
+// place, under an address-space limit. Both stop on the memory budget with
+// a warning that names them, innermost first; a third document is then
+// saved, and the walker goes about as far again after a Reset. Exits 0 when every
+// check held.
+int NestedRuns(int argc, char** argv, const char* folder)
+{
+    corvendel::platform::Application app(argc, argv);
+    Responder responder;
+    Main = new TMain;
+    TChild* still = EndlessDocument("still.tm", "N");
+    TChild* walker = EndlessDocument("walker.tm", "R");
+    TChild* third = EndlessDocument("third.tm", "N");
+    Main->show();
+    QTimer::singleShot(200, still, [still] { QTest::mouseClick(still->RunButton, Qt::LeftButton); });
+    QTest::mouseClick(still->RunButton, Qt::LeftButton);
+    QTest::mouseClick(still->ResetButton, Qt::LeftButton);
+    const rlimit limit{AddressSpaceInUse() + kHeadroom, RLIM_INFINITY};
+    if (!responder.Boxes.empty() || setrlimit(RLIMIT_AS, &limit) != 0)
+        return 3;
+
+    const auto fail = [](const std::string& what) {
+        std::printf("%s\n", what.c_str());
+        return 1;
+    };
+    const auto nested = [&] {
+        QTimer::singleShot(50, still, [walker] { QTest::mouseClick(walker->RunButton, Qt::LeftButton); });
+        QTest::mouseClick(still->RunButton, Qt::LeftButton);
+    };
+    nested();
+    if (responder.Boxes.size() != 2)
+        return fail("boxes: " + std::to_string(responder.Boxes.size()));
+    const QString inner = responder.Boxes[0].text, outer = responder.Boxes[1].text;
+    if (!inner.startsWith("The run of \"walker.tm\" stopped after ") || !outer.startsWith("The run of \"still.tm\" stopped after ")
+        || !inner.contains("the History and the band hold") || still->Running() || walker->Running())
+        return fail("boxes: " + inner.toStdString() + " / " + outer.toStdString());
+    const std::int32_t walked = walker->Machine().HeadPos;
+    if (walked < 1000000)
+        return fail("walked " + std::to_string(walked));
+
+    // Save As of a third, modified document writes its files.
+    third->Document().Edit(corvendel::Change::Cells, [third] { third->Machine().WriteCell(corvendel::Track1, 0, "x"); });
+    Main->MdiArea->setActiveSubWindow(third);
+    responder.FileAnswers.push_back(QString::fromLocal8Bit(folder) + "/third.tm");
+    Main->FileSaveAsClick();
+    if (responder.Boxes.size() != 2 || third->Document().Modified())
+        return fail("save: " + (responder.Boxes.size() > 2 ? responder.Boxes.back().text.toStdString() : "modified"));
+
+    // Reset gives the memory back: the walker goes about as far again.
+    QTest::mouseClick(still->ResetButton, Qt::LeftButton);
+    QTest::mouseClick(walker->ResetButton, Qt::LeftButton);
+    QTest::mouseClick(walker->RunButton, Qt::LeftButton);
+    if (responder.Boxes.size() != 3 || walker->Machine().HeadPos < walked * 3 / 4)
+        return fail("again: " + std::to_string(walker->Machine().HeadPos) + " of " + std::to_string(walked));
+    for (TChild* child : {still, walker})
+        child->Document().Saved();
+    std::printf("walked %d\n", walked);
     delete Main;
     return 0;
 }
@@ -118,11 +197,12 @@ private slots:
         const long long steps = out.mid(6).trimmed().toLongLong();
 
         // The Machine file is complete: its head lines, the History count
-        // and one line "0/0/   " for every step.
+        // and one line "0/0/   " or "1/0/   " for every step, the oldest last.
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray head = file.read(64);
-        const QByteArray expectedHead = "1\r\n0\r\n###,###,N,0\r\n0 0\r\n" + QByteArray::number(steps) + "\r\n";
+        const QByteArray expectedHead = "2\r\n0\r\n###,###,N,1\r\n1\r\n###,###,N,0\r\n0 "
+            + QByteArray::number(steps % 2) + "\r\n" + QByteArray::number(steps) + "\r\n";
         QVERIFY(head.startsWith(expectedHead));
         QCOMPARE(file.size(), expectedHead.size() + steps * 9);
         QVERIFY(file.seek(file.size() - 9));
@@ -130,12 +210,31 @@ private slots:
         for (const char* suffix : {".1", ".2", ".data"})
             QCOMPARE(QFile(path + suffix).size(), qint64{100 * 3});
     }
+
+    void NestedRunsUnderAnAddressSpaceLimitStopWithTheirOwnWarnings()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+        QTemporaryDir dir;
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--nested-runs", dir.path()});
+        QVERIFY(child.waitForFinished(120000));
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, qPrintable(out + child.readAllStandardError()));
+        QVERIFY(out.startsWith("walked "));
+        QVERIFY(QFile::exists(dir.filePath("third.tm.data")));
+        QCOMPARE(QFile(dir.filePath("third.tm.1")).size(), qint64{100 * 3});
+    }
 };
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--limited-run") == 0)
         return LimitedRun(argc, argv, argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--nested-runs") == 0)
+        return NestedRuns(argc, argv, argv[2]);
     QApplication app(argc, argv);
     MemoryGuardTest test;
     return QTest::qExec(&test, argc, argv);

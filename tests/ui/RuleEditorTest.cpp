@@ -394,6 +394,32 @@ private slots:
         QVERIFY(!document->Modified());
     }
 
+    // After Del the row after the deleted Rule is current (the new last
+    // one after deleting the last), unselected: the keys move on from it.
+    void AfterDelTheKeysMoveOnFromTheDeletedRow()
+    {
+        for (const char* state : {"1", "2", "3", "4"})
+            MakeRule(state, "a");
+        Focus(List());
+        ClickRow(1);
+        Click("DelButton");
+        QCOMPARE(Rows().size(), 3);
+        QCOMPARE(Rows()[1], QString("3|a##|###|N|0"));
+        QCOMPARE(List()->currentIndex().row(), 1);
+        QCOMPARE(SelectedRow(), -1);
+        Focus(List());
+        QTest::keyClick(List(), Qt::Key_End);
+        QCOMPARE(SelectedRow(), 2);
+        Click("DelButton");
+        QCOMPARE(Rows(), (QStringList{"1|a##|###|N|0", "3|a##|###|N|0"}));
+        QCOMPARE(List()->currentIndex().row(), 1);
+        Focus(List());
+        QTest::keyClick(List(), Qt::Key_Up);
+        QCOMPARE(SelectedRow(), 0);
+        Click("DelButton");
+        QCOMPARE(Rows(), QStringList{"3|a##|###|N|0"});
+    }
+
     void ClearListEmptiesTheListOnly()
     {
         MakeRule("1", "a", "LeftSpeedButton");

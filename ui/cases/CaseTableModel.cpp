@@ -103,7 +103,7 @@ bool CaseTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (changed == cases_[static_cast<std::size_t>(index.row())])
         return true;
     cases_[static_cast<std::size_t>(index.row())] = std::move(changed);
-    results_[static_cast<std::size_t>(index.row())].reset();
+    Store(static_cast<std::size_t>(index.row()), std::nullopt);
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumns - 1));
     if (Edited)
         Edited();
@@ -132,6 +132,7 @@ void CaseTableModel::Remove(std::vector<int> rows)
     // From the last row up, so that the rows still to go keep their numbers.
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         beginRemoveRows({}, *it, *it);
+        Store(static_cast<std::size_t>(*it), std::nullopt);
         cases_.erase(cases_.begin() + *it);
         results_.erase(results_.begin() + *it);
         endRemoveRows();
@@ -140,28 +141,39 @@ void CaseTableModel::Remove(std::vector<int> rows)
         Edited();
 }
 
+void CaseTableModel::Store(std::size_t row, std::optional<corvendel::batch::CaseResult> result)
+{
+    std::optional<corvendel::batch::CaseResult>& slot = results_[row];
+    if (slot) {
+        --run_;
+        passed_ -= slot->Pass;
+    }
+    slot = std::move(result);
+    if (slot) {
+        ++run_;
+        passed_ += slot->Pass;
+    }
+}
+
 void CaseTableModel::ClearResults()
 {
     std::fill(results_.begin(), results_.end(), std::nullopt);
+    run_ = 0;
+    passed_ = 0;
     if (!results_.empty())
         emit dataChanged(index(0, ResultCol), index(rowCount() - 1, kColumns - 1));
 }
 
-void CaseTableModel::SetResult(std::size_t row, const corvendel::batch::CaseResult& result)
+void CaseTableModel::SetResults(std::vector<std::pair<std::size_t, corvendel::batch::CaseResult>>& results)
 {
-    results_[row] = result;
-    const int r = static_cast<int>(row);
-    emit dataChanged(index(r, ResultCol), index(r, kColumns - 1));
-}
-
-int CaseTableModel::Run() const
-{
-    return static_cast<int>(
-        std::count_if(results_.begin(), results_.end(), [](const auto& r) { return r.has_value(); }));
-}
-
-int CaseTableModel::Passed() const
-{
-    return static_cast<int>(
-        std::count_if(results_.begin(), results_.end(), [](const auto& r) { return r.has_value() && r->Pass; }));
+    if (results.empty())
+        return;
+    std::size_t first = results.front().first;
+    std::size_t last = first;
+    for (auto& [row, result] : results) {
+        first = std::min(first, row);
+        last = std::max(last, row);
+        Store(row, std::move(result));
+    }
+    emit dataChanged(index(static_cast<int>(first), ResultCol), index(static_cast<int>(last), kColumns - 1));
 }

@@ -1,6 +1,6 @@
 #include "ui/cases/TCases.h"
 
-#include "batch/TrackText.h"
+#include "batch/CaseStart.h"
 #include "core/Error.h"
 #include "files/TestCases.h"
 #include "platform/Application.h"
@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 #include "ui/cases/CaseTableModel.h"
+#include "ui/child/RuleEditor.h"
 #include "ui/child/TChild.h"
 
 #include <QApplication>
@@ -39,7 +40,9 @@ QPushButton* Button(QWidget* parent, QBoxLayout* row, const char* name, const QS
 
 } // namespace
 
-TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(document)
+TCases::TCases(TChild& document)
+    : QWidget(&document, Qt::Window), document_(document),
+      results_(this, [this](std::vector<RowResult>& results) { Guard([&] { CasesDone(results); }); })
 {
     setObjectName(QStringLiteral("Cases"));
     resize(900, 380);
@@ -80,6 +83,9 @@ TCases::TCases(TChild& document) : QWidget(&document, Qt::Window), document_(doc
     SummaryLabel = new QLabel(this);
     SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
     row->addWidget(SummaryLabel);
+    CoverageLabel = new QLabel(this);
+    CoverageLabel->setObjectName(QStringLiteral("CoverageLabel"));
+    row->addWidget(CoverageLabel);
     layout->addLayout(row);
 
     connect(AddButton, &QPushButton::clicked, this, [this] { Guard([this] { AddButtonClick(); }); });
@@ -124,6 +130,9 @@ void TCases::DocumentChanged(corvendel::Document&, corvendel::Changes changes)
         UpdateControls();
         UpdateSummary();
     }
+    // What the cases fired no longer tells about other Rules or cases.
+    if (changes.Has(corvendel::Change::Rules) || changes.Has(corvendel::Change::Cases))
+        ShowCoverage(nullptr);
 }
 
 void TCases::Present()
@@ -162,10 +171,7 @@ void TCases::PasteButtonClick()
         corvendel::platform::Beep();
         return;
     }
-    // Rows that start with a header line are read by it.
-    const std::string_view first = std::string_view(*text).substr(0, text->find_first_of("\r\n"));
-    model_->Append(corvendel::files::IsHeaderLine(first) ? corvendel::files::ParseTestCases(*text)
-                                                         : corvendel::files::ParseTestCaseRows(*text));
+    model_->Append(corvendel::files::ParsePastedTestCases(*text));
 }
 
 void TCases::RunAllButtonClick()
@@ -179,6 +185,9 @@ void TCases::RunAllButtonClick()
     auto rules = std::make_shared<const corvendel::RuleTable>(document_.Machine().Rules());
     auto cases = std::make_shared<const corvendel::files::TestCases>(document_.Document().Cases());
     model_->ClearResults();
+    ShowCoverage(nullptr);
+    fired_.clear();
+    firedRules_ = document_.Machine().Rules().Version();
     ProgressBar->setRange(0, static_cast<int>(cases->size()));
     ProgressBar->setValue(0);
     running_ = true;
@@ -193,10 +202,9 @@ void TCases::RunAllButtonClick()
             corvendel::batch::RunCases(
                 machines, *cases, corvendel::batch::DefaultJobs(),
                 [this](std::size_t, std::size_t row, const corvendel::batch::CaseResult& result) {
-                    QMetaObject::invokeMethod(
-                        this, [this, row, result] { Guard([&] { CaseDone(row, result); }); }, Qt::QueuedConnection);
+                    results_.Post({row, result});
                 },
-                stop);
+                stop, true);
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -210,20 +218,28 @@ void TCases::CancelButtonClick()
     worker_.request_stop();
 }
 
-void TCases::CaseDone(std::size_t row, const corvendel::batch::CaseResult& result)
+void TCases::CasesDone(std::vector<RowResult>& results)
 {
-    model_->SetResult(row, result);
+    for (const RowResult& r : results)
+        fired_.insert(r.second.Fired.begin(), r.second.Fired.end());
+    model_->SetResults(results);
     ProgressBar->setValue(model_->Run());
     UpdateSummary();
 }
 
 void TCases::RunEnded(const std::string& failure)
 {
+    results_.Flush();
     running_ = false;
     model_->SetLocked(false);
     CaseGrid->resizeColumnsToContents();
     UpdateControls();
     UpdateSummary();
+    const corvendel::RuleTable& rules = document_.Machine().Rules();
+    if (failure.empty() && model_->Run() == model_->rowCount() && rules.Version() == firedRules_) {
+        const corvendel::batch::Coverage coverage = corvendel::batch::CoverageOf(rules, fired_);
+        ShowCoverage(&coverage);
+    }
     if (!failure.empty())
         throw corvendel::Error(failure);
 }
@@ -235,18 +251,25 @@ void TCases::CaseGridDblClick(int row)
         corvendel::platform::Beep();
         return;
     }
-    // As a case starts: the input on a blank band, head 0, state 0, no History.
+    // As a case starts: the input on a blank band from its head column on,
+    // the head there, state 0, no History.
     const corvendel::files::TestCase& c = document_.Document().Cases()[static_cast<std::size_t>(row)];
     document_.Document().Edit(corvendel::Change::Cells | corvendel::Change::Place, [&] {
-        for (int k = 0; k < corvendel::kTrackCount; ++k) {
-            m.GetBand()[k].Fill(" ");
-            corvendel::batch::WriteTrackText(m, k, c.Input[static_cast<std::size_t>(k)]);
-        }
-        m.HeadPos = 0;
-        m.State = 0;
+        corvendel::batch::PutCase(m, c);
         m.History.Clear();
     });
-    m.ShowHead(0);
+    m.ShowHead(c.Head);
+}
+
+void TCases::ShowCoverage(const corvendel::batch::Coverage* coverage)
+{
+    if (!coverage) {
+        CoverageLabel->clear();
+        document_.RuleEditor->ShowNeverFired({});
+        return;
+    }
+    document_.RuleEditor->ShowNeverFired({coverage->neverFired.begin(), coverage->neverFired.end()});
+    CoverageLabel->setText(QString::fromLatin1(corvendel::batch::CoverageText(*coverage)));
 }
 
 void TCases::UpdateControls()

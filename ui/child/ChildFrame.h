@@ -4,6 +4,9 @@
 #include <string>
 
 class TChild;
+namespace corvendel {
+struct Loop;
+}
 
 // What a document window asks of the main frame that holds it.
 class ChildFrame {
@@ -18,4 +21,6 @@ public:
     virtual bool SaveForClose(TChild& child) = 0;
     // A run ended because a step entered one of the stop states.
     virtual void StopStateReached(TChild& /*child*/, std::int32_t /*state*/) {}
+    // A run with Stop on loops ended at the step that proved a loop.
+    virtual void LoopStopped(TChild& /*child*/, const corvendel::Loop& /*loop*/) {}
 };

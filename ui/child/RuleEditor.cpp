@@ -188,6 +188,16 @@ TRuleEditor::TRuleEditor(QGroupBox* box, corvendel::Document& document, QWidget*
             [this](QAbstractButton* button) { StateChange(button); });
 }
 
+void TRuleEditor::ShowNeverFired(std::set<RuleId> ids)
+{
+    model_->SetNeverFired(std::move(ids));
+}
+
+bool TRuleEditor::ShownNeverFired(RuleId id) const
+{
+    return model_->NeverFired(id);
+}
+
 void TRuleEditor::MarkRule(RuleId id)
 {
     if (id == MarkedRule())

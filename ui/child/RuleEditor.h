@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <set>
+
 class QAbstractButton;
 class QAction;
 class QGroupBox;
@@ -41,6 +43,10 @@ public:
     // Marks the Rule that fired in the list, or none (kNoRule); neither the
     // selection nor CurrentRule changes.
     void MarkRule(corvendel::RuleId id);
+    // Greys the Rules that no test case fired until the Rules next change.
+    // An empty set greys none.
+    void ShowNeverFired(std::set<corvendel::RuleId> ids);
+    bool ShownNeverFired(corvendel::RuleId id) const;
     corvendel::RuleId MarkedRule() const;
 
     corvendel::platform::ReportListView* StateListView;

@@ -2,6 +2,12 @@
 
 #include "platform/Text1252.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <utility>
+
 using corvendel::Change;
 using corvendel::RuleId;
 namespace platform = corvendel::platform;
@@ -37,8 +43,33 @@ void RuleListModel::CaptionEdited(Key key, const QString& text)
         StateEdited(key, text);
 }
 
+QVariant RuleListModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::ForegroundRole && index.isValid() && index.row() < Count() && NeverFired(RowKey(index.row())))
+        return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    return ReportListModel::data(index, role);
+}
+
+void RuleListModel::SetNeverFired(std::set<RuleId> ids)
+{
+    EndNeverFired();
+    neverFired_ = std::move(ids);
+    if (!neverFired_.empty() && Count() > 0)
+        emit dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+void RuleListModel::EndNeverFired()
+{
+    if (neverFired_.empty())
+        return;
+    neverFired_.clear();
+    if (Count() > 0)
+        emit dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
 RuleId RuleListModel::Append()
 {
+    EndNeverFired();
     RuleId id = corvendel::kNoRule;
     document_.Update(Change::Rules, [&] { Appending([&] { id = rules_.Append(); }); });
     return id;
@@ -46,11 +77,13 @@ RuleId RuleListModel::Append()
 
 void RuleListModel::SetState(RuleId id, std::string state)
 {
+    EndNeverFired();
     document_.Update(Change::Rules, [&] { Reordering([&] { rules_.SetState(id, std::move(state)); }); });
 }
 
 void RuleListModel::SetField(RuleId id, int position, std::string text)
 {
+    EndNeverFired();
     document_.Update(Change::Rules, [&] {
         rules_.SetField(id, position, std::move(text));
         RowChanged(RowOf(id));
@@ -59,6 +92,7 @@ void RuleListModel::SetField(RuleId id, int position, std::string text)
 
 void RuleListModel::SetFields(RuleId id, std::vector<std::string> fields)
 {
+    EndNeverFired();
     document_.Update(Change::Rules, [&] {
         rules_.SetFields(id, std::move(fields));
         RowChanged(RowOf(id));
@@ -67,6 +101,7 @@ void RuleListModel::SetFields(RuleId id, std::vector<std::string> fields)
 
 void RuleListModel::Remove(RuleId id)
 {
+    EndNeverFired();
     const int row = RowOf(id);
     if (row >= 0)
         document_.Update(Change::Rules, [&] { Removing(row, [&] { rules_.Remove(id); }); });
@@ -74,11 +109,13 @@ void RuleListModel::Remove(RuleId id)
 
 void RuleListModel::Clear()
 {
+    EndNeverFired();
     document_.Update(Change::Rules, [&] { Resetting([&] { rules_.Clear(); }); });
 }
 
 void RuleListModel::ReplaceAll(std::vector<corvendel::Rule> rules)
 {
+    EndNeverFired();
     Resetting([&] {
         rules_.Clear();
         rules_.AddAll(std::move(rules));
@@ -87,10 +124,12 @@ void RuleListModel::ReplaceAll(std::vector<corvendel::Rule> rules)
 
 void RuleListModel::AddAll(std::vector<corvendel::Rule> rules)
 {
+    EndNeverFired();
     Resetting([&] { rules_.AddAll(std::move(rules)); });
 }
 
 void RuleListModel::Reload()
 {
+    EndNeverFired();
     Resetting([] {});
 }

@@ -5,6 +5,7 @@
 #include "platform/ReportListModel.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ public:
     // The table was replaced from outside.
     void Reload();
 
+    // Greys the Rules of the ids (those no test case fired) until the next
+    // change of the table.
+    void SetNeverFired(std::set<corvendel::RuleId> ids);
+    bool NeverFired(corvendel::RuleId id) const { return neverFired_.contains(id); }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
     // Receives a confirmed in-place edit of a State caption.
     std::function<void(corvendel::RuleId id, const QString& text)> StateEdited;
 
@@ -40,6 +47,9 @@ protected:
     void CaptionEdited(Key key, const QString& text) override;
 
 private:
+    void EndNeverFired();
+
     corvendel::Document& document_;
     corvendel::RuleTable& rules_;
+    std::set<corvendel::RuleId> neverFired_;
 };

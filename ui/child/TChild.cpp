@@ -62,6 +62,8 @@ private:
 
 TChild::TChild(ChildFrame* frame, QWidget* parent) : QMdiSubWindow(parent), frame_(frame)
 {
+    // The status section shows a loop as soon as a run or a step proves it.
+    Machine().WatchLoops(true);
     setWindowTitle(QStringLiteral("Turing Machine1"));
     corvendel::platform::UseDocumentWindowKeys(*this);
     // A click on what takes no focus (a speed button, a label, the
@@ -393,6 +395,13 @@ void TChild::DocumentChanged(corvendel::Document&, corvendel::Changes changes)
     }
 }
 
+std::string TChild::DocumentName() const
+{
+    // The caption, which a character outside the code page shows as "?".
+    const QString caption = windowTitle();
+    return corvendel::platform::ToBytes(caption).value_or(caption.toLatin1().toStdString());
+}
+
 void TChild::ShowWarning(const std::string& text)
 {
     FlushView();
@@ -439,6 +448,12 @@ void TChild::Wait(std::chrono::nanoseconds most)
 {
     FlushView();
     corvendel::platform::Application::WaitForEvents(most);
+}
+
+void TChild::LoopStopped(const corvendel::Loop& loop)
+{
+    if (frame_)
+        frame_->LoopStopped(*this, loop);
 }
 
 void TChild::StopStateReached(std::int32_t state)

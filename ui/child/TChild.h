@@ -41,6 +41,9 @@ public:
     const corvendel::Machine& Machine() const { return document_.Machine(); }
     // The document's Machine file path.
     QString FilePath() const;
+    // The path of the cases file that Open could not read, until Save has
+    // replaced it: Save asks first.
+    std::string UnreadCasesPath;
 
     // The controls; each carries its member name as object name.
     corvendel::platform::StringGrid* StringGrid1 = nullptr;
@@ -71,12 +74,14 @@ public:
     // MachineHost
     void ShowHead(std::int32_t column) override;
     void ShowWarning(const std::string& text) override;
+    std::string DocumentName() const override;
     void Beep() override;
     void ProcessMessages() override;
     void EnterRunningLook() override;
     void LeaveRunningLook() override;
     void Wait(std::chrono::nanoseconds most) override;
     void StopStateReached(std::int32_t state) override;
+    void LoopStopped(const corvendel::Loop& loop) override;
 
     // Event handlers.
     void FormCreate();

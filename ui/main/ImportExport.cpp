@@ -56,15 +56,18 @@ void TMain::FileImportClick()
     const formats::Program program = formats::ReadProgramFile(PathBytes(path), OtherFormatOf(path));
 
     TImportDialog dialog(this, FileNameOf(path),
-                         [&program](bool mirror) { return formats::DefaultStart(program, mirror); });
+                         [&program](bool mirror) { return formats::DefaultStart(program, mirror); },
+                         platform::FromBytes(program.start));
     if (platform::ExecuteDialog(dialog) != QDialog::Accepted)
         return;
 
     TChild* child = CreateChild();
     formats::ImportReport report;
     try {
+        // A name typed that has no single-byte form names no state.
+        const std::string state = platform::ToBytes(dialog.StartState()).value_or(std::string());
         child->Document().Update(corvendel::Change::Replaced, [&] {
-            report = formats::ImportProgram(program, formats::ImportOptions{dialog.Start(), dialog.Mirror()},
+            report = formats::ImportProgram(program, formats::ImportOptions{dialog.Start(), dialog.Mirror(), state},
                                             child->Machine());
         });
     } catch (const corvendel::Error& e) {

@@ -16,7 +16,7 @@
 namespace platform = corvendel::platform;
 
 TImportDialog::TImportDialog(QWidget* parent, const QString& fileName,
-                             std::function<std::int32_t(bool mirror)> defaultStart)
+                             std::function<std::int32_t(bool mirror)> defaultStart, const QString& startState)
     : QDialog(parent), defaultStart_(std::move(defaultStart))
 {
     setObjectName(QStringLiteral("ImportDialog"));
@@ -28,6 +28,8 @@ TImportDialog::TImportDialog(QWidget* parent, const QString& fileName,
     StartEdit->setValidator(new QIntValidator(0, corvendel::formats::kMaxImportWidth - 1, StartEdit));
     MirrorCheck = new QCheckBox(QStringLiteral("&Mirror: left and right swapped"), this);
     MirrorCheck->setObjectName(QStringLiteral("MirrorCheck"));
+    StateEdit = new QLineEdit(startState, this);
+    StateEdit->setObjectName(QStringLiteral("StateEdit"));
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));
     OkButton->setDefault(true);
@@ -40,6 +42,9 @@ TImportDialog::TImportDialog(QWidget* parent, const QString& fileName,
     startLabel->setBuddy(StartEdit);
     form->addRow(startLabel, StartEdit);
     form->addRow(QString(), MirrorCheck);
+    auto* stateLabel = new QLabel(QStringLiteral("Start s&tate:"), this);
+    stateLabel->setBuddy(StateEdit);
+    form->addRow(stateLabel, StateEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(OkButton);
@@ -58,11 +63,14 @@ TImportDialog::TImportDialog(QWidget* parent, const QString& fileName,
     });
     connect(OkButton, &QPushButton::clicked, this, [this] {
         platform::Guard([this] {
-            if (StartEdit->hasAcceptableInput()) {
-                accept();
-            } else {
+            if (!StartEdit->hasAcceptableInput()) {
                 platform::Beep();
                 StartEdit->setFocus();
+            } else if (StateEdit->text().isEmpty()) {
+                platform::Beep();
+                StateEdit->setFocus();
+            } else {
+                accept();
             }
         });
     });
@@ -85,4 +93,9 @@ std::int32_t TImportDialog::Start() const
 bool TImportDialog::Mirror() const
 {
     return MirrorCheck->isChecked();
+}
+
+QString TImportDialog::StartState() const
+{
+    return StateEdit->text();
 }

@@ -132,7 +132,10 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
             [this] { platform::Guard([this] { FollowShownDocument(); }); });
     connect(Shown, &DocumentFollower::Switched, this, [this] { platform::Guard([this] { ShowMachineStatus(); }); });
     connect(Shown, &DocumentFollower::Changed, this, [this](corvendel::Changes changes) {
-        if (changes.Has(corvendel::Change::Place | corvendel::Change::Replaced | corvendel::Change::Running))
+        // An edit of the cells or the Rules ends a loop found, which the
+        // status shows.
+        if (changes.Has(corvendel::Change::Place | corvendel::Change::Replaced | corvendel::Change::Running
+                        | corvendel::Change::Cells | corvendel::Change::Rules))
             platform::Guard([this] { ShowMachineStatus(); });
     });
 }
@@ -375,6 +378,20 @@ void TMain::CreateMachineMenu()
                            QStringLiteral("Stop at states | Stop a run when a step enters one of the given states"));
     StopStatesAction->SetUpdate([this](platform::Action& a) { a.setEnabled(ShownDocument() != nullptr); });
     platform::OnClick(*StopStatesAction, [this] { StopStatesActionExecute(); });
+    // Checked per document, off for a new one and not saved.
+    StopOnLoopsAction = add("StopOnLoopsAction", QStringLiteral("Stop on &loops"),
+                            QStringLiteral("Stop on loops | Stop a run at the step that proves the machine never halts"));
+    StopOnLoopsAction->setCheckable(true);
+    StopOnLoopsAction->SetUpdate([this](platform::Action& a) {
+        const TChild* child = ShownDocument();
+        a.setEnabled(child != nullptr);
+        a.setChecked(child && child->Machine().StopOnLoops);
+    });
+    platform::OnClick(*StopOnLoopsAction, [this] {
+        if (TChild* child = ShownDocument())
+            child->Machine().StopOnLoops = !child->Machine().StopOnLoops;
+        MachineActions->Update();
+    });
 
     RulesAsTextAction = add("RulesAsTextAction", QStringLiteral("Rules as &text..."),
                             QStringLiteral("Rules as text | Edit the whole Rule table as text, one Rule a line"));
@@ -619,6 +636,7 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
     try {
         child.Document().CasesRead(files::ReadTestCasesFile(path));
     } catch (const corvendel::Error& e) {
+        child.UnreadCasesPath = path;
         ShowWarning("The test cases were not read: " + std::string(e.what()) + ". The machine opens without them.");
     }
 }
@@ -629,15 +647,24 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     if (!document.HasFileName())
         return SaveDocumentAs(child);
     child.setWindowTitle(FileNameOf(child.FilePath()));
+    const std::string casesPath = files::CasesPathOf(document.Path());
+    bool saveCases = document.KeepCasesFile();
+    if (saveCases && casesPath == child.UnreadCasesPath)
+        saveCases = ReplaceUnreadCases(child, casesPath);
     try {
-        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(FileNameOf(child.FilePath())));
-        files::SaveMachineFiles(document.Path(), document.Machine(),
-                                [&progress](std::uint64_t done, std::uint64_t total) {
-                                    if (!progress.Update(done, total))
-                                        throw files::Cancelled();
-                                });
-        if (document.KeepCasesFile())
-            files::SaveTestCasesFile(files::CasesPathOf(document.Path()), document.Cases());
+        const QString name = FileNameOf(child.FilePath());
+        platform::ProgressBox progress(this, QStringLiteral("Saving %1").arg(name));
+        files::SaveMachineFiles(
+            document.Path(), document.Machine(),
+            [&progress](std::uint64_t done, std::uint64_t total) {
+                if (!progress.Update(done, total))
+                    throw files::Cancelled();
+            },
+            [&progress, &name] { progress.FinalPart(QStringLiteral("Saving %1: putting the files in place").arg(name)); });
+        if (saveCases) {
+            files::SaveTestCasesFile(casesPath, document.Cases());
+            child.UnreadCasesPath.clear();
+        }
     } catch (const files::Cancelled&) {
         // The old files are as they were and the changes still unsaved; a
         // close waiting for this save does not go on.
@@ -648,6 +675,17 @@ TMain::SaveResult TMain::SaveDocument(TChild& child)
     }
     document.Saved();
     return SaveResult::Saved;
+}
+
+bool TMain::ReplaceUnreadCases(TChild& child, const std::string& casesPath)
+{
+    const QString text = QStringLiteral("The test cases file %1 could not be read when the machine was opened.\n"
+                                        "Replace it with the %2 test cases of this document?")
+                             .arg(QFile::decodeName(QByteArray::fromStdString(casesPath)))
+                             .arg(child.Document().Cases().size());
+    return platform::MessageBox(platform::Application::Title(), text, QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 TMain::SaveResult TMain::SaveDocumentAs(TChild& child)
@@ -840,6 +878,13 @@ void TMain::StopStateReached(TChild& child, std::int32_t state)
 {
     // Until the next hint takes the left part of the status bar.
     StatusPanel->setText(QStringLiteral("%1 stopped at state %2").arg(child.windowTitle()).arg(state));
+}
+
+void TMain::LoopStopped(TChild& child, const corvendel::Loop& loop)
+{
+    StatusPanel->setText(QStringLiteral("%1 loops from step %2")
+                             .arg(child.windowTitle(),
+                                  QString::fromLatin1(corvendel::GroupedDigits(static_cast<std::int64_t>(loop.First)))));
 }
 
 void TMain::ShowWarning(const std::string& text)

@@ -79,6 +79,7 @@ public:
     corvendel::platform::Action* StopStatesAction;
     corvendel::platform::Action* RulesAsTextAction; // "Rules as &text..."
     corvendel::platform::Action* GoToStepAction;    // "&Go to step..."
+    corvendel::platform::Action* StopOnLoopsAction; // "Stop on &loops"
 
     // The menu bar. Items bound to an action are that action.
     QMenuBar* MainMenu;
@@ -168,6 +169,7 @@ public:
     void ShowWarning(const std::string& text) override;
     bool SaveForClose(TChild& child) override;
     void StopStateReached(TChild& child, std::int32_t state) override;
+    void LoopStopped(TChild& child, const corvendel::Loop& loop) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -194,6 +196,9 @@ private:
     // Reads the test cases beside a Machine file just opened, when there are
     // any; a cases file that cannot be read gives a warning naming its line.
     void ReadCasesBeside(TChild& child, const std::string& machinePath);
+    // Asks whether Save may write over the cases file that Open could not
+    // read; No keeps that file.
+    bool ReplaceUnreadCases(TChild& child, const std::string& casesPath);
 
     // The views of the shown document follow the one in front now.
     void FollowShownDocument();
