@@ -1,4 +1,4 @@
-#include "BusyBeaver.h"
+#include "bench/BusyBeaver.h"
 
 #include <vector>
 

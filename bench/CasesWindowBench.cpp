@@ -9,20 +9,15 @@
 //
 //   cases_window_bench [--cases N] [--rounds N] [--also LABEL DRIVER]...
 //   cases_window_bench --drive FILE      (the window driver, offscreen)
+#include "bench/FrameDriver.h"
+
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
 #include "files/TestCases.h"
-#include "platform/Action.h"
-#include "platform/Application.h"
-#include "platform/MdiWindows.h"
-#include "platform/MessageBox.h"
 #include "ui/cases/CaseTableModel.h"
 #include "ui/cases/TCases.h"
-#include "ui/child/TChild.h"
-#include "ui/main/TMain.h"
 
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -47,33 +42,20 @@ double Since(Clock::time_point t0)
 // seconds of Run all; exits 0 when every case has its result.
 int Drive(int argc, char** argv, const char* path)
 {
-    corvendel::platform::Application app(argc, argv);
-    corvendel::platform::Responder responder;
-    responder.FileAnswers.push_back(QString::fromLocal8Bit(path));
-    Main = new TMain;
-    Main->CreateChild();
-    Main->show();
-    int status = 1;
-    QTimer::singleShot(0, [&] {
-        Main->OpenAction->trigger();
-        auto* child = qobject_cast<TChild*>(corvendel::platform::ActiveOpenWindow(*Main->MdiArea));
-        if (child && !child->Document().Cases().empty()) {
-            Main->MachineTestCases->trigger();
-            if (auto* window = child->findChild<TCases*>()) {
-                const auto t0 = Clock::now();
-                window->RunAllButton->click();
-                while (window->Running())
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                std::printf("%.6f\n", Since(t0));
-                status = window->Model().Run() == static_cast<int>(child->Document().Cases().size()) ? 0 : 1;
-            }
-            child->Document().Saved();
-        }
-        QCoreApplication::quit();
+    return corvendel::bench::DriveOpened(argc, argv, path, [](TChild& child, corvendel::platform::Responder&) {
+        if (child.Document().Cases().empty())
+            return 1;
+        Main->MachineTestCases->trigger();
+        auto* window = child.findChild<TCases*>();
+        if (!window)
+            return 1;
+        const auto t0 = Clock::now();
+        window->RunAllButton->click();
+        while (window->Running())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        std::printf("%.6f\n", Since(t0));
+        return window->Model().Run() == static_cast<int>(child.Document().Cases().size()) ? 0 : 1;
     });
-    app.exec();
-    delete Main;
-    return status;
 }
 
 // Runs the command, its output to `output` (or nowhere); the seconds from

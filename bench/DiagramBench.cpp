@@ -5,8 +5,8 @@
 // machine load. Prints the best and the median of each, their ratio, and
 // the most memory the drawing held beyond the machine, and what the window's
 // copy of the run for its worker thread costs.
-#include "BusyBeaver.h"
-#include "diagrams/RunCopy.h"
+#include "bench/BusyBeaver.h"
+#include "core/RunSnapshot.h"
 #include "diagrams/SpaceTime.h"
 
 #include <algorithm>
@@ -117,20 +117,44 @@ int main()
         drawPeak = std::max(drawPeak, peakBytes.load() - before);
     }
     // What the window does on the user-interface thread before its worker
-    // draws: a copy of the run.
+    // draws: a snapshot of the run, beside the copy of two bytes a step it
+    // took before snapshots shared the History's blocks.
+    const std::size_t beforeCopy = heldBytes.load();
+    peakBytes = beforeCopy;
     const auto c0 = Clock::now();
-    const auto copy = diagrams::RunCopy::Of(m, Track1);
+    std::size_t copyBytes = 0;
+    {
+        std::vector<std::uint16_t> copy;
+        copy.reserve(m.History.Size());
+        m.History.ForEachNewestFirst([&](const auto& entry) {
+            copy.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(entry.Symbols[0])
+                                                      | (entry.Move + 1) << 9 | entry.StateBefore << 11));
+        });
+        copyBytes = peakBytes.load() - beforeCopy;
+        check += copy.back();
+    }
     const auto c1 = Clock::now();
-    const std::size_t copyBytes = copy->Size() * sizeof(std::uint16_t);
-    check += static_cast<std::int64_t>(copy->Size());
+    std::vector<double> snapshotTimes;
+    std::size_t snapshotBytes = 0;
+    std::shared_ptr<const RunSnapshot> snapshot;
+    for (int round = 0; round < kRounds; ++round) {
+        snapshot.reset();
+        const std::size_t before = heldBytes.load();
+        peakBytes = before;
+        const auto s0 = Clock::now();
+        snapshot = RunSnapshot::Of(m);
+        snapshotTimes.push_back(Seconds(s0, Clock::now()));
+        snapshotBytes = std::max(snapshotBytes, peakBytes.load() - before);
+    }
 
-    // And the worker's drawing from that copy.
+    // And the worker's drawing from the snapshot.
     const auto d0 = Clock::now();
     auto d1 = d0;
     auto r1 = d0;
     {
         diagrams::SpaceTimePicture picture;
-        diagrams::DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, picture);
+        diagrams::DrawSpaceTime(snapshot->History, snapshot->Cells, snapshot->HeadPos, snapshot->State, request,
+                                picture);
         check += picture.band[0] & 0xff;
         d1 = Clock::now();
         // The layers put together into the pixels the window shows.
@@ -145,7 +169,10 @@ int main()
     std::printf("draw memory: %.2f MB at most beyond the machine (History %.1f MB)\n",
                 static_cast<double>(drawPeak) / 1e6, static_cast<double>(m.History.BytesHeld()) / 1e6);
     std::printf("the picture's layers into RGB: %.3f s\n", Seconds(d1, r1));
-    std::printf("window's copy of the run: %.3f s, %.1f MB; drawn from the copy: %.3f s\n", Seconds(c0, c1),
-                static_cast<double>(copyBytes) / 1e6, Seconds(d0, d1));
+    std::printf("window's copy of the run, as before: %.3f s, %.1f MB\n", Seconds(c0, c1),
+                static_cast<double>(copyBytes) / 1e6);
+    std::printf("window's snapshot of the run: best %.6f s, median %.6f s, %.2f MB; drawn from it: %.3f s\n",
+                *std::min_element(snapshotTimes.begin(), snapshotTimes.end()), Median(snapshotTimes),
+                static_cast<double>(snapshotBytes) / 1e6, Seconds(d0, d1));
     return check == 0 ? 1 : 0;
 }

@@ -4,8 +4,8 @@
 // runs in a fresh child process, which reports its peak resident memory
 // before and after reading beside the memory the machine itself holds.
 //   file_bench [folder, default /tmp]
-#include "BusyBeaver.h"
-#include "Measure.h"
+#include "bench/BusyBeaver.h"
+#include "bench/Measure.h"
 
 #include "files/MachineFiles.h"
 

@@ -2,8 +2,8 @@
 // from the end of its run to step 1,000 against stepping back all the way,
 // and from step 1,000 to its end against the plain run from step 0. Each
 // pair is timed in rounds, one after the other, and the medians compared.
-#include "BusyBeaver.h"
-#include "Measure.h"
+#include "bench/BusyBeaver.h"
+#include "bench/Measure.h"
 
 #include <algorithm>
 #include <cstdio>

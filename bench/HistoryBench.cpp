@@ -3,7 +3,7 @@
 // binary adder of examples/ on two 4,000,000-digit numbers, and a machine
 // that walks right over a Band of random symbols (216 and 64,000 distinct
 // triples). Prints bytes per entry for each and the time of the run.
-#include "BusyBeaver.h"
+#include "bench/BusyBeaver.h"
 
 #include "files/MachineFiles.h"
 

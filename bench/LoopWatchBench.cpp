@@ -3,7 +3,7 @@
 // step of each and their ratio. Run it on one core (taskset -c N). With a
 // second argument "off" or "on" it runs only that kind, for an instruction
 // count under valgrind --tool=callgrind.
-#include "BusyBeaver.h"
+#include "bench/BusyBeaver.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 // back. Prints ns per step of both, their ratio, the History's bytes per
 // entry and the time of the step backs; then the whole run as Run takes it,
 // without stop states and with two that never come, side by side.
-#include "BusyBeaver.h"
+#include "bench/BusyBeaver.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // step, whose Track 1 is all one-byte cells that are no blanks. Each open runs in a fresh child process, which reports the time
 // and its peak resident memory before and after reading.
 //   wide_reopen_bench [folder for the files, default a new one under /tmp]
-#include "Measure.h"
+#include "bench/Measure.h"
 
 #include "core/Machine.h"
 #include "files/MachineFiles.h"

@@ -8,15 +8,9 @@
 //
 //   window_process_bench FILE [--rounds N] [--also LABEL DRIVER RUNNER]...
 //   window_process_bench --drive FILE      (the window driver, offscreen)
-#include "platform/Action.h"
-#include "platform/Application.h"
-#include "platform/BitBtn.h"
-#include "platform/MdiWindows.h"
-#include "platform/MessageBox.h"
-#include "ui/child/TChild.h"
-#include "ui/main/TMain.h"
+#include "bench/FrameDriver.h"
 
-#include <QTimer>
+#include "platform/BitBtn.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,28 +29,12 @@ namespace {
 // the run halted.
 int Drive(int argc, char** argv, const char* path)
 {
-    corvendel::platform::Application app(argc, argv);
-    corvendel::platform::Application::SetTitle(QStringLiteral("Corvendel"));
-    corvendel::platform::Responder responder;
-    responder.FileAnswers.push_back(QString::fromLocal8Bit(path));
-    Main = new TMain;
-    Main->CreateChild();
-    Main->show();
-    int status = 1;
-    QTimer::singleShot(0, [&] {
-        Main->OpenAction->trigger();
-        auto* child = qobject_cast<TChild*>(corvendel::platform::ActiveOpenWindow(*Main->MdiArea));
-        if (child && child->Machine().Rules().Count() > 0) {
-            child->RunButton->click();
-            status = child->Machine().State == corvendel::kHalted && responder.Boxes.empty() ? 0 : 1;
-            // The file stays as it was: no save prompt on the way out.
-            child->Document().Saved();
-        }
-        QCoreApplication::quit();
+    return corvendel::bench::DriveOpened(argc, argv, path, [](TChild& child, corvendel::platform::Responder& responder) {
+        if (child.Machine().Rules().Count() == 0)
+            return 1;
+        child.RunButton->click();
+        return child.Machine().State == corvendel::kHalted && responder.Boxes.empty() ? 0 : 1;
     });
-    app.exec();
-    delete Main;
-    return status;
 }
 
 struct Cost {

@@ -7,7 +7,7 @@
 // 100 steps per second, stopped after a second: the pace they kept, and how
 // soon the Stop ended them.
 // Run under QT_QPA_PLATFORM=offscreen, or under xvfb-run.
-#include "BusyBeaver.h"
+#include "bench/BusyBeaver.h"
 
 #include "platform/Application.h"
 #include "platform/BitBtn.h"

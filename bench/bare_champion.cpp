@@ -1,6 +1,6 @@
 // The 5-state champion as a bare table loop, a whole process: the reference
 // corvendel-run on examples/busy-beaver-5.tm is timed against.
-#include "BusyBeaver.h"
+#include "bench/BusyBeaver.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "Band.h"
+#include "core/Band.h"
 
 namespace corvendel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Track.h"
+#include "core/Track.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
-#include "History.h"
+#include "core/History.h"
 
-#include "HistoryMemory.h"
+#include "core/HistoryMemory.h"
 
 #include <algorithm>
 
@@ -172,6 +172,19 @@ std::size_t HistoryStack::BytesHeld() const
 std::size_t HistoryStack::BytesUsed() const
 {
     return words_.BytesUsed() + states_.BytesUsed() + oddBytes_;
+}
+
+HistoryStack HistoryStack::Share() const
+{
+    HistoryStack shared;
+    shared.words_ = words_.Share();
+    shared.states_ = states_.Share();
+    // The odd entries, which only files bring in, are copied, and counted
+    // as the History's own are.
+    historymemory::Take(oddBytes_);
+    shared.oddBytes_ = oddBytes_;
+    shared.odd_ = odd_;
+    return shared;
 }
 
 } // namespace corvendel

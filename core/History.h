@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HistoryMemory.h"
-#include "PackedWords.h"
+#include "core/HistoryMemory.h"
+#include "core/PackedWords.h"
 
 #include <cstdint>
 #include <memory>
@@ -78,6 +78,13 @@ public:
     // newest first, calls this once at the end. Should memory run out on
     // the way, the History is left empty and the error raised.
     void Reverse();
+
+    // The History as it stands, for a thread of its own to read while this
+    // one goes on changing: it shares the packed blocks of the words and of
+    // the side stack of states, which never change once packed, and copies
+    // the newest words (two blocks at the most) and the odd entries, so that
+    // it costs a few hundred kilobytes at the most however long the run.
+    HistoryStack Share() const;
 
     // Visits every entry from the newest to the oldest, as a file stores them.
     template <class Visit> void ForEachNewestFirst(Visit visit) const

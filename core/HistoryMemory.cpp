@@ -1,4 +1,4 @@
-#include "HistoryMemory.h"
+#include "core/HistoryMemory.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "LoopWatch.h"
+#include "core/LoopWatch.h"
 
-#include "History.h"
+#include "core/History.h"
 
 #include <algorithm>
 #include <cstring>

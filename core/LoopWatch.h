@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Band.h"
+#include "core/Band.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "Machine.h"
+#include "core/Machine.h"
 
-#include "Error.h"
-#include "IntegerText.h"
-#include "MachineStatus.h"
+#include "core/Error.h"
+#include "core/IntegerText.h"
+#include "core/MachineStatus.h"
 
 #include <algorithm>
 #include <chrono>

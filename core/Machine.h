@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Band.h"
-#include "History.h"
-#include "LoopWatch.h"
-#include "MachineHost.h"
-#include "RuleIndex.h"
-#include "RuleTable.h"
-#include "RunPace.h"
+#include "core/Band.h"
+#include "core/History.h"
+#include "core/LoopWatch.h"
+#include "core/MachineHost.h"
+#include "core/RuleIndex.h"
+#include "core/RuleTable.h"
+#include "core/RunPace.h"
 
 #include <chrono>
 #include <new>

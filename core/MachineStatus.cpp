@@ -1,6 +1,6 @@
-#include "MachineStatus.h"
+#include "core/MachineStatus.h"
 
-#include "Machine.h"
+#include "core/Machine.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "PackedWords.h"
+#include "core/PackedWords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -204,7 +204,7 @@ void PackedWords::AddPacked(Packed p)
     if (packed_.size() == packed_.capacity())
         packed_.reserve(std::max<std::size_t>(64, 2 * packed_.capacity()));
     packedEntries_ += p.count;
-    packed_.push_back(std::move(p));
+    packed_.push_back(std::make_shared<Packed>(std::move(p)));
 }
 
 void PackedWords::SetRoom() noexcept
@@ -248,8 +248,8 @@ void PackedWords::Pop()
         return;
     if (top_ == 0) {
         // The buffer (allocated with the first push) takes the newest block.
-        Unpack(packed_.back(), recent_.get());
-        top_ = packed_.back().count;
+        Unpack(*packed_.back(), recent_.get());
+        top_ = packed_.back()->count;
         packedEntries_ -= top_;
         packed_.pop_back();
         SetRoom();
@@ -312,7 +312,7 @@ void PackedWords::Reverse()
         for (std::size_t end = top_; end > 0;) {
             const std::size_t n = std::min(end, kBlockEntries);
             std::reverse_copy(recent_.get() + end - n, recent_.get() + end, buffer.get());
-            turned.push_back(Pack(buffer.get(), n));
+            turned.push_back(std::make_shared<Packed>(Pack(buffer.get(), n)));
             end -= n;
         }
     } catch (...) {
@@ -320,7 +320,7 @@ void PackedWords::Reverse()
         throw;
     }
     for (std::size_t b = packed_.size(); b-- > 0;) {
-        TurnRound(packed_[b]);
+        TurnRound(*packed_[b]);
         turned.push_back(std::move(packed_[b]));
     }
     packedEntries_ += top_;
@@ -331,18 +331,32 @@ void PackedWords::Reverse()
 
 std::size_t PackedWords::BytesHeld() const
 {
-    std::size_t bytes = (recent_ ? kRecentBytes : 0) + packed_.capacity() * sizeof(Packed);
-    for (const Packed& p : packed_)
-        bytes += p.bytes;
+    std::size_t bytes =
+        (recent_ ? kRecentBytes : 0) + packed_.capacity() * sizeof(packed_[0]) + packed_.size() * sizeof(Packed);
+    for (const auto& p : packed_)
+        bytes += p->bytes;
     return bytes;
 }
 
 std::size_t PackedWords::BytesUsed() const
 {
     std::size_t bytes = top_ * sizeof(std::uint32_t);
-    for (const Packed& p : packed_)
-        bytes += p.bytes;
+    for (const auto& p : packed_)
+        bytes += p->bytes;
     return bytes;
+}
+
+PackedWords PackedWords::Share() const
+{
+    PackedWords shared(mostEntries_);
+    shared.packed_ = packed_;
+    shared.packedEntries_ = packedEntries_;
+    if (top_ > 0) {
+        shared.MakeRoom();
+        std::copy(recent_.get(), recent_.get() + top_, shared.recent_.get());
+        shared.top_ = top_;
+    }
+    return shared;
 }
 
 } // namespace corvendel

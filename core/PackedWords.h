@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryMemory.h"
+#include "core/HistoryMemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,12 +67,17 @@ public:
     // Pushes `count` copies of the word: whole blocks of it cost a word each.
     void PushRepeated(std::uint32_t word, std::size_t count);
 
-    std::uint32_t Top() const { return top_ > 0 ? recent_[top_ - 1] : packed_.back().Word(packed_.back().count - 1); }
+    std::uint32_t Top() const { return top_ > 0 ? recent_[top_ - 1] : packed_.back()->Word(packed_.back()->count - 1); }
     void Pop();
     void Clear() noexcept;
     // Turns the stack upside down. Should memory run out on the way, the
-    // stack is left empty and the error raised.
+    // stack is left empty and the error raised. No stack may share its
+    // blocks then (a file's History is turned before anything reads it).
     void Reverse();
+    // A stack of the same words for another thread to read while this one
+    // goes on: it shares the packed blocks, which never change once packed,
+    // and copies the newest words alone (two blocks at the most).
+    PackedWords Share() const;
 
     // Visits every word from the newest to the oldest, or the other way.
     template <class Visit> void ForEachNewestFirst(Visit visit) const
@@ -82,7 +87,7 @@ public:
         // A block at a time, unpacked into a buffer of the visit's own.
         std::unique_ptr<std::uint32_t[]> words;
         for (std::size_t b = packed_.size(); b-- > 0;) {
-            const Packed& p = packed_[b];
+            const Packed& p = *packed_[b];
             if (!words)
                 words = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
             Unpack(p, words.get());
@@ -93,11 +98,11 @@ public:
     template <class Visit> void ForEachOldestFirst(Visit visit) const
     {
         std::unique_ptr<std::uint32_t[]> words;
-        for (const Packed& p : packed_) {
+        for (const auto& p : packed_) {
             if (!words)
                 words = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockEntries);
-            Unpack(p, words.get());
-            for (std::size_t i = 0; i < p.count; ++i)
+            Unpack(*p, words.get());
+            for (std::size_t i = 0; i < p->count; ++i)
                 visit(words[i]);
         }
         for (std::size_t i = 0; i < top_; ++i)
@@ -121,12 +126,12 @@ public:
         {
             if (NewestFirst) {
                 if (at_ == 0)
-                    Load(stack_.packed_[--block_]);
+                    Load(*stack_.packed_[--block_]);
                 return words_[--at_];
             }
             if (at_ == end_) {
                 if (block_ < stack_.packed_.size()) {
-                    Load(stack_.packed_[block_++]);
+                    Load(*stack_.packed_[block_++]);
                 } else {
                     words_ = stack_.recent_.get();
                     at_ = 0;
@@ -206,7 +211,8 @@ private:
     std::size_t top_ = 0;
     std::size_t recentCapacity_ = 0; // words the buffer may take before MakeRoom
     std::size_t mostEntries_;
-    std::vector<Packed, historymemory::CountedAllocator<Packed>> packed_; // oldest first
+    // Oldest first; shared with the stacks Share made.
+    std::vector<std::shared_ptr<Packed>, historymemory::CountedAllocator<std::shared_ptr<Packed>>> packed_;
     std::size_t packedEntries_ = 0;
 };
 

@@ -1,6 +1,6 @@
-#include "RuleIndex.h"
+#include "core/RuleIndex.h"
 
-#include "IntegerText.h"
+#include "core/IntegerText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RuleTable.h"
+#include "core/RuleTable.h"
 
 #include <cstdint>
 #include <unordered_map>

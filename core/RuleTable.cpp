@@ -1,7 +1,7 @@
-#include "RuleTable.h"
+#include "core/RuleTable.h"
 
-#include "Error.h"
-#include "StateOrder.h"
+#include "core/Error.h"
+#include "core/StateOrder.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "RunPace.h"
+#include "core/RunPace.h"
 
-#include "IntegerText.h"
+#include "core/IntegerText.h"
 
 #include <algorithm>
 

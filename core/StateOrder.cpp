@@ -1,4 +1,4 @@
-#include "StateOrder.h"
+#include "core/StateOrder.h"
 
 namespace corvendel {
 

@@ -1,4 +1,4 @@
-#include "Track.h"
+#include "core/Track.h"
 
 #include <algorithm>
 #include <new>

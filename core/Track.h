@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryMemory.h"
+#include "core/HistoryMemory.h"
 
 #include <cstdint>
 #include <map>

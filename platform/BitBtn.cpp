@@ -1,8 +1,10 @@
 #include "platform/BitBtn.h"
 
+#include "platform/FocusFrame.h"
 #include "platform/Glyphs.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace corvendel::platform {
 
@@ -57,6 +59,15 @@ void BitBtn::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void BitBtn::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        DrawFocusFrame(painter, rect().adjusted(4, 4, -4, -4), palette(), QPalette::ButtonText);
+    }
 }
 
 QWidget* FormOf(QWidget* widget)

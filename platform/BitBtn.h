@@ -22,6 +22,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A focused button shows a dotted frame inside its face, which tells it
+    // from the default button's look.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Kind kind_ = Kind::Custom;

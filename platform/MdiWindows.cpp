@@ -1,6 +1,7 @@
 #include "platform/MdiWindows.h"
 
 #include "platform/Action.h"
+#include "platform/DocumentWindowKeys.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,7 +24,7 @@ void CarryOut(QMdiArea& area, WindowCommand command)
 {
     switch (command) {
     case WindowCommand::Cascade:
-        area.cascadeSubWindows();
+        CascadeWithin(area);
         break;
     case WindowCommand::TileHorizontal:
         TileHorizontal(area);

@@ -1,5 +1,7 @@
 #include "platform/ReportListView.h"
 
+#include "platform/FocusFrame.h"
+
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -121,6 +123,18 @@ void ReportListView::focusInEvent(QFocusEvent* event)
     // pass over it.
     if (!hadCurrent)
         selectionModel()->clearCurrentIndex();
+    viewport()->update();
+}
+
+void ReportListView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    // With no current row (none yet, or it was deleted) the rows show no
+    // focus: the list's frame does.
+    if (hasFocus() && !currentIndex().isValid()) {
+        QPainter painter(viewport());
+        corvendel::platform::DrawFocusFrame(painter, viewport()->rect(), palette());
+    }
 }
 
 void ReportListView::focusOutEvent(QFocusEvent* event)
@@ -129,6 +143,7 @@ void ReportListView::focusOutEvent(QFocusEvent* event)
     // stays marked.
     ShowSelection(state() == QAbstractItemView::EditingState);
     QTreeView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void ReportListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

@@ -1,6 +1,6 @@
 // Going to a step: back along the History and forward by steps, ending where
 // a run would end, giving up when asked.
-#include "MachineTestHost.h"
+#include "tests/core/MachineTestHost.h"
 
 #include "core/Error.h"
 
@@ -17,7 +17,10 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot Take(const Machine& m) { return {Row(m, 0), m.HeadPos, m.State, m.History.Size()}; }
+Snapshot Take(const Machine& m)
+{
+    return {Row(m, 0), m.HeadPos, m.State, m.History.Size()};
+}
 
 // A binary counter on Track 1 that never halts: it counts up from the
 // right end at column 40 and walks back there after each increment.
@@ -65,11 +68,21 @@ TEST(GoToStep, ForwardEndsWhereARunEnds)
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"a halt", {{"0", "1##", "x##", "R", "0"}, {"0", "###", "###", "S", "5"}}, {}, 4, kHalted, 0, {"enter", "leave"}},
+        {"a halt",
+         {{"0", "1##", "x##", "R", "0"}, {"0", "###", "###", "S", "5"}},
+         {},
+         4,
+         kHalted,
+         0,
+         {"enter", "leave"}},
         {"no match", {{"0", "1##", "x##", "R", "0"}}, {}, 3, 0, 1, {"enter", "leave"}},
         {"a stop state",
          {{"0", "###", "###", "R", "1"}, {"1", "###", "###", "R", "2"}, {"2", "###", "###", "R", "0"}},
-         {2}, 2, 2, 0, {"enter", "leave", "stopped at 2"}},
+         {2},
+         2,
+         2,
+         0,
+         {"enter", "leave", "stopped at 2"}},
     };
     for (const Case& c : cases) {
         RecordingHost host;

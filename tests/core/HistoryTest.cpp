@@ -45,6 +45,48 @@ TEST(History, KeepsOrderAndExactValuesOfOddEntries)
     EXPECT_EQ(h.Top().Move, 7);
 }
 
+// The entries of a History (or of a snapshot of it), newest first.
+template <class H> std::vector<std::string> Lines(const H& history)
+{
+    std::vector<std::string> lines;
+    history.ForEachNewestFirst([&](const HistoryEntryView& e) {
+        lines.push_back(std::to_string(e.StateBefore) + "/" + std::to_string(e.Move) + "/" + std::string(e.Symbols));
+    });
+    return lines;
+}
+
+TEST(History, ASnapshotSharesThePackedBlocksAndKeepsItsEntriesWhateverTheHistoryDoes)
+{
+    HistoryStack h;
+    constexpr std::size_t n = 10 * HistoryStack::kBlockEntries + 123;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char s[3] = {char('a' + i % 3), ' ', char('0' + i % 2)};
+        h.PushPacked(static_cast<std::int32_t>(i % 70), s, static_cast<std::int32_t>(i % 3) - 1);
+    }
+    h.Push(-3, "abcdef", 7); // an entry only a file brings in
+    const std::vector<std::string> before = Lines(h);
+
+    const std::size_t heldBefore = historymemory::Held();
+    const HistoryStack snapshot = h.Share();
+    EXPECT_EQ(snapshot.Size(), h.Size());
+    EXPECT_EQ(Lines(snapshot), before);
+    // It holds the newest words of its own, nothing of the packed blocks:
+    // its memory does not grow with the run.
+    EXPECT_LT(historymemory::Held() - heldBefore, 2 * (2 * HistoryStack::kBlockEntries * sizeof(std::uint32_t)) + 4096);
+
+    // Steps back into the packed blocks, new steps, a Reset: the snapshot
+    // still shows the History as it was.
+    for (std::size_t i = 0; i < 3 * HistoryStack::kBlockEntries; ++i)
+        h.Pop();
+    const char x[3] = {'x', 'y', 'z'};
+    for (int i = 0; i < 1000; ++i)
+        h.PushPacked(1, x, 0);
+    EXPECT_EQ(Lines(snapshot), before);
+    h.Clear();
+    EXPECT_EQ(Lines(snapshot), before);
+    EXPECT_EQ(HistoryStack().Share().Size(), 0u);
+}
+
 TEST(History, GrowsAndShrinksAcrossBlocks)
 {
     HistoryStack h;
@@ -64,7 +106,6 @@ TEST(History, GrowsAndShrinksAcrossBlocks)
     h.Pop(); // popping an empty History does nothing
     EXPECT_TRUE(h.Empty());
 }
-
 
 // The i-th entry of a run whose entries take `distinct` values in `states`
 // states (past 64 of them, from -1 on), states beyond the word's own field
@@ -170,18 +211,25 @@ TEST_P(HistoryPacking, GivesBackEveryEntryExactly)
 }
 
 constexpr std::size_t kBlock = HistoryStack::kBlockEntries;
-INSTANTIATE_TEST_SUITE_P(
-    Runs, HistoryPacking,
-    ::testing::Values(PackingCase{"one_entry", 1, 1, false, 0}, PackingCase{"just_under_a_block", kBlock - 1, 5, false, 0},
-                      PackingCase{"two_blocks_and_one", 2 * kBlock + 1, 10, false, 0},
-                      PackingCase{"same_entry_throughout", 25 * kBlock, 1, false, 0.55},
-                      PackingCase{"sixteen_values", 25 * kBlock + 7, 16, false, 0.55},
-                      PackingCase{"two_hundred_values", 25 * kBlock + 3, 200, false, 1.1},
-                      PackingCase{"thousands_of_values", 21 * kBlock, 5000, false, 4.1},
-                      // States from -1 to 98: those from 63 on are packed as well.
-                      PackingCase{"a_hundred_states", 25 * kBlock + 5, 200, false, 1.6, 100},
-                      PackingCase{"unusual_entries_mixed_in", 21 * kBlock + 11, 12, true, 1.5}),
-    [](const ::testing::TestParamInfo<PackingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, HistoryPacking,
+                         ::testing::Values(PackingCase{"one_entry", 1, 1, false, 0},
+                                           PackingCase{"just_under_a_block", kBlock - 1, 5, false, 0},
+                                           PackingCase{"two_blocks_and_one", 2 * kBlock + 1, 10, false, 0},
+                                           PackingCase{"same_entry_throughout", 25 * kBlock, 1, false, 0.55},
+                                           PackingCase{"sixteen_values", 25 * kBlock + 7, 16, false, 0.55},
+                                           // Either side of each dictionary's size: 4-bit codes
+                                           // take 16 words, 8-bit ones 256, and one more is too many.
+                                           PackingCase{"seventeen_values", 25 * kBlock + 5, 17, false, 1.1},
+                                           PackingCase{"two_hundred_fifty_six_values", 25 * kBlock + 1, 256, false, 1.2},
+                                           PackingCase{"two_hundred_fifty_seven_values", 21 * kBlock + 9, 257, false, 4.3},
+                                           PackingCase{"two_hundred_values", 25 * kBlock + 3, 200, false, 1.1},
+                                           PackingCase{"thousands_of_values", 21 * kBlock, 5000, false, 4.1},
+                                           // States from -1 to 98: those from 63 on are packed as well.
+                                           PackingCase{"a_hundred_states", 25 * kBlock + 5, 200, false, 1.6, 100},
+                                           PackingCase{"unusual_entries_mixed_in", 21 * kBlock + 11, 12, true, 1.5}),
+                         [](const ::testing::TestParamInfo<PackingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The budget of all Histories, set small for the test and restored after.
 class HistoryBudget : public ::testing::Test {

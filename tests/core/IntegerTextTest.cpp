@@ -49,9 +49,18 @@ TEST(IntegerText, StepCountsAreWholeNumbersOfZeroOrMore)
         std::optional<std::uint64_t> value;
     };
     const Case cases[] = {
-        {"0", 0}, {" 1000 ", 1000}, {"007", 7}, {"18446744073709551615", UINT64_MAX},
-        {"18446744073709551616", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt}, {"", std::nullopt},
-        {"  ", std::nullopt}, {"1,000", std::nullopt}, {"1.5", std::nullopt}, {"$10", std::nullopt},
+        {"0", 0},
+        {" 1000 ", 1000},
+        {"007", 7},
+        {"18446744073709551615", UINT64_MAX},
+        {"18446744073709551616", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"1,000", std::nullopt},
+        {"1.5", std::nullopt},
+        {"$10", std::nullopt},
         {"x", std::nullopt},
     };
     for (const Case& c : cases) {

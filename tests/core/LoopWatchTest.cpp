@@ -1,4 +1,4 @@
-#include "MachineTestHost.h"
+#include "tests/core/MachineTestHost.h"
 
 #include "bench/BusyBeaver.h"
 #include "core/Error.h"

@@ -1,6 +1,6 @@
 // Runs that reach the History's memory budget: they stop as Stop would and
 // warn, and the step that found no room changes nothing.
-#include "MachineTestHost.h"
+#include "tests/core/MachineTestHost.h"
 
 #include "core/HistoryMemory.h"
 #include "core/MachineStatus.h"

@@ -1,7 +1,7 @@
 // A run's pace: stop states at full speed and paced, pauses between the
 // steps of a paced run, a change of speed or a stop during a run, the Rule
 // that fired, and the one-line status of a machine.
-#include "MachineTestHost.h"
+#include "tests/core/MachineTestHost.h"
 
 #include "core/Error.h"
 #include "core/MachineStatus.h"

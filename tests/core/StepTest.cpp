@@ -1,4 +1,4 @@
-#include "MachineTestHost.h"
+#include "tests/core/MachineTestHost.h"
 
 #include "core/Error.h"
 

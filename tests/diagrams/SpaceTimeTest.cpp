@@ -1,5 +1,5 @@
 #include "core/Machine.h"
-#include "diagrams/RunCopy.h"
+#include "core/RunSnapshot.h"
 #include "diagrams/SpaceTime.h"
 #include "diagrams/SpaceTimePng.h"
 #include "files/MachineFiles.h"
@@ -138,17 +138,18 @@ TEST(SpaceTime, APixelOfSeveralCellsMixesTheirColoursAndEmptyCellsHaveTheirOwn)
     EXPECT_EQ(std::set<std::uint32_t>(p.colours.begin(), p.colours.end()).size(), p.colours.size());
     ASSERT_EQ(p.lastColumn, 11);
     const std::vector<std::uint32_t> expected = {
-        one,                                  // "1" "1" "1"
-        Mix({{blank, 1}, {two, 2}}),          // " " "2" "2"
-        Mix({{empty, 2}, {one, 1}}),          // "" "" "1"
-        Mix({{blank, 2}, {two, 1}}),          // " " " " "2"
+        one,                         // "1" "1" "1"
+        Mix({{blank, 1}, {two, 2}}), // " " "2" "2"
+        Mix({{empty, 2}, {one, 1}}), // "" "" "1"
+        Mix({{blank, 2}, {two, 1}}), // " " " " "2"
     };
     EXPECT_EQ(p.band, expected);
     // The head spent the one time at the first pixel: opaque there, in
     // its own colour; hidden, the band shows alone.
     EXPECT_EQ(p.head, (std::vector<std::uint8_t>{255, 0, 0, 0}));
     const std::vector<std::uint8_t> shown = ToRgb(p);
-    EXPECT_EQ((std::vector<std::uint8_t>(shown.begin(), shown.begin() + 3)), (std::vector<std::uint8_t>{0xd6, 0x27, 0x28}));
+    EXPECT_EQ((std::vector<std::uint8_t>(shown.begin(), shown.begin() + 3)),
+              (std::vector<std::uint8_t>{0xd6, 0x27, 0x28}));
     const std::vector<std::uint8_t> hidden = ToRgb(p, false);
     for (std::size_t x = 0; x < expected.size(); ++x)
         for (int c = 0; c < 3; ++c)
@@ -315,7 +316,7 @@ TEST(SpaceTime, AMachineJustOpenedShowsItsBandAndTheWholeHistory)
     EXPECT_EQ(run.rows.back().head, ran.HeadPos);
 }
 
-TEST(SpaceTime, ACopyOfTheRunDrawsThePictureOfTheMachineOnEveryTrack)
+TEST(SpaceTime, ASnapshotDrawsThePictureOfTheMachineAsItStoodOnEveryTrack)
 {
     Machine m;
     LoadChampion(m, 5000);
@@ -325,34 +326,44 @@ TEST(SpaceTime, ACopyOfTheRunDrawsThePictureOfTheMachineOnEveryTrack)
     m.History.Push(-7, "", 0);
     m.History.Push(31, "xyz", -1);
     m.HeadPos += 1;
-    for (int track = Track1; track <= DataTrack; ++track) {
-        SCOPED_TRACE(track);
-        const auto copy = RunCopy::Of(m, track);
-        EXPECT_EQ(copy->Size(), m.History.Size());
-        // The whole run, and its last four times a time to two rows.
-        const std::int64_t steps = static_cast<std::int64_t>(m.History.Size());
+    const auto snapshot = RunSnapshot::Of(m);
+    const std::int32_t stateThen = m.State;
+    EXPECT_EQ(snapshot->History.Size(), m.History.Size());
+    // The whole run, and its last four times a time to two rows.
+    const std::int64_t steps = static_cast<std::int64_t>(m.History.Size());
+    std::vector<std::pair<SpaceTimeRequest, SpaceTimePicture>> expected;
+    for (int track = Track1; track <= DataTrack; ++track)
         for (SpaceTimeRequest request : {Request(70, 40), Request(20, 8, steps - 3)}) {
             request.track = track;
-            SpaceTimePicture fromCopy;
-            ASSERT_TRUE(DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, fromCopy));
-            const SpaceTimePicture fromMachine = Draw(m, request);
-            EXPECT_EQ(fromCopy.band, fromMachine.band);
-            EXPECT_EQ(fromCopy.head, fromMachine.head);
-            EXPECT_EQ(fromCopy.symbols, fromMachine.symbols);
-            EXPECT_EQ(fromCopy.colours, fromMachine.colours);
-            ASSERT_EQ(fromCopy.rows.size(), fromMachine.rows.size());
-            for (std::size_t y = 0; y < fromCopy.rows.size(); ++y) {
-                EXPECT_EQ(fromCopy.rows[y].time, fromMachine.rows[y].time);
-                EXPECT_EQ(fromCopy.rows[y].state, fromMachine.rows[y].state);
-                EXPECT_EQ(fromCopy.rows[y].head, fromMachine.rows[y].head);
-            }
-            if (request.firstTime > 0) {
-                // The states before the odd entries' steps, two rows each.
-                EXPECT_EQ(fromCopy.rows[0].state, 1000);
-                EXPECT_EQ(fromCopy.rows[2].state, -7);
-                EXPECT_EQ(fromCopy.rows[4].state, 31);
-                EXPECT_EQ(fromCopy.rows[6].state, m.State);
-            }
+            expected.emplace_back(request, Draw(m, request));
+        }
+    // The machine goes on: the snapshot keeps the run as it stood.
+    m.History.Pop();
+    m.History.Pop();
+    m.HeadPos = 0;
+    m.WriteCell(Track1, 0, "q");
+    m.StepMany(20000);
+    for (const auto& [request, fromMachine] : expected) {
+        SCOPED_TRACE(request.track);
+        SpaceTimePicture fromSnapshot;
+        ASSERT_TRUE(DrawSpaceTime(snapshot->History, snapshot->Cells, snapshot->HeadPos, snapshot->State, request,
+                                  fromSnapshot));
+        EXPECT_EQ(fromSnapshot.band, fromMachine.band);
+        EXPECT_EQ(fromSnapshot.head, fromMachine.head);
+        EXPECT_EQ(fromSnapshot.symbols, fromMachine.symbols);
+        EXPECT_EQ(fromSnapshot.colours, fromMachine.colours);
+        ASSERT_EQ(fromSnapshot.rows.size(), fromMachine.rows.size());
+        for (std::size_t y = 0; y < fromSnapshot.rows.size(); ++y) {
+            EXPECT_EQ(fromSnapshot.rows[y].time, fromMachine.rows[y].time);
+            EXPECT_EQ(fromSnapshot.rows[y].state, fromMachine.rows[y].state);
+            EXPECT_EQ(fromSnapshot.rows[y].head, fromMachine.rows[y].head);
+        }
+        if (request.firstTime > 0) {
+            // The states before the odd entries' steps, two rows each.
+            EXPECT_EQ(fromSnapshot.rows[0].state, 1000);
+            EXPECT_EQ(fromSnapshot.rows[2].state, -7);
+            EXPECT_EQ(fromSnapshot.rows[4].state, 31);
+            EXPECT_EQ(fromSnapshot.rows[6].state, stateThen);
         }
     }
 }

@@ -2,7 +2,7 @@
 // opens in a child process under limits on address space and processor
 // time, so a reader that buffers a whole file or never ends fails the case
 // instead of the machine running the tests.
-#include "FilesTestSupport.h"
+#include "tests/files/FilesTestSupport.h"
 
 #include "core/Error.h"
 

@@ -1,4 +1,4 @@
-#include "FilesTestSupport.h"
+#include "tests/files/FilesTestSupport.h"
 
 #include "core/Error.h"
 

@@ -1,5 +1,5 @@
 // Progress of a long save or open, and what a Cancel from it leaves.
-#include "FilesTestSupport.h"
+#include "tests/files/FilesTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Rules as text: what the text shows of a machine reads back into the same
 // Rules, and every line that cannot be read is named with its problem.
-#include "FilesTestSupport.h"
+#include "tests/files/FilesTestSupport.h"
 
 #include "files/RulesText.h"
 
@@ -77,12 +77,11 @@ TEST(RulesText, RulesTheEditorCannotMakeAreKeptAsWritten)
                              {" 1", "a,b", "say \"hi\"", "L", "02"},
                              {"7", "abcd", "\x01\xe9 ", "X", "$1F"}});
     ExpectRoundTrip(m, "hand-made");
-    EXPECT_EQ(RulesText(m.Rules()),
-              ",###,###,N,-1\n"
-              "\" 1\",\"a,b\",\"say \"\"hi\"\"\",L,02\n"
-              "0,1##,###,R,0\n"
-              "7,abcd,\"\x01\xe9 \",X,$1F\n"
-              "\";not a comment\",#,,S,\"\"\n");
+    EXPECT_EQ(RulesText(m.Rules()), ",###,###,N,-1\n"
+                                    "\" 1\",\"a,b\",\"say \"\"hi\"\"\",L,02\n"
+                                    "0,1##,###,R,0\n"
+                                    "7,abcd,\"\x01\xe9 \",X,$1F\n"
+                                    "\";not a comment\",#,,S,\"\"\n");
 }
 
 TEST(RulesText, CommentsBlankLinesAndLineEnds)
@@ -93,8 +92,8 @@ TEST(RulesText, CommentsBlankLinesAndLineEnds)
                                                   "  ; indented comment\r\n"
                                                   "0,1##,###,R,0\r\n"
                                                   "1 0## 1## L 1"); // blanks separate fields too
-    EXPECT_EQ(Texts(rules), (std::vector<std::vector<std::string>>{{"0", "1##", "###", "R", "0"},
-                                                                   {"1", "0##", "1##", "L", "1"}}));
+    EXPECT_EQ(Texts(rules),
+              (std::vector<std::vector<std::string>>{{"0", "1##", "###", "R", "0"}, {"1", "0##", "1##", "L", "1"}}));
     EXPECT_TRUE(ReadRulesText("").empty());
 }
 

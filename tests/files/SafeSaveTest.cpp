@@ -2,7 +2,7 @@
 // file was: through symbolic links, over hard links, in folders where no
 // new file may be made, with the owner, group and bits of the old file,
 // and leaving no temporary file behind when the process dies.
-#include "FilesTestSupport.h"
+#include "tests/files/FilesTestSupport.h"
 
 #include "core/Error.h"
 #include "files/ReplacingFile.h"

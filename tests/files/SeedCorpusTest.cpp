@@ -1,6 +1,6 @@
 // Every fixture, whatever it was made for, goes through both readers: each
 // either reads it or raises an Error, and nothing else happens.
-#include "FilesTestSupport.h"
+#include "tests/files/FilesTestSupport.h"
 
 #include "core/Error.h"
 #include "files/BandFile.h"

@@ -1,6 +1,6 @@
 // The cases file: its header and rows, what is refused, the exact bytes the
 // writer puts down, and a round trip through the disk.
-#include "FilesTestSupport.h"
+#include "tests/files/FilesTestSupport.h"
 
 #include "core/Error.h"
 #include "files/TestCases.h"
@@ -71,8 +71,9 @@ TEST(TestCasesFile, BlankLinesAreSkippedAndTheOthersKeepTheirNumbers)
 {
     // As spreadsheets write them: empty, or only a CR, anywhere in the file.
     EXPECT_TRUE(ParseTestCases("track1\n\n").empty());
-    EXPECT_EQ(ParseTestCases("\r\n\nname\ttrack1\r\n\r\na\t1\r\n\n\nb\t2\n\r"),
-              (TestCases{Case("a", {"1", "", ""}, Outcome::Halted, {}), Case("b", {"2", "", ""}, Outcome::Halted, {})}));
+    EXPECT_EQ(
+        ParseTestCases("\r\n\nname\ttrack1\r\n\r\na\t1\r\n\n\nb\t2\n\r"),
+        (TestCases{Case("a", {"1", "", ""}, Outcome::Halted, {}), Case("b", {"2", "", ""}, Outcome::Halted, {})}));
     EXPECT_EQ(ParseError("name\ttrack1\n\na\t1\n\nb\n"), "line 5: 1 cell, the header has 2");
     EXPECT_EQ(ParseTestCaseRows("a\t1\n\n\r\nb\n\n").size(), 2u);
 }

@@ -1,6 +1,6 @@
 // Readers and writers on their own: round trips through a Machine, what
 // export refuses naming the Rule, malformed input refused with its line.
-#include "FormatsTestSupport.h"
+#include "tests/formats/FormatsTestSupport.h"
 
 #include "core/RuleTable.h"
 #include "formats/Export.h"
@@ -145,23 +145,38 @@ TEST_P(ExportRefusal, NamesTheRule)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ExportRefusal,
-    ::testing::Values(
-        RefusalCase{"track2_read", Format::Yaml, {"1", "1x#", "1##", "R", "0"},
-                    "Rule 1 \"1x#\" \"1##\" R 0: Track 2 or the Data track is in use"},
-        RefusalCase{"data_written", Format::Lines, {"1", "1##", "1#y", "R", "0"},
-                    "Rule 1 \"1##\" \"1#y\" R 0: Track 2 or the Data track is in use"},
-        RefusalCase{"long_symbol", Format::BusyBeaver, {"1", "1###", "1##", "R", "0"},
-                    "Rule 1 \"1###\" \"1##\" R 0: its Input and Output are not one character per Track"},
-        RefusalCase{"no_digit", Format::BusyBeaver, {"1", "x##", "1##", "R", "0"},
-                    "Rule 1 \"x##\" \"1##\" R 0: the symbol \"x\" is no digit"},
-        RefusalCase{"bb_stays", Format::BusyBeaver, {"1", "1##", "1##", "N", "0"},
-                    "Rule 1 \"1##\" \"1##\" N 0: the busy beaver text has no move that stays in place"},
-        RefusalCase{"lines_underscore", Format::Lines, {"1", "_##", "1##", "R", "0"},
-                    "Rule 1 \"_##\" \"1##\" R 0: the symbol \"_\" cannot be written in this format"},
-        RefusalCase{"state_text", Format::Lines, {"q", "1##", "1##", "R", "0"},
-                    "Rule q \"1##\" \"1##\" R 0: the State is no state number"},
-        RefusalCase{"new_state_text", Format::Yaml, {"1", "1##", "1##", "R", "x"},
-                    "Rule 1 \"1##\" \"1##\" R x: the New State is no number"}),
+    ::testing::Values(RefusalCase{"track2_read",
+                                  Format::Yaml,
+                                  {"1", "1x#", "1##", "R", "0"},
+                                  "Rule 1 \"1x#\" \"1##\" R 0: Track 2 or the Data track is in use"},
+                      RefusalCase{"data_written",
+                                  Format::Lines,
+                                  {"1", "1##", "1#y", "R", "0"},
+                                  "Rule 1 \"1##\" \"1#y\" R 0: Track 2 or the Data track is in use"},
+                      RefusalCase{"long_symbol",
+                                  Format::BusyBeaver,
+                                  {"1", "1###", "1##", "R", "0"},
+                                  "Rule 1 \"1###\" \"1##\" R 0: its Input and Output are not one character per Track"},
+                      RefusalCase{"no_digit",
+                                  Format::BusyBeaver,
+                                  {"1", "x##", "1##", "R", "0"},
+                                  "Rule 1 \"x##\" \"1##\" R 0: the symbol \"x\" is no digit"},
+                      RefusalCase{"bb_stays",
+                                  Format::BusyBeaver,
+                                  {"1", "1##", "1##", "N", "0"},
+                                  "Rule 1 \"1##\" \"1##\" N 0: the busy beaver text has no move that stays in place"},
+                      RefusalCase{"lines_underscore",
+                                  Format::Lines,
+                                  {"1", "_##", "1##", "R", "0"},
+                                  "Rule 1 \"_##\" \"1##\" R 0: the symbol \"_\" cannot be written in this format"},
+                      RefusalCase{"state_text",
+                                  Format::Lines,
+                                  {"q", "1##", "1##", "R", "0"},
+                                  "Rule q \"1##\" \"1##\" R 0: the State is no state number"},
+                      RefusalCase{"new_state_text",
+                                  Format::Yaml,
+                                  {"1", "1##", "1##", "R", "x"},
+                                  "Rule 1 \"1##\" \"1##\" R x: the New State is no number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MalformedCase {
@@ -189,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "line 3: a second machine; the file holds one"},
         MalformedCase{"bb_short_state", Format::BusyBeaver, "1RB1LA_1LA",
                       "line 1: state B has 3 characters, state A 6"},
-        MalformedCase{"bb_one_symbol", Format::BusyBeaver, "1RB", 
+        MalformedCase{"bb_one_symbol", Format::BusyBeaver, "1RB",
                       "line 1: state A has 3 characters; each state has three per symbol, for two symbols or more"},
         MalformedCase{"bb_move", Format::BusyBeaver, "1RB1XA_1LA1RZ",
                       "line 1: state A, symbol 1: the move \"X\" is neither L nor R"},

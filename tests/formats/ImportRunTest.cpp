@@ -1,7 +1,7 @@
 // Imported machines run in Corvendel as they run by their own tool's rules:
 // the same tape, the same steps (plus those the report adds), the same halt,
 // and the halting state told by its mark on the Data track.
-#include "FormatsTestSupport.h"
+#include "tests/formats/FormatsTestSupport.h"
 
 #include "formats/Import.h"
 

@@ -4,7 +4,7 @@
 // rules those tools follow, without our readers: what an imported machine
 // must reproduce, and what an exported file must still do.
 
-#include "FormatsTestSupport.h"
+#include "tests/formats/FormatsTestSupport.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -76,9 +76,7 @@ inline PeerRun RunLines(const std::string& text, const std::string& input, const
             break;
         if (found->write != '*')
             run.tape[run.head] = found->write;
-        run.head += found->direction == 'l' || found->direction == 'L' ? -1
-                    : found->direction == '*'                          ? 0
-                                                                       : 1;
+        run.head += found->direction == 'l' || found->direction == 'L' ? -1 : found->direction == '*' ? 0 : 1;
         if (found->next != "*")
             run.state = found->next;
         ++run.steps;

@@ -1,8 +1,8 @@
 // Machines as people share them, imported and run in Corvendel, against a
 // run of the same source text by its own tool's rules (PeerRun.h): the same
 // steps (plus those the report adds), the same tape and head, the same halt.
-#include "FormatsTestSupport.h"
-#include "PeerRun.h"
+#include "tests/formats/FormatsTestSupport.h"
+#include "tests/formats/PeerRun.h"
 
 #include "formats/Export.h"
 #include "formats/Import.h"
@@ -23,12 +23,12 @@ struct PeerCase {
     const char* name;
     Format format;
     const char* file;
-    std::optional<std::string> input;     // the tape, in place of the file's
-    const char* peerStart;                // the line format's start state, for the direct run
+    std::optional<std::string> input;      // the tape, in place of the file's
+    const char* peerStart;                 // the line format's start state, for the direct run
     std::optional<std::string> startState; // chosen for the import
-    long extraSteps;                      // of the Rules the import adds, on this run
-    const char* mark;                     // on the Data track at the head after the halt
-    long knownSteps;                      // of the source, where checked, or -1
+    long extraSteps;                       // of the Rules the import adds, on this run
+    const char* mark;                      // on the Data track at the head after the halt
+    long knownSteps;                       // of the source, where checked, or -1
 };
 
 PeerRun RunSource(const PeerCase& c, const std::string& text)
@@ -136,10 +136,9 @@ TEST_P(PeerReport, SaysWhatItTookAndHow)
 {
     const ReportCase& c = GetParam();
     Machine machine;
-    const std::string report =
-        formats::ImportProgram(formats::ReadProgram(c.format, Fixture(c.file)),
-                               formats::ImportOptions{kStart, false, c.startState}, machine)
-            .Text();
+    const std::string report = formats::ImportProgram(formats::ReadProgram(c.format, Fixture(c.file)),
+                                                      formats::ImportOptions{kStart, false, c.startState}, machine)
+                                   .Text();
     for (const std::string& line : c.lines)
         EXPECT_NE(report.find(line + "\n"), std::string::npos) << line << "\nin\n" << report;
 }
@@ -148,28 +147,51 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, PeerReport,
     ::testing::Values(
         ReportCase{"start_zero", Format::Lines, "any-state.lines", {}, {"Read:", "  the start state is \"0\""}},
-        ReportCase{"start_first", Format::Lines, "start-first-state.lines", {},
-                   {"  the start state is \"q0\", the first state of the file: it has no state \"0\"",
-                    "  0 \"q0\""}},
-        ReportCase{"start_chosen", Format::Lines, "start-first-state.lines", "carry",
+        ReportCase{"start_first",
+                   Format::Lines,
+                   "start-first-state.lines",
+                   {},
+                   {"  the start state is \"q0\", the first state of the file: it has no state \"0\"", "  0 \"q0\""}},
+        ReportCase{"start_chosen",
+                   Format::Lines,
+                   "start-first-state.lines",
+                   "carry",
                    {"  the start state is \"carry\", as chosen for the import", "  0 \"carry\"", "  1 \"q0\""}},
-        ReportCase{"any_state", Format::Lines, "any-state.lines", {},
+        ReportCase{"any_state",
+                   Format::Lines,
+                   "any-state.lines",
+                   {},
                    {"  line 7: the state \"*\" is taken as \"seenB\", \"odd\", each where its own lines do not give "
                     "the symbol",
                     "  line 8: the state \"*\" is taken as \"seenB\", \"odd\", each where its own lines do not give "
                     "the symbol",
                     "  \"halt-accept\": marks \"a\" on the Data track",
                     "  \"halt-reject\": marks \"r\" on the Data track"}},
-        ReportCase{"accept_alone", Format::Lines, "halt-accept.lines", {},
+        ReportCase{"accept_alone",
+                   Format::Lines,
+                   "halt-accept.lines",
+                   {},
                    {"  \"Halt-Accept\": marks \"A\" on the Data track"}},
-        ReportCase{"tape_comment", Format::Lines, "tape-comment.lines", {},
+        ReportCase{"tape_comment",
+                   Format::Lines,
+                   "tape-comment.lines",
+                   {},
                    {"  the input \"1011\" is taken from a comment of the file"}},
-        ReportCase{"adder_unmarked", Format::Yaml, "binary-adder.yaml", {},
+        ReportCase{"adder_unmarked",
+                   Format::Yaml,
+                   "binary-adder.yaml",
+                   {},
                    {"Halting states:", "  \"done\": halts unmarked", "  \"dec\": halts unmarked"}},
-        ReportCase{"space_stand_in", Format::Yaml, "dash-blank.yaml", {},
-                   {"Symbols changed:",
-                    "  \" \" is written \"$\": a blank cell is a space, and the blank here is \"-\""}},
-        ReportCase{"symbol_twice", Format::Yaml, "symbol-twice.yaml", {},
+        ReportCase{
+            "space_stand_in",
+            Format::Yaml,
+            "dash-blank.yaml",
+            {},
+            {"Symbols changed:", "  \" \" is written \"$\": a blank cell is a space, and the blank here is \"-\""}},
+        ReportCase{"symbol_twice",
+                   Format::Yaml,
+                   "symbol-twice.yaml",
+                   {},
                    {"  line 9: the state \"s\" lists the symbol \"0\" again; this action is taken, the one of line 7 "
                     "left out",
                     "  line 9: the state \"s\" lists the symbol \"1\" again; this action is taken, the one of line 8 "
@@ -236,7 +258,8 @@ TEST(PeerImport, MoreFinalStatesThanCharactersAreMarkedByTheirNumbers)
         formats::Program program = formats::ReadProgram(Format::Yaml, text);
         program.input = std::string(static_cast<std::size_t>(c.ones), '1');
         Machine machine;
-        const std::string report = formats::ImportProgram(program, formats::ImportOptions{kStart, false}, machine).Text();
+        const std::string report =
+            formats::ImportProgram(program, formats::ImportOptions{kStart, false}, machine).Text();
         EXPECT_NE(report.find("  " + std::string(c.mark) + " \"f" + std::to_string(c.ones) + "\" (halting)\n"),
                   std::string::npos)
             << report;
@@ -298,8 +321,8 @@ TEST(YamlExport, AStayThatMustBeSaidGoesRightAndBackOnce)
     // A stay into another state, and a halt in place that writes: right
     // into a state of its own and back left, one note for each Rule.
     Machine machine;
-    AddRuleTexts(machine.Rules(), {{"0", "a##", "b##", "N", "1"}, {"0", "###", "x##", "S", "0"},
-                                   {"1", "b##", "###", "R", "1"}});
+    AddRuleTexts(machine.Rules(),
+                 {{"0", "a##", "b##", "N", "1"}, {"0", "###", "x##", "S", "0"}, {"1", "b##", "###", "R", "1"}});
     std::vector<std::string> notes;
     const std::string written =
         formats::WriteProgram(Format::Yaml, formats::ExportProgram(machine, false, notes), notes);
@@ -377,18 +400,16 @@ TEST(YamlExport, TheBandFromItsFirstSymbolAfterReset)
     // Mirrored, the first symbol is the rightmost one.
     machine.HeadPos = 60;
     notes.clear();
-    EXPECT_EQ(formats::WriteProgram(Format::Yaml, formats::ExportProgram(machine, true, notes), notes)
-                  .substr(0, 15),
+    EXPECT_EQ(formats::WriteProgram(Format::Yaml, formats::ExportProgram(machine, true, notes), notes).substr(0, 15),
               "input: '1101'\nb");
 
     // A head past the first symbol cannot be said; a format without a tape
     // does not mind.
     machine.HeadPos = 52;
-    EXPECT_EQ(ErrorOf([&] {
-                  formats::WriteProgram(Format::Yaml, formats::ExportProgram(machine, false, notes), notes);
-              }),
-              "the head stands on column 52, past Track 1's first symbol on column 50; the input of a tape starts "
-              "where the head starts");
+    EXPECT_EQ(
+        ErrorOf([&] { formats::WriteProgram(Format::Yaml, formats::ExportProgram(machine, false, notes), notes); }),
+        "the head stands on column 52, past Track 1's first symbol on column 50; the input of a tape starts "
+        "where the head starts");
     notes.clear();
     formats::WriteProgram(Format::Lines, formats::ExportProgram(machine, false, notes), notes);
     EXPECT_EQ(notes, std::vector<std::string>{"the Band is not written: the line format holds no tape"});

@@ -1,4 +1,4 @@
-#include "IncludeRules.h"
+#include "tests/layers/IncludeRules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,6 +55,11 @@ FolderRule RuleFor(const std::string& topFolder, const std::vector<std::string>&
                 rule.forbiddenFolders.push_back(folder);
         // The error type, and the single-byte code page every layer shows text in.
         rule.allowedFiles = {"core/Error.h", "core/CodePage.h"};
+    } else if (const auto layer = kEngineLayers.find(topFolder); layer != kEngineLayers.end()) {
+        for (const std::string& folder : projectFolders)
+            if (folder != topFolder && !Contains(layer->second, folder))
+                rule.forbiddenFolders.push_back(folder);
+        rule.noQt = true;
     } else if (!Contains(kNonEngineFolders, topFolder)) {
         rule.forbiddenFolders = {"platform", "ui"};
         rule.noQt = true;
@@ -102,6 +107,9 @@ std::vector<Violation> CheckTree(const fs::path& root)
                     why = folder + "/ is standard C++: no Qt";
                 else if (Contains(rule.forbiddenFolders, TopFolder(target)) && !Contains(rule.allowedFiles, target))
                     why = folder + "/ may not include " + TopFolder(target) + "/";
+                else if (quoted && !include.ends_with(".moc")
+                         && (!Contains(folders, TopFolder(include)) || include.find("..") != std::string::npos))
+                    why = "includes are written from the project root";
                 if (!why.empty())
                     violations.push_back({name, number, include, why});
             }

@@ -5,6 +5,7 @@
 // rules themselves can be tried on small trees.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,25 @@ struct Violation {
 // standard C++ only.
 inline const std::vector<std::string> kNonEngineFolders = {"platform", "ui", "tests", "bench", "fuzz"};
 
+// The engine's layers, each with the folders it stands on: a layer includes
+// only itself and those, so includes point downwards. tools/ takes the
+// sample machines from bench/ as well. A new engine-side folder gets its
+// place here.
+inline const std::map<std::string, std::vector<std::string>> kEngineLayers = {
+    {"core", {}},
+    {"files", {"core"}},
+    {"document", {"core", "files"}},
+    {"batch", {"core", "files"}},
+    {"formats", {"core", "files"}},
+    {"diagrams", {"core"}},
+    {"tools", {"core", "files", "batch", "formats", "diagrams", "bench"}},
+};
+
 // What each kind of folder may not include. An include names a project
-// file by its path from the root ("core/Machine.h"); a quoted include that
-// names a file beside the including one ("Error.h" in core/) counts by the
-// path it resolves to.
+// file by its path from the root ("core/Machine.h"), everywhere; one that
+// does not ("Error.h" in core/, "../core/Machine.h") is refused for that
+// alone, and counts by the path it resolves to as well. moc's output
+// ("XxxTest.moc") is no project file.
 struct FolderRule {
     // Project folders whose files may not be included ("ui/").
     std::vector<std::string> forbiddenFolders;
@@ -37,8 +53,9 @@ struct FolderRule {
 };
 
 // The rule of a top-level folder: engine-side folders include neither Qt
-// nor platform/ nor ui/; platform/ includes nothing of the machine but its
-// error type, and nothing of ui/; the others are free.
+// nor platform/ nor ui/, and a layer of kEngineLayers nothing but itself
+// and the layers below it; platform/ includes nothing of the machine but
+// its error type, and nothing of ui/; the others are free.
 FolderRule RuleFor(const std::string& topFolder, const std::vector<std::string>& projectFolders);
 
 // Every breach of the rules in the C++ files (.h, .hpp, .cpp, .cc) under

@@ -1,7 +1,7 @@
 #include "platform/EditComboBox.h"
 #include "platform/MessageBox.h"
 
-#include "KeySink.h"
+#include "tests/platform/KeySink.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -37,21 +37,21 @@ private slots:
     void ReportsTheUsersChangesOnly()
     {
         QSignalSpy change(box, &EditComboBox::Change);
-        box->SetText("0");
-        box->AddItem("5");
-        box->AddItem("7");
-        QCOMPARE(box->Text(), QString("0"));
+        box->SetText(QStringLiteral("0"));
+        box->AddItem(QStringLiteral("5"));
+        box->AddItem(QStringLiteral("7"));
+        QCOMPARE(box->Text(), QStringLiteral("0"));
         QCOMPARE(change.count(), 0);
 
         box->lineEdit()->selectAll();
-        QTest::keyClicks(box, "12");
+        QTest::keyClicks(box, QStringLiteral("12"));
         QTest::keyClick(box, Qt::Key_Backspace);
-        QCOMPARE(box->Text(), QString("1"));
+        QCOMPARE(box->Text(), QStringLiteral("1"));
         QCOMPARE(change.count(), 3);
 
         // A choice from the list is a change; no completion is offered.
         box->setCurrentIndex(1);
-        QCOMPARE(box->Text(), QString("7"));
+        QCOMPARE(box->Text(), QStringLiteral("7"));
         QCOMPARE(change.count(), 4);
         QCOMPARE(box->count(), 2);
     }
@@ -64,25 +64,25 @@ private slots:
             if (key == QLatin1Char('x'))
                 key = QChar();
         };
-        box->SetText("");
-        QTest::keyClicks(box, "1x2");
-        QCOMPARE(seen, QString("1x2"));
-        QCOMPARE(box->Text(), QString("12"));
+        box->SetText(QStringLiteral(""));
+        QTest::keyClicks(box, QStringLiteral("1x2"));
+        QCOMPARE(seen, QStringLiteral("1x2"));
+        QCOMPARE(box->Text(), QStringLiteral("12"));
         // Delete edits; it is no typed character, whatever text it carries.
         QTest::keyClick(box, Qt::Key_Home);
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
         QApplication::sendEvent(box, &del);
-        QCOMPARE(seen, QString("1x2"));
-        QCOMPARE(box->Text(), QString("2"));
+        QCOMPARE(seen, QStringLiteral("1x2"));
+        QCOMPARE(box->Text(), QStringLiteral("2"));
     }
 
     void RefusesTextWithoutASingleByteForm()
     {
         Responder responder;
-        box->SetText("3");
+        box->SetText(QStringLiteral("3"));
         QSignalSpy change(box, &EditComboBox::Change);
         box->lineEdit()->insert(QString(QChar(0x3A9))); // as a paste does
-        QCOMPARE(box->Text(), QString("3"));
+        QCOMPARE(box->Text(), QStringLiteral("3"));
         QCOMPARE(responder.Beeps, 1);
         QCOMPARE(change.count(), 0);
         box->lineEdit()->insert(QString(QChar(0x20AC))); // the euro sign has one

@@ -32,10 +32,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<int>("filterIndex");
-        QTest::newRow("first filter") << 0 << "picture" << "picture.svg" << 1;
-        QTest::newRow("second filter") << 1 << "picture" << "picture.png" << 2;
-        QTest::newRow("two patterns: the default") << 2 << "picture" << "picture.svg" << 3;
-        QTest::newRow("an extension typed stays") << 1 << "picture.svg" << "picture.svg" << 2;
+        QTest::newRow("first filter") << 0 << "picture"
+                                      << "picture.svg" << 1;
+        QTest::newRow("second filter") << 1 << "picture"
+                                       << "picture.png" << 2;
+        QTest::newRow("two patterns: the default") << 2 << "picture"
+                                                   << "picture.svg" << 3;
+        QTest::newRow("an extension typed stays") << 1 << "picture.svg"
+                                                  << "picture.svg" << 2;
     }
     void theRealDialogTakesTheExtensionOfTheFilterChosen()
     {

@@ -74,7 +74,8 @@ private slots:
     {
         QObject window;
         std::vector<int> got;
-        FrameBatch<int> batch(&window, [&](std::vector<int>& items) { got.insert(got.end(), items.begin(), items.end()); });
+        FrameBatch<int> batch(&window,
+                              [&](std::vector<int>& items) { got.insert(got.end(), items.begin(), items.end()); });
         batch.Post(1);
         batch.Post(2);
         batch.Flush();

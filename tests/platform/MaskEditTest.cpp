@@ -2,7 +2,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 
-#include "KeySink.h"
+#include "tests/platform/KeySink.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,7 +32,7 @@ private slots:
     void init()
     {
         window = new KeySink;
-        edit = new MaskEdit("xxx", window);
+        edit = new MaskEdit(QStringLiteral("xxx"), window);
         edit->setGeometry(0, 0, 60, 21);
         other = new QLineEdit(window);
         other->setGeometry(0, 30, 60, 21);
@@ -63,56 +63,56 @@ private slots:
     // of its own and reads as a space.
     void UnderscoreShowsAsItselfAndEmptyPositionsApart()
     {
-        edit->SetText("a");
-        QCOMPARE(edit->displayText(), "a" + QString(2, QChar(0x2017)));
+        edit->SetText(QStringLiteral("a"));
+        QCOMPARE(edit->displayText(), QStringLiteral("a") + QString(2, QChar(0x2017)));
         FocusEdit();
         edit->setCursorPosition(1);
-        QTest::keyClicks(edit, "_");
-        QCOMPARE(edit->displayText(), "a_" + QString(QChar(0x2017)));
-        QCOMPARE(edit->Text(), QString("a_ "));
-        edit->SetText("_ _");
-        QCOMPARE(edit->displayText(), QString("_ _"));
-        QCOMPARE(edit->Text(), QString("_ _"));
+        QTest::keyClicks(edit, QStringLiteral("_"));
+        QCOMPARE(edit->displayText(), QStringLiteral("a_") + QString(QChar(0x2017)));
+        QCOMPARE(edit->Text(), QStringLiteral("a_ "));
+        edit->SetText(QStringLiteral("_ _"));
+        QCOMPARE(edit->displayText(), QStringLiteral("_ _"));
+        QCOMPARE(edit->Text(), QStringLiteral("_ _"));
     }
 
     void ReportsEveryChangeOfTheShownText()
     {
-        edit->SetText("###");
+        edit->SetText(QStringLiteral("###"));
         QSignalSpy change(edit, &MaskEdit::Change);
-        edit->SetText("###");
+        edit->SetText(QStringLiteral("###"));
         QCOMPARE(change.count(), 0);
-        edit->SetText("1");
+        edit->SetText(QStringLiteral("1"));
         QCOMPARE(change.count(), 1);
-        edit->SetText("1  ");
+        edit->SetText(QStringLiteral("1  "));
         QCOMPARE(change.count(), 1);
-        edit->SetText("123");
+        edit->SetText(QStringLiteral("123"));
         QCOMPARE(change.count(), 2);
 
         FocusEdit();
         edit->setCursorPosition(1);
-        QTest::keyClicks(edit, " 0");
-        QCOMPARE(edit->Text(), QString("1 0"));
+        QTest::keyClicks(edit, QStringLiteral(" 0"));
+        QCOMPARE(edit->Text(), QStringLiteral("1 0"));
         QCOMPARE(change.count(), 4);
     }
 
     void EscPutsBackTheTextFromWhenTheFocusCameOnlyAfterTyping()
     {
-        edit->SetText("abc");
+        edit->SetText(QStringLiteral("abc"));
         FocusEdit();
         QTest::keyClick(edit, Qt::Key_Escape);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(window->Keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return}));
 
         edit->setCursorPosition(0);
-        QTest::keyClicks(edit, "xy");
-        QCOMPARE(edit->Text(), QString("xyc"));
+        QTest::keyClicks(edit, QStringLiteral("xy"));
+        QCOMPARE(edit->Text(), QStringLiteral("xyc"));
         // A context menu in between does not count as a new arrival.
         other->setFocus(Qt::PopupFocusReason);
         edit->setFocus(Qt::PopupFocusReason);
         QTRY_VERIFY(edit->hasFocus());
         QSignalSpy change(edit, &MaskEdit::Change);
         QTest::keyClick(edit, Qt::Key_Escape);
-        QCOMPARE(edit->Text(), QString("abc"));
+        QCOMPARE(edit->Text(), QStringLiteral("abc"));
         QCOMPARE(change.count(), 1);
         QCOMPARE(window->Keys.size(), 2u);
         // Restored, the box no longer counts as typed into.
@@ -123,28 +123,28 @@ private slots:
     void RefusesCharactersWithoutASingleByteForm()
     {
         Responder responder;
-        edit->SetText("ab");
+        edit->SetText(QStringLiteral("ab"));
         FocusEdit();
         edit->setCursorPosition(2);
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0x3A9)), Qt::NoModifier);
-        QCOMPARE(edit->Text(), QString("ab "));
+        QCOMPARE(edit->Text(), QStringLiteral("ab "));
         QCOMPARE(responder.Beeps, 1);
         // The glyph shown for a control byte does not type that byte.
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0x2401)), Qt::NoModifier);
-        QCOMPARE(edit->Text(), QString("ab "));
+        QCOMPARE(edit->Text(), QStringLiteral("ab "));
         QCOMPARE(responder.Beeps, 2);
         // Nor does it pasted: the picture of LF would put a line break into
         // a Rule.
         edit->setCursorPosition(1);
         QApplication::clipboard()->setText(QString(QChar(0x240A)));
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(edit->Text(), QString("ab "));
+        QCOMPARE(edit->Text(), QStringLiteral("ab "));
         QCOMPARE(responder.Beeps, 3);
         // A control byte the program set stays, and comes back by undo.
         edit->SetText(FromBytes("\x01" "bc"));
         edit->setCursorPosition(0);
-        QTest::keyClicks(edit, "x");
-        QCOMPARE(edit->Text(), QString("xbc"));
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        QCOMPARE(edit->Text(), QStringLiteral("xbc"));
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->Text(), FromBytes("\x01" "bc"));
         QCOMPARE(responder.Beeps, 3);
@@ -180,7 +180,7 @@ private slots:
         FocusEdit();
         QSignalSpy change(edit, &MaskEdit::Change);
         edit->setCursorPosition(1);
-        QTest::keyClicks(edit, "x");
+        QTest::keyClicks(edit, QStringLiteral("x"));
         QCOMPARE(edit->Text(), FromBytes(std::string("\0x\x9d", 3)));
         QTest::keyClick(edit, Qt::Key_Delete);
         QCOMPARE(edit->Text(), FromBytes(std::string("\0x ", 3)));

@@ -42,10 +42,18 @@ QMdiSubWindow* AddDocument(QMdiArea& area, CloseItem closeItem, TypedKeys*& cont
             if (item->text().remove(QLatin1Char('&')) == QLatin1String("Close")) {
                 const QKeySequence w(Qt::CTRL | Qt::Key_W), f4(Qt::CTRL | Qt::Key_F4);
                 switch (closeItem) {
-                case CloseItem::CtrlW: item->setShortcuts({w}); break;
-                case CloseItem::CtrlF4: item->setShortcuts({f4}); break;
-                case CloseItem::Both: item->setShortcuts({f4, w}); break;
-                default: item->setShortcuts({}); break;
+                case CloseItem::CtrlW:
+                    item->setShortcuts({w});
+                    break;
+                case CloseItem::CtrlF4:
+                    item->setShortcuts({f4});
+                    break;
+                case CloseItem::Both:
+                    item->setShortcuts({f4, w});
+                    break;
+                default:
+                    item->setShortcuts({});
+                    break;
                 }
             }
     corvendel::platform::UseDocumentWindowKeys(*window);

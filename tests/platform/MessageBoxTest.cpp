@@ -14,17 +14,18 @@ private slots:
     {
         Responder responder;
         responder.Answers.push_back(QMessageBox::No);
-        const auto first = MessageBox("Cap", "Text", QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-                                      QMessageBox::Yes);
-        const auto second = MessageBox("Cap", "Again", QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-                                       QMessageBox::Yes);
-        const auto third = MessageBox("Cap", "Third", QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
+        const auto first = MessageBox(QStringLiteral("Cap"), QStringLiteral("Text"), QMessageBox::Warning,
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const auto second = MessageBox(QStringLiteral("Cap"), QStringLiteral("Again"), QMessageBox::Warning,
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const auto third = MessageBox(QStringLiteral("Cap"), QStringLiteral("Third"), QMessageBox::Question,
+                                      QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(first, QMessageBox::No);     // the queued answer
         QCOMPARE(second, QMessageBox::Yes);   // then the default button
         QCOMPARE(third, QMessageBox::Ok);     // then the first button
         QCOMPARE(responder.Boxes.size(), 3u);
-        QCOMPARE(responder.Boxes[0].caption, QString("Cap"));
-        QCOMPARE(responder.Boxes[0].text, QString("Text"));
+        QCOMPARE(responder.Boxes[0].caption, QStringLiteral("Cap"));
+        QCOMPARE(responder.Boxes[0].text, QStringLiteral("Text"));
         QCOMPARE(responder.Boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(responder.Boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(responder.Boxes[0].defaultButton, QMessageBox::Yes);
@@ -46,9 +47,9 @@ private slots:
     void WarningBoxIsCaptionedWithTheTitle()
     {
         Responder responder;
-        ShowWarningBox("Careful");
+        ShowWarningBox(QStringLiteral("Careful"));
         QCOMPARE(responder.Boxes.size(), 1u);
-        QCOMPARE(responder.Boxes[0].caption, QString("Corvendel"));
+        QCOMPARE(responder.Boxes[0].caption, QStringLiteral("Corvendel"));
         QCOMPARE(responder.Boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(responder.Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
@@ -76,7 +77,7 @@ private slots:
         });
         QVERIFY(!after);
         QCOMPARE(responder.Boxes.size(), 1u);
-        QCOMPARE(responder.Boxes[0].caption, QString("Corvendel"));
+        QCOMPARE(responder.Boxes[0].caption, QStringLiteral("Corvendel"));
         QCOMPARE(responder.Boxes[0].text, shown);
         QCOMPARE(responder.Boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(responder.Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -92,7 +93,7 @@ private slots:
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&thrower, &event);
         QCOMPARE(responder.Boxes.size(), 1u);
-        QCOMPARE(responder.Boxes[0].text, QString("Stream write error."));
+        QCOMPARE(responder.Boxes[0].text, QStringLiteral("Stream write error."));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "platform/ReportListView.h"
 
-#include "KeySink.h"
+#include "tests/platform/KeySink.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -27,12 +27,15 @@ public:
     std::vector<Row> rows;
     std::vector<std::pair<Key, QString>> edits;
 
-    SortedRows() : ReportListModel({"Caption", "Value"}) {}
+    SortedRows() : ReportListModel({QStringLiteral("Caption"), QStringLiteral("Value")}) {}
 
     int Count() const override { return static_cast<int>(rows.size()); }
     Key RowKey(int row) const override { return rows[static_cast<std::size_t>(row)].key; }
 
-    void Add(Key key, const QString& caption) { Appending([&] { rows.push_back({key, {}, "v" + caption}); }), SetCaption(key, caption); }
+    void Add(Key key, const QString& caption)
+    {
+        Appending([&] { rows.push_back({key, {}, QStringLiteral("v") + caption}); }), SetCaption(key, caption);
+    }
     void SetCaption(Key key, const QString& caption)
     {
         Reordering([&] {
@@ -101,7 +104,7 @@ private slots:
         rows->setParent(list);
         list->SetModel(rows, {50, 60});
         for (auto [key, caption] : {std::pair{1, "2"}, {2, "10"}, {3, "1"}})
-            rows->Add(key, caption);
+            rows->Add(key, QString::fromLatin1(caption));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
@@ -111,11 +114,11 @@ private slots:
     {
         QCOMPARE(list->header()->sectionSize(0), 50);
         QCOMPARE(list->header()->sectionSize(1), 60);
-        QCOMPARE(rows->Captions(), (QStringList{"1", "10", "2"}));
+        QCOMPARE(rows->Captions(), (QStringList{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2")}));
         // A click on a header sorts nothing and selects nothing.
         QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
                           QPoint(list->header()->sectionPosition(1) + 5, 5));
-        QCOMPARE(rows->Captions(), (QStringList{"1", "10", "2"}));
+        QCOMPARE(rows->Captions(), (QStringList{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2")}));
         QVERIFY(!list->Selected());
     }
 
@@ -144,8 +147,8 @@ private slots:
     {
         ClickRow(0); // key 3, caption "1"
         QSignalSpy spy(list, &ReportListView::SelectItem);
-        rows->SetCaption(3, "3");
-        QCOMPARE(rows->Captions(), (QStringList{"10", "2", "3"}));
+        rows->SetCaption(3, QStringLiteral("3"));
+        QCOMPARE(rows->Captions(), (QStringList{QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("3")}));
         QCOMPARE(*list->Selected(), 3u);
         QCOMPARE(list->currentIndex().row(), 2);
         QCOMPARE(spy.count(), 0);
@@ -182,12 +185,12 @@ private slots:
         QTRY_VERIFY(Editor());
         QLineEdit* editor = Editor();
         editor->selectAll();
-        QTest::keyClicks(editor, "0x");
+        QTest::keyClicks(editor, QStringLiteral("0x"));
         QTest::keyClick(editor, Qt::Key_Return);
         // The list commits the edit once control is back in the event loop.
         QTRY_COMPARE(rows->edits.size(), 1u);
-        QCOMPARE(rows->edits[0].second, QString("0x"));
-        QCOMPARE(rows->Captions(), (QStringList{"0x", "1", "10"}));
+        QCOMPARE(rows->edits[0].second, QStringLiteral("0x"));
+        QCOMPARE(rows->Captions(), (QStringList{QStringLiteral("0x"), QStringLiteral("1"), QStringLiteral("10")}));
         QCOMPARE(*list->Selected(), 1u);
         QVERIFY(window->Keys.empty());
 
@@ -216,7 +219,7 @@ private slots:
     {
         QMenu menu;
         list->SetPopupMenu(&menu);
-        menu.addAction("&Item");
+        menu.addAction(QStringLiteral("&Item"));
         QContextMenuEvent event(QContextMenuEvent::Mouse, CellCentre(0, 0), list->viewport()->mapToGlobal(CellCentre(0, 0)));
         QApplication::sendEvent(list->viewport(), &event);
         QTRY_VERIFY(menu.isVisible());

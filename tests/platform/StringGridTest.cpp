@@ -37,7 +37,7 @@ private slots:
                 grid.SetCol(bad);
                 QFAIL("no error");
             } catch (const corvendel::Error& e) {
-                QCOMPARE(QString(e.what()), QString("Grid index out of range"));
+                QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("Grid index out of range"));
             }
             QCOMPARE(grid.Col(), 4);
         }
@@ -74,12 +74,12 @@ private slots:
         form.show();
         grid->setFocus();
         // Without a cancel button, and in the open editor, Esc types nothing.
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         QApplication::sendEvent(grid, &esc);
         QVERIFY(typed.empty());
         QVERIFY(!esc.isAccepted());
         grid->ShowEditor(true);
-        QKeyEvent inEditor(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QKeyEvent inEditor(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         QApplication::sendEvent(grid->Editor(), &inEditor);
         QVERIFY(typed.empty());
         QVERIFY(!inEditor.isAccepted());
@@ -87,7 +87,7 @@ private slots:
 
         button->SetKind(BitBtn::Kind::No);
         QSignalSpy clicked(button, &QPushButton::clicked);
-        QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         QApplication::sendEvent(grid, &again);
         QVERIFY(typed.empty());
         QVERIFY(!again.isAccepted());

@@ -1,6 +1,6 @@
 // corvendel-run --cases: every case on every machine, over four threads, in
 // each format; the exit statuses; files that cannot be read.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include "core/Error.h"
 #include "files/MachineFiles.h"
@@ -46,18 +46,16 @@ TEST_F(CasesRun, TextIsAnAlignedTableWithASummary)
     const std::string a = adder + std::string(increment.size() - adder.size(), ' ');
     const std::string i = increment;
     EXPECT_EQ(r.out,
-              "machine" + std::string(i.size() - 5, ' ') + "case    result  outcome   steps  message\n"
-              + a + "  small   pass    halted    14\n"
-              + a + "  zero    pass    halted    3\n"
-              + a + "  case 3  pass    halted    5\n"
-              + i + "  small   FAIL    no-match  5      outcome is no-match, not halted; data is '', not '10001': "
+              "machine" + std::string(i.size() - 5, ' ') + "case    result  outcome   steps  message\n" + a
+                  + "  small   pass    halted    14\n" + a + "  zero    pass    halted    3\n" + a
+                  + "  case 3  pass    halted    5\n" + i
+                  + "  small   FAIL    no-match  5      outcome is no-match, not halted; data is '', not '10001': "
                     "Failed to find matching state for state=[2], input=[10 ], grid_pos=[3]!\\n"
                     "Check the states list or edit the band contents before continuing\n"
-              + i + "  zero    FAIL    halted    3      data is '', not '0'\n"
-              + i + "  case 3  pass    halted    4\n"
-              + adder + ": 3 passed, 0 failed\n"
-              + increment + ": 1 passed, 2 failed\n"
-              "4 passed, 2 failed\n");
+                  + i + "  zero    FAIL    halted    3      data is '', not '0'\n" + i
+                  + "  case 3  pass    halted    4\n" + adder + ": 3 passed, 0 failed\n" + increment
+                  + ": 1 passed, 2 failed\n"
+                    "4 passed, 2 failed\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exitStatus, 5);
 }
@@ -141,13 +139,14 @@ TEST_F(CasesRun, AMachineThatCannotBeReadIsARowWithTheReadersMessageInEveryForma
     }
     ASSERT_FALSE(whyBroken.empty());
     const std::string err = "corvendel-run: " + missing + ": " + files::kOpenWarning + "\n" + whyMissing + "\n"
-        + "corvendel-run: " + broken + ": " + files::kOpenWarning + "\n" + whyBroken + "\n";
+                            + "corvendel-run: " + broken + ": " + files::kOpenWarning + "\n" + whyBroken + "\n";
 
     ProgramResult r = Run({"--format", "tsv", missing, adder, broken});
     EXPECT_EQ(r.err, err);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6);
-    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1).rfind(missing + "\t\tfalse\tunreadable\t\t\t\t\t" + whyMissing + "\n", 0),
-              0u)
+    EXPECT_EQ(
+        r.out.substr(r.out.find('\n') + 1).rfind(missing + "\t\tfalse\tunreadable\t\t\t\t\t" + whyMissing + "\n", 0),
+        0u)
         << r.out;
     EXPECT_NE(r.out.find("\n" + broken + "\t\tfalse\tunreadable\t\t\t\t\t" + whyBroken + "\n"), std::string::npos)
         << r.out;
@@ -155,7 +154,8 @@ TEST_F(CasesRun, AMachineThatCannotBeReadIsARowWithTheReadersMessageInEveryForma
 
     r = Run({"--format", "json", missing, adder});
     EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "{\"machine\":\"" + missing
-                  + "\",\"pass\":false,\"outcome\":\"unreadable\",\"message\":\"" + whyMissing + "\"}\n");
+                                                         + "\",\"pass\":false,\"outcome\":\"unreadable\",\"message\":\""
+                                                         + whyMissing + "\"}\n");
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4);
     EXPECT_EQ(r.err.substr(0, err.find(broken) - 15), err.substr(0, err.find(broken) - 15));
 
@@ -164,8 +164,9 @@ TEST_F(CasesRun, AMachineThatCannotBeReadIsARowWithTheReadersMessageInEveryForma
                          + "        FAIL    unreadable         " + whyMissing + "\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\n" + missing + ": unreadable\n" + adder + ": 3 passed, 0 failed\n"
-                         "3 passed, 0 failed, 1 machine unreadable\n"),
+    EXPECT_NE(r.out.find("\n" + missing + ": unreadable\n" + adder
+                         + ": 3 passed, 0 failed\n"
+                           "3 passed, 0 failed, 1 machine unreadable\n"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.exitStatus, 2);
@@ -188,15 +189,20 @@ TEST_F(CasesRun, AMachineFileWithoutItsBandFilesIsGradedOnBlankBands)
 TEST_F(CasesRun, PathsAreUtf8InJsonAndTheTableIsPaddedByCharacters)
 {
     const std::string jose = scratch.File("jos\xc3\xa9.tm");
-    const std::string bad = scratch.File("b\xe9" "d.tm");
+    const std::string bad = scratch.File("b\xe9"
+                                         "d.tm");
     std::filesystem::copy_file(adder, jose);
     std::filesystem::copy_file(adder, bad);
     WriteFile(cases, "name\ttrack1\ttrack2\texpect-data\r\nsmall\t1011\t0110\t10001\r\n");
     ProgramResult r = Run({"--format", "json", jose, bad});
     const std::string folder = scratch.File("");
-    EXPECT_NE(r.out.find("{\"machine\":\"" + folder + "jos\xc3\xa9.tm\",\"case\":\"small\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{\"machine\":\"" + folder + "jos\xc3\xa9.tm\",\"case\":\"small\""), std::string::npos)
+        << r.out;
     // A byte that is no UTF-8 stands for U+FFFD.
-    EXPECT_NE(r.out.find("{\"machine\":\"" + folder + "b\xef\xbf\xbd" "d.tm\",\"case\":\"small\""), std::string::npos)
+    EXPECT_NE(r.out.find("{\"machine\":\"" + folder
+                         + "b\xef\xbf\xbd"
+                           "d.tm\",\"case\":\"small\""),
+              std::string::npos)
         << r.out;
     r = Run({jose, adder});
     // Both path columns end at the same character: "jos\xc3\xa9" is 4 wide.
@@ -224,7 +230,8 @@ TEST_F(CasesRun, ControlBytesAreEscapedInTextAndTsvAndExactInJson)
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\\x01x  FAIL    halted   5      " + message + "\n"), std::string::npos) << r.out;
     r = Run({"--format", "tsv", clear});
-    EXPECT_NE(r.out.find("\t\\x01x\tfalse\thalted\t5\t\t\t\\x1b[2J\\x7f\t" + message + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\t\\x01x\tfalse\thalted\t5\t\t\t\\x1b[2J\\x7f\t" + message + "\n"), std::string::npos)
+        << r.out;
     r = Run({"--format", "json", clear});
     EXPECT_NE(r.out.find("\"case\":\"\\u0001x\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"data\":\"\\u001b[2J\\u007f\""), std::string::npos) << r.out;

@@ -1,5 +1,5 @@
 // corvendel-convert end to end, its machines run by corvendel-run.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -92,9 +92,10 @@ TEST(ConvertTool, HelpAndUsageErrors)
     TempDir scratch;
     const ProgramResult help = Convert({"--help"}, scratch);
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.out.rfind(
-                  "Usage: corvendel-convert [--from F] [--to F] [--start N] [--start-state NAME] [--mirror] IN OUT\n", 0),
-              0u);
+    EXPECT_EQ(
+        help.out.rfind(
+            "Usage: corvendel-convert [--from F] [--to F] [--start N] [--start-state NAME] [--mirror] IN OUT\n", 0),
+        0u);
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -127,7 +128,8 @@ TEST(ConvertTool, INAndOUTAsOneFileLeaveItAsItWas)
     ASSERT_EQ(Convert({scratch.File("bb.bb"), scratch.File("x.tm")}, scratch).exitStatus, 0);
     const std::string before = ReadBytes(scratch.File("x.tm"));
     std::filesystem::create_symlink(scratch.File("x.tm"), scratch.File("link.tm"));
-    for (const std::string& out : {scratch.File("x.tm"), scratch.Path().string() + "/./x.tm", scratch.File("link.tm")}) {
+    for (const std::string& out :
+         {scratch.File("x.tm"), scratch.Path().string() + "/./x.tm", scratch.File("link.tm")}) {
         const ProgramResult r = Convert({"--to", "tm", scratch.File("x.tm"), out}, scratch);
         EXPECT_EQ(r.exitStatus, 2);
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "corvendel-convert: IN and OUT name the same file '" + out + "'");
@@ -151,13 +153,15 @@ TEST(ConvertTool, StartStateOfALineFormatFileAndTheReport)
     const ProgramResult chosen =
         Convert({"--start-state", "carry", scratch.File("inc.txt"), scratch.File("carry.tm")}, scratch);
     ASSERT_EQ(chosen.exitStatus, 0) << chosen.err;
-    EXPECT_NE(chosen.err.find("  the start state is \"carry\", as chosen for the import\nState numbers:\n  0 \"carry\"\n"), std::string::npos)
+    EXPECT_NE(
+        chosen.err.find("  the start state is \"carry\", as chosen for the import\nState numbers:\n  0 \"carry\"\n"),
+        std::string::npos)
         << chosen.err;
     const ProgramResult missing =
         Convert({"--start-state", "q9", scratch.File("inc.txt"), scratch.File("q9.tm")}, scratch);
     EXPECT_EQ(missing.exitStatus, 2);
-    EXPECT_EQ(missing.err, "corvendel-convert: " + scratch.File("inc.txt") +
-                               ": the start state \"q9\" is no state of the machine\n");
+    EXPECT_EQ(missing.err, "corvendel-convert: " + scratch.File("inc.txt")
+                               + ": the start state \"q9\" is no state of the machine\n");
 }
 
 } // namespace

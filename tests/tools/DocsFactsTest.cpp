@@ -3,7 +3,7 @@
 // manual pages list exactly the options of --help, and every exit status
 // they give is one the tool's --help gives, with none left out.
 
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Each sample machine of examples/ run through corvendel-run, on its own
 // band and on other inputs given with --band1 and --band2.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // corvendel-run --loops: the loop's lines and exit status, the samples that
 // must not be reported; and in --cases, loops, halting States, start
 // columns and the Rules no case fired.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include "core/Machine.h"
 #include "files/MachineFiles.h"

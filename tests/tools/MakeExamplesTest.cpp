@@ -1,6 +1,6 @@
 // The committed examples are exactly what make-examples writes, so they
 // never drift from the machines built in tools/ExampleMachines.cpp.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Every example of the manual pages runs as the page shows it, with the
 // installed tools on the PATH, in a folder holding the files it names.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,9 @@ void Prepare(const TempDir& scratch)
     const fs::path dir = scratch.Path();
     fs::copy_file(std::string(CORVENDEL_FORMATS_DATA) + "/palindrome-verdict.lines", dir / "palindrome.txt");
     fs::copy_file(std::string(CORVENDEL_FORMATS_DATA) + "/tape-comment.lines", dir / "increment.txt");
-    ASSERT_EQ(RunProgram(CORVENDEL_CONVERT, {scratch.File("increment.txt"), scratch.File("increment.tm")}, dir)
-                  .exitStatus,
-              0);
+    ASSERT_EQ(
+        RunProgram(CORVENDEL_CONVERT, {scratch.File("increment.txt"), scratch.File("increment.tm")}, dir).exitStatus,
+        0);
     CopyMachine("binary-adder", dir / "before.tm");
     for (const char* folder : {"machines", "submissions"}) {
         fs::create_directory(dir / folder);

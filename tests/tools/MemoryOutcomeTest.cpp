@@ -1,6 +1,6 @@
 // corvendel-run on a machine that never ends: its History's memory budget
 // ends the run with the outcome memory, and the machine stays usable.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include "core/Machine.h"
 #include "core/MachineStatus.h"

@@ -1,5 +1,5 @@
 // corvendel-run's options, its messages and its exit statuses.
-#include "ToolsTestSupport.h"
+#include "tests/tools/ToolsTestSupport.h"
 
 #include "core/Machine.h"
 #include "diagrams/PngFile.h"
@@ -36,8 +36,8 @@ TEST(RunOptions, AtStartsTheHeadWhereTheBandTextsAreWritten)
     // The sample increment adds one to the number from the head rightwards;
     // its own 1011 at column 0 stays as it is.
     TempDir scratch;
-    const ProgramResult r = RunTool({"--at", "50", "--band1", "0111", "--data", "d", Example("binary-increment")},
-                                    scratch);
+    const ProgramResult r =
+        RunTool({"--at", "50", "--band1", "0111", "--data", "d", Example("binary-increment")}, scratch);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("track1: 1011" + std::string(46, ' ') + "1000\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("data: " + std::string(50, ' ') + "d\n"), std::string::npos) << r.out;

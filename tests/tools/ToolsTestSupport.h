@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramRun.h"
+#include "tests/tools/ProgramRun.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The head stands in one column of the three band rows: once a user has
 // scrolled one row away, the next move of the head brings the three rows
 // to one first column; until then the user's scrolling stays.
-#include "ChildTestSupport.h"
+#include "tests/ui/ChildTestSupport.h"
 
 #include "platform/BitBtn.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 // What the band rows show: the head during a run, the focus, and the
 // controls that take no focus leaving an open cell editor alone, through
 // real clicks.
-#include "ChildTestSupport.h"
+#include "tests/ui/ChildTestSupport.h"
 
 #include "platform/BitBtn.h"
 #include "platform/MessageBox.h"
@@ -151,7 +151,7 @@ private slots:
         w.child->Machine().WriteCell(corvendel::Track1, 0, "a");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 0));
         QVERIFY(grid->EditorMode());
-        Press(Qt::Key_Delete, Qt::NoModifier, "\x7f");
+        Press(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
         QWidget* widget = w.child->findChild<QWidget*>(target);
         QVERIFY(widget);
         // A point of the widget that no child covers.
@@ -172,7 +172,7 @@ private slots:
         StringGrid* grid = w.child->StringGrid1;
         m.WriteCell(corvendel::Track1, 0, "a");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 0));
-        Press(Qt::Key_Delete, Qt::NoModifier, "\x7f");
+        Press(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
         QTest::mouseClick(w.child->SpeedButton2, Qt::LeftButton);
         // No Rule for "a": the warning names what the row holds, and the
         // editor is still open on its emptied cell.

@@ -3,7 +3,7 @@
 // case onto the band; and the cases file beside the Machine file through
 // Save, Save As and Open.
 
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "batch/TrackText.h"
 #include "files/MachineFiles.h"
@@ -158,7 +158,8 @@ private slots:
         QStringList results;
         for (int row = 0; row < 5; ++row)
             results.append(Cell(model, row, CaseTableModel::ResultCol));
-        QCOMPARE(results, QStringList({"\u2713", "\u2717", "\u2713", "\u2717", "\u2717"}));
+        QCOMPARE(results, QStringList({QStringLiteral("\u2713"), QStringLiteral("\u2717"), QStringLiteral("\u2713"),
+                                       QStringLiteral("\u2717"), QStringLiteral("\u2717")}));
         QCOMPARE(Cell(model, 1, CaseTableModel::EndedCol), QStringLiteral("limit"));
         QCOMPARE(Cell(model, 1, CaseTableModel::StepsCol), QStringLiteral("1000"));
         QCOMPARE(Cell(model, 1, CaseTableModel::MessageCol), QStringLiteral("outcome is limit, not halted"));
@@ -187,7 +188,8 @@ private slots:
         AddCounter(m);
         // The blank fires the halting Rule; three steps of the counter fire
         // its first Rule and those on a blank and on the "c".
-        initial->Document().Cases() = {Case("blank", "", Outcome::Halted, "x"), Case("count", "c", Outcome::Limit, std::nullopt, 3)};
+        initial->Document().Cases() = {Case("blank", "", Outcome::Halted, "x"),
+                                       Case("count", "c", Outcome::Limit, std::nullopt, 3)};
         TCases* window = OpenCases();
         QVERIFY(window);
         Click(window->RunAllButton);
@@ -198,10 +200,12 @@ private slots:
             auto* list = initial->RuleEditor->StateListView->model();
             for (int row = 0; row < list->rowCount(); ++row)
                 if (list->index(row, 0).data(Qt::ForegroundRole).isValid())
-                    greyed.append(list->index(row, 0).data().toString() + " " + list->index(row, 1).data().toString());
+                    greyed.append(list->index(row, 0).data().toString() + QStringLiteral(" ")
+                                  + list->index(row, 1).data().toString());
             return greyed;
         };
-        QCOMPARE(grey(), QStringList({"0 1##", "1 1##", "1 0##", "2 0##", "2 1##"}));
+        QCOMPARE(grey(), QStringList({QStringLiteral("0 1##"), QStringLiteral("1 1##"), QStringLiteral("1 0##"),
+                                      QStringLiteral("2 0##"), QStringLiteral("2 1##")}));
 
         // An edit of the cases ends it.
         Click(window->AddButton);
@@ -314,6 +318,9 @@ private slots:
         QCOMPARE(responder->Boxes[0].text,
                  QStringLiteral("line 2: the outcome 'halt' is not halted, limit, loop, no-match or error."));
 
+        // Delete is a change to save like any other.
+        initial->Document().Saved();
+        QVERIFY(!initial->Document().Modified());
         window->CaseGrid->selectRow(1);
         window->CaseGrid->selectionModel()->select(window->Model().index(3, 0),
                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -321,6 +328,7 @@ private slots:
         QCOMPARE(initial->Document().Cases().size(), std::size_t{2});
         QCOMPARE(initial->Document().Cases()[0].Name, std::string(""));
         QCOMPARE(initial->Document().Cases()[1].Name, std::string("b"));
+        QVERIFY(initial->Document().Modified());
     }
 
     void doubleClickPutsTheCaseOnTheBand()
@@ -367,7 +375,7 @@ private slots:
         frame->FileSaveAs->trigger();
         QVERIFY(!initial->Document().Modified());
         QCOMPARE(window->windowTitle(), QStringLiteral("Test cases - m.tm"));
-        QCOMPARE(Contents(path + ".cases"),
+        QCOMPARE(Contents(path + QStringLiteral(".cases")),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"
                             "blank\t\t\t\thalted\tx\t*\t*\t1000000\r\n"
                             "\t1\xe9\t\t\tlimit\t\t*\t*\t9\r\n"));
@@ -384,7 +392,7 @@ private slots:
         QVERIFY(second);
         second->Model().Remove({0, 1});
         frame->SaveAction->trigger();
-        QCOMPARE(Contents(path + ".cases"),
+        QCOMPARE(Contents(path + QStringLiteral(".cases")),
                  QByteArray("name\ttrack1\ttrack2\tdata\toutcome\texpect1\texpect2\texpect-data\tmax-steps\r\n"));
     }
 
@@ -416,7 +424,8 @@ private slots:
         responder->FileAnswers.push_back(path);
         frame->FileSaveAs->trigger();
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files),
-                 QStringList({"plain.tm", "plain.tm.1", "plain.tm.2", "plain.tm.data"}));
+                 QStringList({QStringLiteral("plain.tm"), QStringLiteral("plain.tm.1"), QStringLiteral("plain.tm.2"),
+                              QStringLiteral("plain.tm.data")}));
         // The Machine file has the bytes it always had.
         corvendel::Machine same;
         AddBlankOrLoop(same);
@@ -431,7 +440,7 @@ private slots:
         const QString path = PathOf(QStringLiteral("bad.tm"));
         files::SaveMachineFiles(Bytes(path), m);
         const QByteArray bad = "name\ttrack1\nfirst\t1\nsecond\n";
-        Write(path + ".cases", bad);
+        Write(path + QStringLiteral(".cases"), bad);
         TChild* opened = Open(path);
         QVERIFY(opened && opened != initial);
         QCOMPARE(opened->windowTitle(), QStringLiteral("bad.tm"));
@@ -447,7 +456,7 @@ private slots:
         opened->Document().Edit(corvendel::Change::None, [] {});
         frame->SaveAction->trigger();
         QVERIFY(!opened->Document().Modified());
-        QCOMPARE(Contents(path + ".cases"), bad);
+        QCOMPARE(Contents(path + QStringLiteral(".cases")), bad);
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
 
         // Once a case is added, Save asks before it replaces the unread
@@ -466,7 +475,7 @@ private slots:
         QCOMPARE(responder->Boxes[1].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(responder->Boxes[1].defaultButton, QMessageBox::No);
         QVERIFY(!opened->Document().Modified());
-        QCOMPARE(Contents(path + ".cases"), bad);
+        QCOMPARE(Contents(path + QStringLiteral(".cases")), bad);
         corvendel::Machine saved;
         files::ReadMachineFile(files::OpenMachineFiles(Bytes(path), saved), saved);
         QCOMPARE(saved.Rules().Count(), std::size_t{3});
@@ -474,7 +483,7 @@ private slots:
         responder->Answers.push_back(QMessageBox::Yes);
         frame->SaveAction->trigger();
         QCOMPARE(responder->Boxes.size(), std::size_t{3});
-        QCOMPARE(files::ReadTestCasesFile(Bytes(path + ".cases")).size(), std::size_t{1});
+        QCOMPARE(files::ReadTestCasesFile(Bytes(path + QStringLiteral(".cases"))).size(), std::size_t{1});
         // The file is the document's now: the next Save asks nothing.
         frame->SaveAction->trigger();
         QCOMPARE(responder->Boxes.size(), std::size_t{3});
@@ -486,7 +495,7 @@ private slots:
         AddBlankOrLoop(m);
         const QString path = PathOf(QStringLiteral("blank.tm"));
         files::SaveMachineFiles(Bytes(path), m);
-        Write(path + ".cases", "name\ttrack1\r\nfirst\t1\r\n\r\nsecond\t\n\n");
+        Write(path + QStringLiteral(".cases"), "name\ttrack1\r\nfirst\t1\r\n\r\nsecond\t\n\n");
         TChild* opened = Open(path);
         QVERIFY(opened);
         QCOMPARE(opened->Document().Cases().size(), std::size_t{2});

@@ -1,7 +1,7 @@
 // The run controls of the document window, driven by clicks and keys: step,
 // step back, Reset, Run and the four ends of a run, Enter and Esc in their
 // roles, nested runs, closing during a run and the save prompt.
-#include "ChildTestSupport.h"
+#include "tests/ui/ChildTestSupport.h"
 
 #include "core/Error.h"
 
@@ -24,8 +24,8 @@ namespace {
 // The idle look of the run controls.
 bool Idle(const TChild& child)
 {
-    return child.RunButton->text() == "&Run" && child.RunButton->GetKind() == BitBtn::Kind::Yes
-        && !child.Animate->Active() && !child.Running();
+    return child.RunButton->text() == QStringLiteral("&Run") && child.RunButton->GetKind() == BitBtn::Kind::Yes
+           && !child.Animate->Active() && !child.Running();
 }
 
 // Runs the work from inside the run loop once the run is under way.
@@ -33,7 +33,7 @@ void DuringRun(TChild& child, std::function<void()> work)
 {
     QTimer::singleShot(20, &child, [&child, work] {
         QVERIFY(child.Running());
-        QCOMPARE(child.RunButton->text(), QString("&Stop"));
+        QCOMPARE(child.RunButton->text(), QStringLiteral("&Stop"));
         QCOMPARE(child.RunButton->GetKind(), BitBtn::Kind::No);
         QVERIFY(child.Animate->Active());
         work();
@@ -140,7 +140,7 @@ private slots:
         w.child->StringGrid1->setFocus();
         DuringRun(*w.child, [&w, byEsc] {
             if (byEsc)
-                Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+                Press(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
             else
                 QTest::mouseClick(w.child->RunButton, Qt::LeftButton);
         });
@@ -216,7 +216,7 @@ private slots:
         responder.OnBox = [&](const corvendel::platform::BoxRecord&) { idleAtTheBox = Idle(*w.child); };
         QTest::mouseClick(w.child->RunButton, Qt::LeftButton);
         QCOMPARE(responder.Boxes.size(), 1u);
-        QCOMPARE(responder.Boxes[0].text, QString("'' is not a valid integer value."));
+        QCOMPARE(responder.Boxes[0].text, QStringLiteral("'' is not a valid integer value."));
         QCOMPARE(responder.Boxes[0].icon, QMessageBox::Critical);
         QVERIFY(idleAtTheBox);
         QVERIFY(Idle(*w.child));
@@ -231,20 +231,20 @@ private slots:
         auto& m = w.child->Machine();
         AddThreeOnes(m);
         w.child->UpdateRunControls();
-        Press(Qt::Key_Return, Qt::NoModifier, "\r");
+        Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(m.State, 0);
         QCOMPARE(w.child->StringGrid1->Col(), 1);
 
         m.HeadPos = 5;
         w.child->ResetButton->setFocus();
-        Press(Qt::Key_Return, Qt::NoModifier, "\r");
+        Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(m.HeadPos, 0);
         QCOMPARE(m.State, 0);
 
         // A control that leaves Enter alone: the window's content itself.
         w.child->widget()->setFocusPolicy(Qt::StrongFocus);
         w.child->widget()->setFocus();
-        Press(Qt::Key_Return, Qt::NoModifier, "\r");
+        Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(m.State, corvendel::kHalted);
         QVERIFY(Idle(*w.child));
 
@@ -252,7 +252,7 @@ private slots:
         m.Rules().Clear();
         w.child->UpdateRunControls();
         m.State = 0;
-        Press(Qt::Key_Return, Qt::NoModifier, "\r");
+        Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QVERIFY(w.frame.events.size() == 2);
     }
 
@@ -266,12 +266,12 @@ private slots:
         a.child->UpdateRunControls();
         DuringRun(*a.child, [&] {
             b.Focus(b.child->StringGrid1);
-            Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            Press(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
             QCOMPARE(b.child->Machine().ReadCell(corvendel::Track1, 0), " ");
             QVERIFY(!b.child->Document().Modified());
             QVERIFY(a.child->Running());
             a.Focus(a.child->StringGrid2);
-            Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            Press(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         });
         QTest::mouseClick(a.child->RunButton, Qt::LeftButton);
         QVERIFY(Idle(*a.child));
@@ -290,13 +290,13 @@ private slots:
         DuringRun(c, [&] {
             editor.InputEdit->setFocus();
             editor.InputEdit->setCursorPosition(0);
-            Press(Qt::Key_A, Qt::NoModifier, "a");
-            Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
-            QCOMPARE(editor.InputEdit->Text(), QString("   "));
+            Press(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            Press(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            QCOMPARE(editor.InputEdit->Text(), QStringLiteral("   "));
             QCOMPARE(c.Machine().RunFlag, 1);
 
             editor.StateListView->setFocus();
-            Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            Press(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
             QCOMPARE(c.Machine().RunFlag, 0);
             // Asked to go on before the run has looked at the flag.
             c.Machine().RunFlag = 1;
@@ -304,7 +304,7 @@ private slots:
             c.StringGrid1->setFocus();
             Press(Qt::Key_F2);
             QVERIFY(c.StringGrid1->EditorMode());
-            Press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+            Press(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
             QCOMPARE(c.Machine().ReadCell(corvendel::Track1, 0), " ");
             QCOMPARE(c.StringGrid1->Col(), 0);
             QCOMPARE(c.Machine().RunFlag, 0);
@@ -387,8 +387,8 @@ private slots:
         QCOMPARE(frame.events.size() == 1, saved);
         QCOMPARE(responder.Boxes.size(), 1u);
         const auto& box = responder.Boxes[0];
-        QCOMPARE(box.caption, QString("Corvendel"));
-        QCOMPARE(box.text, QString("Do you want to save the changes you made to \"Turing Machine1\"?"));
+        QCOMPARE(box.caption, QStringLiteral("Corvendel"));
+        QCOMPARE(box.text, QStringLiteral("Do you want to save the changes you made to \"Turing Machine1\"?"));
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.defaultButton, QMessageBox::Yes);

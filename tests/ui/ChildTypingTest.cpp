@@ -1,6 +1,6 @@
 // Typing into the band rows, the cell editor and Clear band, through real
 // key events and mouse clicks.
-#include "ChildTestSupport.h"
+#include "tests/ui/ChildTestSupport.h"
 
 #include "platform/Hints.h"
 #include "platform/MessageBox.h"
@@ -35,7 +35,8 @@ private slots:
         QTest::newRow("space") << int(Qt::Key_Space) << none << " " << " " << 6 << true << false;
         QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b" << "\b" << 6 << true << false;
         // Esc is the Stop key: not even an idle window's row stores it.
-        QTest::newRow("esc idle") << int(Qt::Key_Escape) << none << "\x1b" << "x" << 5 << false << false;
+        QTest::newRow("esc idle") << int(Qt::Key_Escape) << none << "\x1b"
+                                  << "x" << 5 << false << false;
         QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << "\x01" << "\x01" << 6 << true << false;
         QTest::newRow("1252 euro") << 0 << none << QString(QChar(0x20AC)) << QString(QChar(0x20AC)) << 6 << true
                                    << false;
@@ -113,7 +114,7 @@ private slots:
     void TabMovesTheFocusAndStoresNothing()
     {
         ShownChild w;
-        Press(Qt::Key_Tab, Qt::NoModifier, "\t");
+        Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         QVERIFY(w.child->StringGrid2->hasFocus());
         QCOMPARE(w.child->StringGrid1->Col(), 0);
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 0), " ");
@@ -133,22 +134,22 @@ private slots:
         QVERIFY(w.child->Document().Modified());
         QCOMPARE(grid->Col(), 99);
         QVERIFY(grid->EditorMode());
-        QCOMPARE(grid->Editor()->text(), QString("q"));
+        QCOMPARE(grid->Editor()->text(), QStringLiteral("q"));
         QCOMPARE(responder.Boxes.size(), 1u);
-        QCOMPARE(responder.Boxes[0].caption, QString("Corvendel"));
-        QCOMPARE(responder.Boxes[0].text, QString("Grid index out of range."));
+        QCOMPARE(responder.Boxes[0].caption, QStringLiteral("Corvendel"));
+        QCOMPARE(responder.Boxes[0].text, QStringLiteral("Grid index out of range."));
         QCOMPARE(responder.Boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(responder.Boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(grid->ColCount(), 100);
         // Enter fails the same way and leaves the editor open.
-        Press(Qt::Key_Return, Qt::NoModifier, "\r");
+        Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(responder.Boxes.size(), 2u);
         QCOMPARE(grid->Col(), 99);
         QVERIFY(grid->EditorMode());
 
         // Once the band is wider, column 99 simply moves on.
         w.child->Machine().Widen(100);
-        Press(Qt::Key_Backspace, Qt::NoModifier, "\b");
+        Press(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
         QCOMPARE(grid->Col(), 100);
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 99), "\b");
         QCOMPARE(responder.Boxes.size(), 2u);
@@ -165,7 +166,7 @@ private slots:
         Press(Qt::Key_F2);
         QVERIFY(grid->EditorMode());
         QVERIFY(grid->Editor()->hasFocus());
-        QCOMPARE(grid->Editor()->text(), QString("z"));
+        QCOMPARE(grid->Editor()->text(), QStringLiteral("z"));
         QVERIFY(!grid->Editor()->hasSelectedText());
         QCOMPARE(grid->Editor()->cursorPosition(), 1);
         for (int key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Right, Qt::Key_End, Qt::Key_Up, Qt::Key_PageDown})
@@ -219,8 +220,8 @@ private slots:
         QCOMPARE(w.child->LastBandRow, grid);
         QVERIFY(grid->EditorMode());
         QVERIFY(grid->Editor()->hasSelectedText());
-        QCOMPARE(grid->Editor()->placeholderText(), QString("_"));
-        Press(Qt::Key_Delete, Qt::NoModifier, "\x7f");
+        QCOMPARE(grid->Editor()->placeholderText(), QStringLiteral("_"));
+        Press(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
         QCOMPARE(grid->Editor()->text(), QString());
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 4));
         QVERIFY(!grid->EditorMode());
@@ -237,8 +238,8 @@ private slots:
         StringGrid* grid = w.child->StringGrid1;
         w.child->Machine().WriteCell(corvendel::Track1, 0, "a");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 0));
-        Press(Qt::Key_Delete, Qt::NoModifier, "\x7f");
-        Press(Qt::Key_Tab, Qt::NoModifier, "\t");
+        Press(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         QVERIFY(w.child->StringGrid2->hasFocus());
         QVERIFY(!grid->EditorMode());
         QCOMPARE(w.child->Machine().ReadCell(corvendel::Track1, 0), " ");
@@ -247,7 +248,7 @@ private slots:
         w.child->Machine().WriteCell(corvendel::Track1, 0, "b");
         Press(Qt::Key_F2);
         Press(Qt::Key_Home);
-        Press(Qt::Key_Delete, Qt::NoModifier, "\x7f");
+        Press(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
         w.child->Machine().WriteCell(corvendel::Track1, 0, "c"); // a step writes the cell
         w.child->Machine().ShowHead(0);                           // and moves the head
         QVERIFY(!grid->EditorMode());
@@ -276,8 +277,9 @@ private slots:
         QContextMenuEvent menu(QContextMenuEvent::Mouse, CellCentre(*grid, 2), grid->viewport()->mapToGlobal(CellCentre(*grid, 2)));
         QApplication::sendEvent(grid->viewport(), &menu);
         QTRY_VERIFY(first.child->BandPopup->isVisible());
-        QCOMPARE(first.child->ClearBand->text(), QString("&Clear band"));
-        QCOMPARE(corvendel::platform::HintOf(first.child->ClearBand), QString("Clears the ENTIRE band! No undo possible!"));
+        QCOMPARE(first.child->ClearBand->text(), QStringLiteral("&Clear band"));
+        QCOMPARE(corvendel::platform::HintOf(first.child->ClearBand),
+                 QStringLiteral("Clears the ENTIRE band! No undo possible!"));
         first.child->ClearBand->trigger();
         first.child->BandPopup->close();
         QCOMPARE(a.ReadCell(corvendel::Track2, 7), " ");

@@ -1,6 +1,6 @@
 // The document window as created: its controls at their designed places,
 // fonts, the new band, the tab order and the initial run controls.
-#include "ChildTestSupport.h"
+#include "tests/ui/ChildTestSupport.h"
 
 #include "platform/Animate.h"
 #include "platform/BitBtn.h"
@@ -50,17 +50,17 @@ private slots:
     {
         ShownChild w;
         TChild& c = *w.child;
-        QCOMPARE(c.windowTitle(), QString("Turing Machine1"));
-        QCOMPARE(c.GroupBox1->title(), QString("State Editor"));
-        QCOMPARE(c.Label6->text(), QString("Step"));
-        QCOMPARE(c.ResetButton->text(), QString("Rese&t"));
+        QCOMPARE(c.windowTitle(), QStringLiteral("Turing Machine1"));
+        QCOMPARE(c.GroupBox1->title(), QStringLiteral("State Editor"));
+        QCOMPARE(c.Label6->text(), QStringLiteral("Step"));
+        QCOMPARE(c.ResetButton->text(), QStringLiteral("Rese&t"));
         QCOMPARE(c.ResetButton->GetKind(), BitBtn::Kind::Retry);
         QCOMPARE(c.Label6->font().pixelSize(), 11);
-        QVERIFY(c.Label6->font().families().startsWith("MS Sans Serif"));
-        QVERIFY(c.StringGrid1->font().families().startsWith("Fixedsys"));
+        QVERIFY(c.Label6->font().families().startsWith(QStringLiteral("MS Sans Serif")));
+        QVERIFY(c.StringGrid1->font().families().startsWith(QStringLiteral("Fixedsys")));
         QVERIFY(QFontInfo(c.StringGrid1->font()).fixedPitch());
         QCOMPARE(c.BandPopup->actions().size(), 1);
-        QVERIFY(c.findChild<QMenu*>("ChildPopUpMenu")->isEmpty());
+        QVERIFY(c.findChild<QMenu*>(QStringLiteral("ChildPopUpMenu"))->isEmpty());
         QVERIFY(!c.SpeedButton1->icon().isNull());
         QVERIFY(c.SpeedButton1->icon().pixmap(16, QIcon::Disabled).toImage()
                 != c.SpeedButton1->icon().pixmap(16, QIcon::Normal).toImage());
@@ -81,7 +81,7 @@ private slots:
         QVERIFY(!w.child->Document().Modified());
         QVERIFY(w.child->StringGrid1->hasFocus());
         QCOMPARE(w.child->LastBandRow, w.child->StringGrid1);
-        QCOMPARE(w.child->RunButton->text(), QString("&Run"));
+        QCOMPARE(w.child->RunButton->text(), QStringLiteral("&Run"));
         QCOMPARE(w.child->RunButton->GetKind(), BitBtn::Kind::Yes);
         QVERIFY(!w.child->Animate->Active());
         QVERIFY(!w.child->Running());
@@ -98,7 +98,7 @@ private slots:
         c.UpdateRunControls();
         std::vector<QWidget*> seen = {QApplication::focusWidget()};
         for (int i = 0; i < 40 && (seen.size() == 1 || !c.StringGrid1->hasFocus()); ++i) {
-            Press(Qt::Key_Tab, Qt::NoModifier, "\t");
+            Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
             seen.push_back(QApplication::focusWidget());
         }
         const auto n = seen.size();
@@ -112,15 +112,15 @@ private slots:
         QCOMPARE(seen[n - 2], c.ResetButton);
         QCOMPARE(seen[n - 1], c.StringGrid1);
         for (std::size_t i = n - 1; i-- > 0;) {
-            Press(Qt::Key_Backtab, Qt::ShiftModifier, "\t");
+            Press(Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("\t"));
             QCOMPARE(QApplication::focusWidget(), seen[i]);
         }
         c.Machine().Rules().Clear();
         c.UpdateRunControls();
         c.DataGrid->setFocus();
         for (std::size_t i = 3; i < n - 3; ++i)
-            Press(Qt::Key_Tab, Qt::NoModifier, "\t");
-        Press(Qt::Key_Tab, Qt::NoModifier, "\t");
+            Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         QVERIFY(c.ResetButton->hasFocus());
     }
 

@@ -2,7 +2,7 @@
 // items, follow the active document's steps and step backs, zoom, tell
 // what the mouse points at, and export.
 
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "diagrams/PngFile.h"
 #include "diagrams/SpaceTime.h"
@@ -56,8 +56,10 @@ class DiagramWindowsTest : public QObject, FrameWithFolder {
     {
         frame->Diagrams->ViewStateDiagram->trigger();
         StateDiagramWindow* window = frame->Diagrams->StateDiagram();
-        if (window)
+        if (window) {
             [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(window);
+            WaitForLayout(*window);
+        }
         return window;
     }
 
@@ -78,6 +80,12 @@ class DiagramWindowsTest : public QObject, FrameWithFolder {
     {
         QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
+    }
+
+    // The worker's layout shown, or the sentence that stands for it.
+    static void WaitForLayout(StateDiagramWindow& window)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!window.LayingOut(), 10000);
     }
 
     static void WaitForPicture(SpaceTimeWindow& window)
@@ -162,6 +170,9 @@ private slots:
         // A new Rule to a new state: laid out again.
         M().Rules().Add("1", {"x##", "x##", "R", "7"});
         initial->Document().Changed(corvendel::Change::Replaced);
+        // Laid out in the worker: the picture before stays until then.
+        QVERIFY(window->LayingOut());
+        QCOMPARE(window->Graph().nodes.size(), 3u);
         QTRY_COMPARE(window->Graph().nodes.size(), 4u);
         QCOMPARE(window->Graph().nodes[2].label, std::string("7"));
     }
@@ -183,7 +194,8 @@ private slots:
         IdlePass();
         StateDiagramWindow* window = OpenStateDiagram();
         QVERIFY(window);
-        QTRY_COMPARE(window->Graph().nodes.size(), 3u);
+        WaitForLayout(*window);
+        QCOMPARE(window->Graph().nodes.size(), 3u);
         const diagrams::GraphLayout layout = diagrams::LayOut(window->Graph());
         std::vector<QRectF> rooms;
         const auto roomOf = [](const diagrams::LabelShape& label) {
@@ -241,6 +253,27 @@ private slots:
                                                                                         QLatin1String("&apos;")) +
                                       QStringLiteral("</text>")),
                      qPrintable(text));
+    }
+
+    void aMachineOfTooManyStatesGetsASentenceInsteadOfALayout()
+    {
+        LoadBusyBeaver2();
+        StateDiagramWindow* window = OpenStateDiagram();
+        QVERIFY(window);
+        QCOMPARE(window->Graph().nodes.size(), 3u);
+        // One state more than the diagram lays out.
+        const std::size_t states = StateDiagramWindow::kMostStatesLaidOut + 1;
+        M().Rules().Clear();
+        for (std::size_t s = 0; s < states; ++s)
+            M().Rules().Add(std::to_string(s), {"###", "###", "R", std::to_string((s + 1) % states)});
+        initial->Document().Changed(corvendel::Change::Replaced);
+        WaitForLayout(*window);
+        QCOMPARE(window->Caption->text(),
+                 QStringLiteral("Turing Machine1: %1 states: the diagram is laid out for %2 states at the most")
+                     .arg(states)
+                     .arg(StateDiagramWindow::kMostStatesLaidOut));
+        QVERIFY(window->Graph().nodes.empty());
+        QVERIFY(!window->ExportButton->isEnabled());
     }
 
     void stateDiagramZoomsFitsAndExportsSvgAndPng()
@@ -350,7 +383,8 @@ private slots:
         // Clear band leaves blanks only in the newest row.
         initial->LastBandRow = initial->StringGrid1;
         initial->ClearBand->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->Drawing() && diagrams::ToRgb(*window->Picture()) == diagrams::ToRgb(DrawnNow(*window)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !window->Drawing() && diagrams::ToRgb(*window->Picture()) == diagrams::ToRgb(DrawnNow(*window)), 10000);
         QVERIFY(exported(QStringLiteral("cleared.png")) != typed);
     }
 
@@ -376,7 +410,7 @@ private slots:
 
         // A new document is followed as it becomes the one in front.
         frame->NewAction->trigger();
-        QCOMPARE(states->Caption->text(), QStringLiteral("Turing Machine2: no Rules"));
+        QTRY_COMPARE(states->Caption->text(), QStringLiteral("Turing Machine2: no Rules"));
         QTRY_VERIFY_WITH_TIMEOUT(times->Picture() && !times->Drawing(), 10000);
         QVERIFY(times->RangeLabel->text().startsWith(QStringLiteral("Turing Machine2:")));
     }

@@ -2,7 +2,7 @@
 // document is announced once, the frame's follower hands it once to the
 // status section and the diagram windows, and each view then shows it.
 
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "core/MachineStatus.h"
 #include "platform/BitBtn.h"
@@ -110,8 +110,10 @@ private slots:
             QCOMPARE(followed.size(), static_cast<qsizetype>(step.expected.size()));
             for (std::size_t i = 0; i < step.expected.size(); ++i)
                 QVERIFY2(followed[static_cast<qsizetype>(i)][0].value<Changes>() == step.expected[i], step.name);
-            // Each view shows the document as it now stands.
+            // Each view shows the document as it now stands, the state
+            // diagram once its worker has laid the graph out.
             QCOMPARE(frame->MachineStatus->text(), QString::fromLatin1(corvendel::MachineStatusLine(M())));
+            QTRY_VERIFY_WITH_TIMEOUT(!states->LayingOut(), 10000);
             QCOMPARE(initial->RuleEditor->MarkedRule(), M().FiredRule());
             QCOMPARE(states->Graph().nodes.size(), M().Rules().Empty() ? 0u : 1u);
             QCOMPARE(states->Highlight().edge.has_value(), !M().History.Empty());
@@ -161,10 +163,10 @@ private slots:
         TChild* second = frame->ActiveChild;
         QVERIFY(second && second != initial);
         QCOMPARE(frame->Shown->Followed(), second);
-        QCOMPARE(states->Caption->text(), QStringLiteral("Turing Machine2: no Rules"));
+        QTRY_COMPARE(states->Caption->text(), QStringLiteral("Turing Machine2: no Rules"));
         frame->MdiArea->setActiveSubWindow(initial);
         QCOMPARE(frame->Shown->Followed(), initial);
-        QCOMPARE(states->Caption->text(), QStringLiteral("Turing Machine1: no Rules"));
+        QTRY_COMPARE(states->Caption->text(), QStringLiteral("Turing Machine1: no Rules"));
         QCOMPARE(switched.size(), 2);
 
         // A change of the document behind reaches no view.

@@ -1,7 +1,7 @@
 // New, Open, Save, Save As, Close and the save prompt, with the responder
 // answering the dialogs and boxes, over real files in a temporary folder.
 
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
@@ -86,7 +86,8 @@ private slots:
         frame->NewAction->trigger();
         frame->NewAction->trigger();
         QCOMPARE(Captions(OpenDocuments(*frame)),
-                 QStringList({"Turing Machine1", "Turing Machine2", "Turing Machine3"}));
+                 QStringList({QStringLiteral("Turing Machine1"), QStringLiteral("Turing Machine2"),
+                              QStringLiteral("Turing Machine3")}));
         QCOMPARE(frame->NextDocNumber, 4);
         QCOMPARE(frame->ActiveChild->windowTitle(), QStringLiteral("Turing Machine3"));
         QCOMPARE(frame->MdiArea->currentSubWindow()->windowState() & Qt::WindowMaximized, Qt::WindowMaximized);
@@ -109,7 +110,7 @@ private slots:
         QFETCH(bool, confirmsOverwrite);
         responder.reset();
         corvendel::platform::FileDialog& dialog = save ? frame->SaveDialog : frame->OpenDialog;
-        dialog.FileName = PathOf("earlier.tm");
+        dialog.FileName = PathOf(QStringLiteral("earlier.tm"));
         // What the dialog shows, read while it is open.
         struct Shown {
             QString title;
@@ -136,22 +137,23 @@ private slots:
         QVERIFY(dialog.Execute(frame.get()));
         QVERIFY(opened);
         QCOMPARE(shown.title, title);
-        QCOMPARE(shown.filters, QStringList({"Turing Machine (*.tm)", "All Files (*.*) (*)"}));
+        QCOMPARE(shown.filters,
+                 QStringList({QStringLiteral("Turing Machine (*.tm)"), QStringLiteral("All Files (*.*) (*)")}));
         QCOMPARE(shown.filter, QStringLiteral("Turing Machine")); // shown without its patterns
         QCOMPARE(shown.suffix, QStringLiteral("tm"));
         QCOMPARE(shown.confirms, confirmsOverwrite);
         QCOMPARE(shown.directory, QDir(dir->path()).absolutePath());
-        QCOMPARE(shown.files, QStringList({PathOf("earlier.tm")}));
-        QCOMPARE(dialog.FileName, PathOf("typed.tm"));
+        QCOMPARE(shown.files, QStringList({PathOf(QStringLiteral("earlier.tm"))}));
+        QCOMPARE(dialog.FileName, PathOf(QStringLiteral("typed.tm")));
     }
 
     void openReplacesTheUntouchedInitialDocument()
     {
-        const QString path = PathOf("adder.tm");
+        const QString path = PathOf(QStringLiteral("adder.tm"));
         SaveSample(path, 2);
         TChild* opened = Open(path);
-        QCOMPARE(responder->FileDialogs, std::vector<QString>({"Open"}));
-        QCOMPARE(Captions(OpenDocuments(*frame)), QStringList({"adder.tm"}));
+        QCOMPARE(responder->FileDialogs, std::vector<QString>({QStringLiteral("Open")}));
+        QCOMPARE(Captions(OpenDocuments(*frame)), QStringList({QStringLiteral("adder.tm")}));
         QCOMPARE(frame->NextDocNumber, 1);
         QCOMPARE(opened->FilePath(), path);
         QVERIFY(opened->Document().HasFileName());
@@ -176,12 +178,15 @@ private slots:
         QTest::addColumn<bool>("activateInitial");
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<int>("nextNumber");
-        QTest::newRow("initial modified") << true << false << false
-                                          << QStringList({"Turing Machine1", "m.tm"}) << 2;
+        QTest::newRow("initial modified")
+            << true << false << false << QStringList({QStringLiteral("Turing Machine1"), QStringLiteral("m.tm")}) << 2;
         QTest::newRow("another document active")
-            << false << true << false << QStringList({"Turing Machine1", "Turing Machine2", "m.tm"}) << 3;
+            << false << true << false
+            << QStringList(
+                   {QStringLiteral("Turing Machine1"), QStringLiteral("Turing Machine2"), QStringLiteral("m.tm")})
+            << 3;
         QTest::newRow("initial active again: replaced, numbers repeat")
-            << false << true << true << QStringList({"Turing Machine2", "m.tm"}) << 2;
+            << false << true << true << QStringList({QStringLiteral("Turing Machine2"), QStringLiteral("m.tm")}) << 2;
     }
     void openKeepsADocumentThatIsNotTheUntouchedFirst()
     {
@@ -190,7 +195,7 @@ private slots:
         QFETCH(bool, activateInitial);
         QFETCH(QStringList, captions);
         QFETCH(int, nextNumber);
-        const QString path = PathOf("m.tm");
+        const QString path = PathOf(QStringLiteral("m.tm"));
         SaveSample(path, 0);
         if (modifyInitial)
             Edit(initial, "a");
@@ -223,22 +228,22 @@ private slots:
     void openFailuresWarnAndCloseTheNewWindow()
     {
         QFETCH(QString, damage);
-        const QString path = PathOf("bad.tm");
-        const QString earlierName = PathOf("earlier.tm");
+        const QString path = PathOf(QStringLiteral("bad.tm"));
+        const QString earlierName = PathOf(QStringLiteral("earlier.tm"));
         frame->SaveDialog.FileName = earlierName;
         if (damage != QLatin1String("none")) {
             SaveSample(path, 0);
             if (damage == QLatin1String("no .2"))
-                QVERIFY(QFile::remove(path + ".2"));
+                QVERIFY(QFile::remove(path + QStringLiteral(".2")));
             else if (damage == QLatin1String("no .tm"))
                 QVERIFY(QFile::remove(path));
             else if (damage == QLatin1String("fifo .2") || damage == QLatin1String("fifo .tm")) {
-                const QString fifo = damage.endsWith(QLatin1String(".2")) ? path + ".2" : path;
+                const QString fifo = damage.endsWith(QLatin1String(".2")) ? path + QStringLiteral(".2") : path;
                 QVERIFY(QFile::remove(fifo));
                 QCOMPARE(::mkfifo(Bytes(fifo).c_str(), 0644), 0);
             } else if (damage == QLatin1String("folder .data")) {
-                QVERIFY(QFile::remove(path + ".data"));
-                QVERIFY(QDir().mkdir(path + ".data"));
+                QVERIFY(QFile::remove(path + QStringLiteral(".data")));
+                QVERIFY(QDir().mkdir(path + QStringLiteral(".data")));
             } else
                 Write(path, damage.toLatin1());
         }
@@ -247,7 +252,7 @@ private slots:
         QCOMPARE(responder->Boxes[0].text, QString::fromLatin1(files::kOpenWarning));
         QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Warning);
-        QCOMPARE(Captions(OpenDocuments(*frame)), QStringList({"Turing Machine1"}));
+        QCOMPARE(Captions(OpenDocuments(*frame)), QStringList({QStringLiteral("Turing Machine1")}));
         QCOMPARE(frame->ActiveChild.data(), initial);
         QCOMPARE(frame->NextDocNumber, 2);
         QCOMPARE(frame->SaveDialog.FileName, earlierName);
@@ -256,7 +261,7 @@ private slots:
 
     void headBeyondTheFirstHundredColumnsReopens()
     {
-        const QString path = PathOf("wide.tm");
+        const QString path = PathOf(QStringLiteral("wide.tm"));
         SaveSample(path, 150);
         TChild* opened = Open(path);
         QVERIFY(responder->Boxes.empty());
@@ -270,13 +275,13 @@ private slots:
         Edit(initial, "s");
         // Save without a name asks for one; cancelling changes nothing.
         frame->SaveAction->trigger();
-        QCOMPARE(responder->FileDialogs, std::vector<QString>({"Save As"}));
+        QCOMPARE(responder->FileDialogs, std::vector<QString>({QStringLiteral("Save As")}));
         QVERIFY(initial->Document().Modified());
         QVERIFY(!initial->Document().HasFileName());
         QCOMPARE(initial->windowTitle(), QStringLiteral("Turing Machine1"));
         QVERIFY(frame->SaveDialog.OverwritePrompt);
 
-        const QString path = PathOf("first.tm");
+        const QString path = PathOf(QStringLiteral("first.tm"));
         responder->FileAnswers.push_back(path);
         frame->SaveAction->trigger();
         QCOMPARE(initial->windowTitle(), QStringLiteral("first.tm"));
@@ -284,17 +289,17 @@ private slots:
         QVERIFY(!initial->Document().Modified());
         QCOMPARE(frame->SaveDialog.FileName, path);
         for (const char* suffix : {"", ".1", ".2", ".data"})
-            QVERIFY(QFile::exists(path + suffix));
-        QCOMPARE(Contents(path + ".2").left(3), QByteArray("s\r\n"));
+            QVERIFY(QFile::exists(path + QLatin1String(suffix)));
+        QCOMPARE(Contents(path + QStringLiteral(".2")).left(3), QByteArray("s\r\n"));
 
         // Save again: no dialog, the same files.
         Edit(initial, "t");
         frame->SaveAction->trigger();
         QCOMPARE(responder->FileDialogs.size(), std::size_t{2});
-        QCOMPARE(Contents(path + ".2").left(3), QByteArray("t\r\n"));
+        QCOMPARE(Contents(path + QStringLiteral(".2")).left(3), QByteArray("t\r\n"));
 
         // Save As another name writes there and keeps the old files.
-        const QString second = PathOf("second.tm");
+        const QString second = PathOf(QStringLiteral("second.tm"));
         responder->FileAnswers.push_back(second);
         frame->FileSaveAs->trigger();
         QCOMPARE(initial->windowTitle(), QStringLiteral("second.tm"));
@@ -321,8 +326,8 @@ private slots:
 
     void twoDocumentsSaveToTheirOwnFiles()
     {
-        const QString pathA = PathOf("a.tm");
-        const QString pathB = PathOf("b.tm");
+        const QString pathA = PathOf(QStringLiteral("a.tm"));
+        const QString pathB = PathOf(QStringLiteral("b.tm"));
         SaveSample(pathA, 0);
         SaveSample(pathB, 0);
         TChild* a = Open(pathA);
@@ -333,8 +338,8 @@ private slots:
         frame->SaveAction->trigger();
         Activate(b);
         frame->SaveAction->trigger();
-        QCOMPARE(Contents(pathA + ".2").left(3), QByteArray("A\r\n"));
-        QCOMPARE(Contents(pathB + ".2").left(3), QByteArray("B\r\n"));
+        QCOMPARE(Contents(pathA + QStringLiteral(".2")).left(3), QByteArray("A\r\n"));
+        QCOMPARE(Contents(pathB + QStringLiteral(".2")).left(3), QByteArray("B\r\n"));
         QVERIFY(responder->FileDialogs.size() == 2); // the two Open dialogs only
     }
 
@@ -364,7 +369,7 @@ private slots:
         if (named) {
             SaveSample(path, 0);
             child = Open(path);
-            QFile::remove(path + ".2");
+            QFile::remove(path + QStringLiteral(".2"));
         } else {
             responder->FileAnswers.push_back(saveAs.isEmpty() ? QString() : path);
         }
@@ -375,17 +380,17 @@ private slots:
         IdlePass();
         QCOMPARE(responder->Boxes.front().text, Question(caption));
         QCOMPARE(OpenDocuments(*frame).isEmpty(), closes);
-        QCOMPARE(QFile::exists(path + ".2"), written);
+        QCOMPARE(QFile::exists(path + QStringLiteral(".2")), written);
         if (!closes)
             QVERIFY(child->Document().Modified());
     }
 
     void exitWithTwoModifiedDocuments()
     {
-        const QString pathA = PathOf("a.tm");
+        const QString pathA = PathOf(QStringLiteral("a.tm"));
         SaveSample(pathA, 0);
         TChild* a = Open(pathA);
-        QFile::remove(pathA + ".2");
+        QFile::remove(pathA + QStringLiteral(".2"));
         frame->NewAction->trigger();
         TChild* b = frame->ActiveChild;
         Edit(a, "A");
@@ -395,9 +400,9 @@ private slots:
         responder->Answers = {QMessageBox::No, QMessageBox::Yes};
         QVERIFY(frame->close());
         QCOMPARE(responder->Boxes.size(), std::size_t{2});
-        QCOMPARE(responder->Boxes[0].text, Question("Turing Machine1"));
-        QCOMPARE(responder->Boxes[1].text, Question("a.tm"));
-        QCOMPARE(Contents(pathA + ".2").left(3), QByteArray("A\r\n"));
+        QCOMPARE(responder->Boxes[0].text, Question(QStringLiteral("Turing Machine1")));
+        QCOMPARE(responder->Boxes[1].text, Question(QStringLiteral("a.tm")));
+        QCOMPARE(Contents(pathA + QStringLiteral(".2")).left(3), QByteArray("A\r\n"));
         QVERIFY(responder->FileDialogs.size() == 1);
     }
 
@@ -429,17 +434,17 @@ private slots:
         TRuleEditor* editor = child->RuleEditor;
         for (const Entry& rule : rules) {
             QTest::mouseClick(editor->NewButton, Qt::LeftButton);
-            Replace(editor->StateComboBox, rule.state);
-            Retype(editor->InputEdit, rule.input);
-            Retype(editor->OutputEdit, rule.output);
-            const QString movement = rule.movement;
-            QAbstractButton* button = movement == "L"   ? editor->LeftSpeedButton
-                                      : movement == "S" ? editor->StopSpeedButton
-                                      : movement == "R" ? editor->RightSpeedButton
-                                                        : nullptr;
+            Replace(editor->StateComboBox, QLatin1String(rule.state));
+            Retype(editor->InputEdit, QLatin1String(rule.input));
+            Retype(editor->OutputEdit, QLatin1String(rule.output));
+            const QString movement = QLatin1String(rule.movement);
+            QAbstractButton* button = movement == QStringLiteral("L")   ? editor->LeftSpeedButton
+                                      : movement == QStringLiteral("S") ? editor->StopSpeedButton
+                                      : movement == QStringLiteral("R") ? editor->RightSpeedButton
+                                                                        : nullptr;
             if (button)
                 QTest::mouseClick(button, Qt::LeftButton);
-            Replace(editor->NewStateComboBox, rule.newState);
+            Replace(editor->NewStateComboBox, QLatin1String(rule.newState));
         }
         QCOMPARE(child->Machine().Rules().Count(), std::size_t{26});
         for (auto [grid, digits] : {std::pair{child->StringGrid1, "1011"}, std::pair{child->StringGrid2, "0110"}}) {
@@ -455,7 +460,7 @@ private slots:
             sum += child->Machine().ReadCell(2, column);
         QCOMPARE(sum, std::string("10001"));
 
-        const QString path = PathOf("binary-adder.tm");
+        const QString path = PathOf(QStringLiteral("binary-adder.tm"));
         responder->FileAnswers.push_back(path);
         frame->SaveAction->trigger();
         frame->FileClose->trigger();
@@ -466,9 +471,9 @@ private slots:
         frame->SaveAction->trigger();
         QVERIFY(responder->Boxes.empty());
         for (const char* suffix : {"", ".1", ".2", ".data"}) {
-            const QByteArray expected = Contents(example + suffix);
+            const QByteArray expected = Contents(example + QLatin1String(suffix));
             QVERIFY(!expected.isEmpty());
-            QCOMPARE(Contents(path + suffix), expected);
+            QCOMPARE(Contents(path + QLatin1String(suffix)), expected);
         }
     }
 
@@ -478,7 +483,7 @@ private slots:
         Edit(initial, "1");
         Edit(frame->ActiveChild, "2");
         responder->Answers = {QMessageBox::Yes};
-        responder->FileAnswers.push_back(PathOf("no-folder/x.tm"));
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("no-folder/x.tm")));
         QVERIFY(!frame->close());
         QCOMPARE(responder->Boxes.size(), std::size_t{2}); // the question, then the error
         QCOMPARE(responder->Boxes[1].icon, QMessageBox::Critical);

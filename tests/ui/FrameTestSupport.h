@@ -6,6 +6,7 @@
 #include "ui/child/TChild.h"
 #include "ui/main/TMain.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
@@ -63,6 +64,15 @@ inline QStringList Captions(const QList<TChild*>& documents)
     return captions;
 }
 
+// A key as the keyboard delivers it to the focused control: the frame's
+// shortcuts get their chance first, then the control gets the key.
+inline void KeyToFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
+}
+
 // A frame of the given size without documents, shown and active, with the
 // responder answering its dialogs and boxes.
 struct ActiveFrame {
@@ -82,5 +92,20 @@ struct ActiveFrame {
     {
         frame.reset();
         responder.reset();
+    }
+    // File > New, then the idle pass: the new document, active.
+    TChild* NewDocument()
+    {
+        frame->NewAction->trigger();
+        TChild* child = frame->ActiveChild;
+        IdlePass();
+        return child;
+    }
+    // The frame active again: the offscreen platform leaves a closed menu
+    // the active window.
+    void BackToFrame()
+    {
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     }
 };

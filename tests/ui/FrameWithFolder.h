@@ -4,7 +4,7 @@
 // shown frame with one document, the responder answering its dialogs and
 // boxes, and a temporary folder for the files.
 
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>

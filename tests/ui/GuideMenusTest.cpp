@@ -2,7 +2,7 @@
 // same order, each with the same items and keys, none left out and none that
 // does not exist.
 
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include <QFile>
 #include <QMenu>

@@ -1,19 +1,25 @@
 // File > Import... and File > Export... chosen from the menu by keyboard,
 // the responder answering the file dialogs, the import dialog and the boxes.
 
-#include "FrameWithFolder.h"
+#include "tests/ui/FrameWithFolder.h"
 
 #include "core/RuleTable.h"
+#include "platform/ElidedLabel.h"
 #include "platform/MessageBox.h"
+#include "platform/ReportDialog.h"
 #include "ui/main/TImportDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -33,6 +39,17 @@ class ImportExportTest : public QObject, FrameWithFolder {
         QTest::keyClick(frame->FileMenu, mnemonic);
         QTRY_VERIFY(!frame->FileMenu->isVisible());
         IdlePass();
+    }
+    // The text of an import report, its headline above its details, and OK
+    // pressed; false for any other dialog.
+    static bool ReportOf(QDialog& dialog, QStringList& reports)
+    {
+        auto* report = qobject_cast<corvendel::platform::ReportDialog*>(&dialog);
+        if (!report)
+            return false;
+        reports << report->Headline->text() + QStringLiteral("\n\n") + report->Details->toPlainText();
+        QTest::keyClick(report->Buttons->button(QDialogButtonBox::Ok), Qt::Key_Return);
+        return true;
     }
     static QString Cells(const corvendel::Machine& m, int track, int from, int to)
     {
@@ -62,9 +79,12 @@ private slots:
     // a number replaces it.
     void importDialogOpensWithTheStartColumnSelected()
     {
-        Write(PathOf("increment.yaml"), kIncrement);
-        responder->FileAnswers.push_back(PathOf("increment.yaml"));
+        Write(PathOf(QStringLiteral("increment.yaml")), kIncrement);
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("increment.yaml")));
+        QStringList reports;
         responder->OnDialog = [&](QDialog& dialog) {
+            if (ReportOf(dialog, reports))
+                return;
             auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
             QVERIFY(start);
             QCOMPARE(dialog.focusWidget(), start);
@@ -74,17 +94,21 @@ private slots:
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         };
         Choose(Qt::Key_I);
-        QCOMPARE(responder->Dialogs, std::vector<QString>{QStringLiteral("Import")});
+        QCOMPARE(responder->Dialogs, (std::vector<QString>{QStringLiteral("Import"), QStringLiteral("Import")}));
+        QCOMPARE(reports.size(), 1);
         QVERIFY(frame->ActiveChild);
         QCOMPARE(frame->ActiveChild->Machine().HeadPos, 7);
     }
 
     void importAsksForTheStartColumnAndMirrorAndReports()
     {
-        Write(PathOf("increment.yaml"), kIncrement);
-        responder->FileAnswers.push_back(PathOf("increment.yaml"));
+        Write(PathOf(QStringLiteral("increment.yaml")), kIncrement);
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("increment.yaml")));
         QStringList shown;
+        QStringList reports;
         responder->OnDialog = [&](QDialog& dialog) {
+            if (ReportOf(dialog, reports))
+                return;
             auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
             auto* mirror = dialog.findChild<QCheckBox*>(QStringLiteral("MirrorCheck"));
             QVERIFY(start && mirror);
@@ -99,10 +123,12 @@ private slots:
         Choose(Qt::Key_I);
 
         QCOMPARE(responder->FileDialogs, std::vector<QString>{QStringLiteral("Import")});
-        QCOMPARE(responder->Dialogs, std::vector<QString>{QStringLiteral("Import")});
-        QCOMPARE(shown, QStringList({"50", "53"}));
+        // The dialog, then the report.
+        QCOMPARE(responder->Dialogs, (std::vector<QString>{QStringLiteral("Import"), QStringLiteral("Import")}));
+        QCOMPARE(shown, QStringList({QStringLiteral("50"), QStringLiteral("53")}));
         const QList<TChild*> documents = OpenDocuments(*frame);
-        QCOMPARE(Captions(documents), QStringList({"Turing Machine1", "increment.yaml"}));
+        QCOMPARE(Captions(documents),
+                 QStringList({QStringLiteral("Turing Machine1"), QStringLiteral("increment.yaml")}));
         TChild* child = frame->ActiveChild;
         QCOMPARE(child, documents.last());
         const corvendel::Machine& m = child->Machine();
@@ -113,12 +139,11 @@ private slots:
         // Mirrored: the input runs leftwards from the start column.
         QCOMPARE(Cells(m, 0, 56, 61), QStringLiteral(" 1101 "));
         QCOMPARE(m.Rules().Count(), std::size_t{6});
-        QCOMPARE(frame->SaveDialog.FileName, PathOf("increment.tm"));
+        QCOMPARE(frame->SaveDialog.FileName, PathOf(QStringLiteral("increment.tm")));
 
-        QCOMPARE(responder->Boxes.size(), std::size_t{1});
-        QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Import"));
-        QCOMPARE(responder->Boxes[0].icon, QMessageBox::Information);
-        QCOMPARE(responder->Boxes[0].text, QStringLiteral("Imported increment.yaml.\n\n"
+        QVERIFY(responder->Boxes.empty());
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0], QStringLiteral("Imported increment.yaml.\n\n"
                                                           "State numbers:\n"
                                                           "  0 \"right\"\n"
                                                           "  1 \"carry\"\n"
@@ -126,10 +151,48 @@ private slots:
                                                           "  \"done\": halts unmarked\n"));
     }
 
+    // The report of a machine of 101 states scrolls in a dialog that fits
+    // the screen, its first line and OK in view.
+    void longImportReportFitsTheScreen()
+    {
+        QByteArray yaml = "blank: ' '\nstart state: s0\ntable:\n";
+        for (int s = 0; s < 100; ++s)
+            yaml += "  s" + QByteArray::number(s) + ":\n    ' ': {R: s" + QByteArray::number(s + 1) + "}\n";
+        yaml += "  s100:\n";
+        Write(PathOf(QStringLiteral("long.yaml")), yaml);
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("long.yaml")));
+        bool seen = false;
+        responder->OnDialog = [&](QDialog& dialog) {
+            auto* report = qobject_cast<corvendel::platform::ReportDialog*>(&dialog);
+            if (!report) {
+                dialog.accept();
+                return;
+            }
+            seen = true;
+            const QRect screen = dialog.screen()->availableGeometry();
+            QVERIFY2(dialog.frameGeometry().height() <= screen.height(),
+                     qPrintable(QString::number(dialog.frameGeometry().height())));
+            QVERIFY(dialog.width() <= screen.width());
+            QCOMPARE(report->Headline->text(), QStringLiteral("Imported long.yaml."));
+            QVERIFY(report->Details->toPlainText().endsWith(QStringLiteral("\"s100\": halts unmarked\n")));
+            QVERIFY(report->Details->verticalScrollBar()->maximum() > 0);
+            QPushButton* ok = report->Buttons->button(QDialogButtonBox::Ok);
+            QVERIFY(ok->isVisible());
+            QVERIFY(dialog.rect().contains(QRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size())));
+            QCOMPARE(dialog.focusWidget(), ok);
+            QTest::keyClick(ok, Qt::Key_Return);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        };
+        Choose(Qt::Key_I);
+        QVERIFY(seen);
+        QVERIFY(responder->Boxes.empty());
+        QCOMPARE(frame->ActiveChild->Machine().Rules().Count(), std::size_t{100});
+    }
+
     void importCancelledOrRefusedLeavesNoDocument()
     {
-        Write(PathOf("increment.yaml"), kIncrement);
-        responder->FileAnswers.push_back(PathOf("increment.yaml"));
+        Write(PathOf(QStringLiteral("increment.yaml")), kIncrement);
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("increment.yaml")));
         responder->OnDialog = [](QDialog& dialog) {
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
         };
@@ -139,7 +202,7 @@ private slots:
         QVERIFY(responder->Boxes.empty());
 
         // An empty start column is refused with a beep; the dialog stays until Cancel.
-        responder->FileAnswers.push_back(PathOf("increment.yaml"));
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("increment.yaml")));
         bool stayed = false;
         responder->OnDialog = [&](QDialog& dialog) {
             auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
@@ -157,20 +220,22 @@ private slots:
         responder->Dialogs.clear();
 
         // A malformed file: the error box names the file, the line and the reason.
-        Write(PathOf("bad.lines"), "0 _ 1 r 1\n1 _ 1 sideways 0\n");
-        responder->FileAnswers.push_back(PathOf("bad.lines"));
+        Write(PathOf(QStringLiteral("bad.lines")), "0 _ 1 r 1\n1 _ 1 sideways 0\n");
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("bad.lines")));
         Choose(Qt::Key_I);
         QVERIFY(responder->Dialogs.empty());
         QCOMPARE(OpenDocuments(*frame).size(), 1);
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(responder->Boxes[0].text, PathOf("bad.lines") + ": line 2: the direction \"sideways\" is not l, r or *");
+        QCOMPARE(responder->Boxes[0].text,
+                 PathOf(QStringLiteral("bad.lines"))
+                     + QStringLiteral(": line 2: the direction \"sideways\" is not l, r or *"));
 
         // A start column without room for the mirrored input: no half-made document.
         responder->Boxes.clear();
-        Write(PathOf("increment.yaml"), kIncrement);
-        responder->FileAnswers.push_back(PathOf("increment.yaml"));
+        Write(PathOf(QStringLiteral("increment.yaml")), kIncrement);
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("increment.yaml")));
         responder->OnDialog = [](QDialog& dialog) {
             auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
             dialog.findChild<QCheckBox*>(QStringLiteral("MirrorCheck"))->setChecked(true);
@@ -183,20 +248,24 @@ private slots:
         IdlePass();
         QCOMPARE(OpenDocuments(*frame).size(), 1);
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
-        QCOMPARE(responder->Boxes[0].text, PathOf("increment.yaml") +
-                                               ": the start column 1 leaves no room for the 4 symbols of the input "
-                                               "written leftwards.");
+        QCOMPARE(responder->Boxes[0].text,
+                 PathOf(QStringLiteral("increment.yaml"))
+                     + QStringLiteral(": the start column 1 leaves no room for the 4 symbols of the input "
+                                      "written leftwards."));
     }
 
     void importOffersTheStartStateAndReportsTheOneTaken()
     {
         // A line-format file without a state "0": the field shows its first
         // state; another state typed there starts the machine.
-        Write(PathOf("inc.txt"), "q0 * * r q0\nq0 _ _ l carry\ncarry 1 0 l carry\ncarry 0 1 * halt\n"
-                                 "carry _ 1 * halt\n");
-        responder->FileAnswers.push_back(PathOf("inc.txt"));
+        Write(PathOf(QStringLiteral("inc.txt")), "q0 * * r q0\nq0 _ _ l carry\ncarry 1 0 l carry\ncarry 0 1 * halt\n"
+                                                 "carry _ 1 * halt\n");
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("inc.txt")));
         QString shown;
+        QStringList reports;
         responder->OnDialog = [&](QDialog& dialog) {
+            if (ReportOf(dialog, reports))
+                return;
             auto* state = dialog.findChild<QLineEdit*>(QStringLiteral("StateEdit"));
             QVERIFY(state);
             shown = state->text();
@@ -214,8 +283,9 @@ private slots:
         QCOMPARE(OpenDocuments(*frame).size(), 2);
         const corvendel::Machine& m = frame->ActiveChild->Machine();
         QCOMPARE(m.Rules().At(0).State, std::string("0"));
-        QCOMPARE(responder->Boxes.size(), std::size_t{1});
-        QCOMPARE(responder->Boxes[0].text, QStringLiteral("Imported inc.txt.\n\n"
+        QVERIFY(responder->Boxes.empty());
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0], QStringLiteral("Imported inc.txt.\n\n"
                                                           "Read:\n"
                                                           "  the start state is \"carry\", as chosen for the import\n"
                                                           "State numbers:\n"
@@ -225,7 +295,7 @@ private slots:
                                                           "  \"halt\": halts unmarked\n"));
 
         // An empty state is refused with a beep, as an empty start column is.
-        responder->FileAnswers.push_back(PathOf("inc.txt"));
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("inc.txt")));
         bool stayed = false;
         responder->OnDialog = [&](QDialog& dialog) {
             dialog.findChild<QLineEdit*>(QStringLiteral("StateEdit"))->clear();
@@ -245,8 +315,8 @@ private slots:
         QCOMPARE(items.value(at + 1), frame->FileImport);
         QCOMPARE(items.value(at + 2), frame->FileExport);
         const std::pair<QAction*, QString> hints[] = {
-            {frame->FileImport, " Bring in a machine from a file of another tool"},
-            {frame->FileExport, " Write the active document in the format of another tool"}};
+            {frame->FileImport, QStringLiteral(" Bring in a machine from a file of another tool")},
+            {frame->FileExport, QStringLiteral(" Write the active document in the format of another tool")}};
         for (const auto& [item, hint] : hints) {
             frame->FileMenu->popup(frame->mapToGlobal(QPoint(40, 40)));
             QVERIFY(QTest::qWaitForWindowExposed(frame->FileMenu));
@@ -273,20 +343,20 @@ private slots:
                                 {{"0", " ##", "1##", "R", "1"}, {"0", "1##", "1##", "L", "2"},
                                  {"1", " ##", "1##", "L", "0"}, {"1", "1##", "1##", "R", "1"},
                                  {"2", " ##", "1##", "L", "1"}, {"2", "1##", "1##", "R", "-1"}});
-        responder->FileAnswers.push_back(PathOf("bb3.bb"));
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("bb3.bb")));
         Choose(Qt::Key_E);
         QCOMPARE(responder->FileDialogs, std::vector<QString>{QStringLiteral("Export")});
-        QCOMPARE(Contents(PathOf("bb3.bb")), QByteArray("1RB1LC_1LA1RB_1LB1RZ\n"));
+        QCOMPARE(Contents(PathOf(QStringLiteral("bb3.bb"))), QByteArray("1RB1LC_1LA1RB_1LB1RZ\n"));
         QVERIFY(responder->Boxes.empty());
 
         // What the format cannot say is refused, naming the Rule; nothing is written.
         frame->ActiveChild->Machine().Rules().Add("1", {"1a#", "1##", "R", "0"});
-        responder->FileAnswers.push_back(PathOf("refused.yaml"));
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("refused.yaml")));
         Choose(Qt::Key_E);
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].text,
                  QStringLiteral("Rule 1 \"1a#\" \"1##\" R 0: Track 2 or the Data track is in use."));
-        QVERIFY(!QFile::exists(PathOf("refused.yaml")));
+        QVERIFY(!QFile::exists(PathOf(QStringLiteral("refused.yaml"))));
     }
 };
 

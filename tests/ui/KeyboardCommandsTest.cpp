@@ -2,7 +2,7 @@
 // from the Machine menu and its function keys, the movement buttons from
 // the rule editor's boxes, Alt+E for the Edit menu from every control, the
 // mnemonics of the menus, and the context menu key Shift+F10.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "platform/Hints.h"
 #include "platform/MaskEdit.h"
@@ -20,15 +20,6 @@
 #include <QTest>
 
 namespace {
-
-// A key as the keyboard delivers it to the focused control: the frame's
-// shortcuts get their chance first.
-void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, key, modifiers);
-}
 
 // Writes "1" on three blank cells and halts: three steps.
 void AddThreeOnes(corvendel::Machine& m)
@@ -62,12 +53,6 @@ class KeyboardCommandsTest : public QObject, ActiveFrame {
         IdlePass();
         return frame->ActiveChild;
     }
-    void BackToFrame()
-    {
-        // The offscreen platform leaves a closed menu the active window.
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-    }
 
 private slots:
     void init() { StartFrame({800, 600}); }
@@ -84,7 +69,7 @@ private slots:
         QVERIFY(!child->SpeedButton2->isEnabled());
         QVERIFY(!frame->StepForwardAction->isEnabled() && !frame->StepBackAction->isEnabled());
         QVERIFY(frame->ResetAction->isEnabled());
-        Key(Qt::Key_F8);
+        KeyToFocused(Qt::Key_F8);
         QCOMPARE(child->Machine().History.Size(), std::size_t{0});
         QCOMPARE(responder->Beeps, 0);
 
@@ -92,27 +77,27 @@ private slots:
         child->Document().Changed(corvendel::Change::Replaced);
         IdlePass();
         QVERIFY(frame->StepForwardAction->isEnabled() && frame->StepBackAction->isEnabled());
-        Key(Qt::Key_F8);
-        Key(Qt::Key_F8);
+        KeyToFocused(Qt::Key_F8);
+        KeyToFocused(Qt::Key_F8);
         QCOMPARE(child->Machine().HeadPos, 2);
         QCOMPARE(child->StringGrid2->Col(), 2);
         QCOMPARE(child->StringGrid1->Cells(0), std::string("1"));
-        Key(Qt::Key_F8, Qt::ShiftModifier);
+        KeyToFocused(Qt::Key_F8, Qt::ShiftModifier);
         QCOMPARE(child->Machine().HeadPos, 1);
         QCOMPARE(child->StringGrid1->Cells(1), std::string(" "));
-        Key(Qt::Key_F8);
-        Key(Qt::Key_F8);
+        KeyToFocused(Qt::Key_F8);
+        KeyToFocused(Qt::Key_F8);
         QCOMPARE(child->Machine().State, -1);
         // Nothing was typed into the row that had the focus.
         QVERIFY(child->StringGrid1->hasFocus());
         QCOMPARE(child->StringGrid1->Cells(3), std::string(" "));
         QCOMPARE(responder->Beeps, 0);
-        Key(Qt::Key_F8);
+        KeyToFocused(Qt::Key_F8);
         QCOMPARE(responder->Beeps, 1);
         QCOMPARE(child->Machine().History.Size(), std::size_t{3});
 
         // Reset from the menu by its mnemonic.
-        Key(Qt::Key_M, Qt::AltModifier);
+        KeyToFocused(Qt::Key_M, Qt::AltModifier);
         QTRY_VERIFY(frame->MachineMenu->isVisible());
         QTest::keyClick(frame->MachineMenu, Qt::Key_R);
         QTRY_VERIFY(!frame->MachineMenu->isVisible());
@@ -120,7 +105,7 @@ private slots:
         QCOMPARE(child->Machine().History.Size(), std::size_t{0});
         QCOMPARE(child->Machine().HeadPos, 0);
         QCOMPARE(child->Machine().State, 0);
-        Key(Qt::Key_F8, Qt::ShiftModifier);
+        KeyToFocused(Qt::Key_F8, Qt::ShiftModifier);
         QCOMPARE(responder->Beeps, 2);
 
         // Each item has a hint of its own.
@@ -166,7 +151,7 @@ private slots:
             target->setFocus();
             QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
             child->Document().Saved();
-            Key(step.key, Qt::AltModifier);
+            KeyToFocused(step.key, Qt::AltModifier);
             QCOMPARE(movement(), step.movement);
             QVERIFY(child->Document().Modified());
             for (auto* button : {editor.LeftSpeedButton, editor.StopSpeedButton, editor.RightSpeedButton})
@@ -205,7 +190,7 @@ private slots:
         for (int press = 0; press < 3; ++press) {
             target->setFocus();
             QTRY_VERIFY(target->hasFocus());
-            Key(Qt::Key_E, Qt::AltModifier);
+            KeyToFocused(Qt::Key_E, Qt::AltModifier);
             QTRY_VERIFY(frame->EditMenu->isVisible());
             QTest::keyClick(frame->EditMenu, Qt::Key_Escape);
             QTest::keyClick(frame->MainMenu, Qt::Key_Escape);
@@ -248,7 +233,7 @@ private slots:
             int speed;
         } speeds[] = {{Qt::Key_N, 1000}, {Qt::Key_E, 100}, {Qt::Key_P, 10}, {Qt::Key_O, 1}, {Qt::Key_U, 0}};
         for (const auto& s : speeds) {
-            Key(Qt::Key_M, Qt::AltModifier);
+            KeyToFocused(Qt::Key_M, Qt::AltModifier);
             QTRY_VERIFY(frame->MachineMenu->isVisible());
             QTest::keyClick(frame->MachineMenu, s.letter);
             QTRY_VERIFY(!frame->MachineMenu->isVisible());
@@ -283,7 +268,7 @@ private slots:
         if (throughWindow)
             QTest::keyClick(frame->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
         else
-            Key(Qt::Key_F10, Qt::ShiftModifier);
+            KeyToFocused(Qt::Key_F10, Qt::ShiftModifier);
         QTRY_VERIFY(popup->isVisible());
         QTest::keyClick(popup, Qt::Key_Escape);
         QTRY_VERIFY(!popup->isVisible());

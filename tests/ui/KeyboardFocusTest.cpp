@@ -2,7 +2,7 @@
 // which belong to the frame, where the focus goes when documents change, the
 // Edit menu opened by its mnemonic, the keys of the document windows, and
 // documents that stay maximised.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "platform/BitBtn.h"
 #include "platform/EditComboBox.h"
@@ -320,10 +320,10 @@ private slots:
             QAction* item;
             QString hint;
         } cases[] = {
-            {frame->FileClose, " Close the active document"},
-            {frame->SaveAction, " Save the current document"},
-            {frame->FileSaveAs, " Save the active document with a new name"},
-            {frame->NewAction, "  Create a new document"},
+            {frame->FileClose, QStringLiteral(" Close the active document")},
+            {frame->SaveAction, QStringLiteral(" Save the current document")},
+            {frame->FileSaveAs, QStringLiteral(" Save the active document with a new name")},
+            {frame->NewAction, QStringLiteral("  Create a new document")},
         };
         for (const auto& c : cases) {
             QVERIFY(c.item == frame->NewAction || !c.item->isEnabled());

@@ -2,10 +2,11 @@
 // frame: run speeds per document, slow runs that show every step and stop
 // at once, stop states, the machine's state in the status bar, the Rule
 // that fired marked in the rule list, and nested runs at different speeds.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "core/Machine.h"
 #include "core/MachineStatus.h"
+#include "document/Document.h"
 #include "files/MachineFiles.h"
 #include "platform/BitBtn.h"
 #include "platform/MessageBox.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -97,6 +99,27 @@ void PressKey(int key)
 }
 
 } // namespace
+
+// Calls back with the History's size each time a document's steps are
+// announced: once per step of a paced run.
+class StepWatch : public corvendel::DocumentObserver {
+public:
+    StepWatch(corvendel::Document& document, std::function<void(std::size_t)> steps)
+        : document_(document), steps_(std::move(steps))
+    {
+        document_.Observe(*this);
+    }
+    ~StepWatch() { document_.Forget(*this); }
+    void DocumentChanged(corvendel::Document& document, corvendel::Changes changes) override
+    {
+        if (changes.Has(corvendel::Change::Place))
+            steps_(document.Machine().History.Size());
+    }
+
+private:
+    corvendel::Document& document_;
+    std::function<void(std::size_t)> steps_;
+};
 
 class MachineMenuTest : public QObject, ActiveFrame {
     Q_OBJECT
@@ -564,10 +587,12 @@ private slots:
         frame->MdiArea->setActiveSubWindow(slow);
         IdlePass();
 
-        // During the slow run's pause, the fast one runs to its halt; the
-        // slow one does not step meanwhile and goes on at its pace after.
+        // During the slow run's pause after its second step, the fast one
+        // runs to its halt; the slow one does not step meanwhile and goes on
+        // at its pace after, until it is stopped after its sixth step. Both
+        // are asked for by the steps themselves, for the events after them.
         std::size_t slowBefore = 0, slowAfter = 0;
-        QTimer::singleShot(250, fast, [&] {
+        const auto fastRun = [&] {
             frame->MdiArea->setActiveSubWindow(fast);
             slowBefore = slow->Machine().History.Size();
             QTest::mouseClick(fast->RunButton, Qt::LeftButton);
@@ -576,16 +601,21 @@ private slots:
             QCOMPARE(slow->RunButton->text(), QStringLiteral("&Stop"));
             QCOMPARE(fast->Machine().State, corvendel::kHalted);
             QCOMPARE(Section(), QStringLiteral("Halted   Head 499   Steps 500   Memory 268.0 KB"));
+        };
+        StepWatch watch(slow->Document(), [&](std::size_t steps) {
+            if (steps == 2)
+                QTimer::singleShot(0, fast, fastRun);
+            else if (steps == 6)
+                QTimer::singleShot(0, slow, [&] { slow->RunButton->click(); });
         });
-        QTimer::singleShot(600, slow, [&] { slow->RunButton->click(); });
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(slow->RunButton, Qt::LeftButton);
         QVERIFY(clock.elapsed() >= 500);
+        QCOMPARE(slowBefore, std::size_t{2});
         QCOMPARE(slowAfter, slowBefore);
-        QVERIFY(slowBefore >= 2 && slowBefore <= 4);
         const std::size_t slowSteps = slow->Machine().History.Size();
-        QVERIFY2(slowSteps >= 5 && slowSteps <= 8, qPrintable(QString::number(slowSteps)));
+        QCOMPARE(slowSteps, std::size_t{6});
         QVERIFY(!slow->Running());
 
         // The other way round: a paced run inside a full-speed one, which

@@ -1,7 +1,7 @@
 // The main frame: idle enabling, hints in the status bar, the view toggles,
 // exit with its questions, the warning and error boxes, About.
 
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "core/Error.h"
 #include "platform/Action.h"
@@ -79,9 +79,12 @@ private slots:
         QCOMPARE(Panel(), QStringLiteral("Ready"));
         QVERIFY(!frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(frame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        const QStringList order = {"NewAction", "OpenAction", "SaveAction", "PrintAction", "AboutAction",
-                                   "UndoAction", "CutAction", "CopyAction", "PasteAction", "CascadeAction",
-                                   "TileAction", "ArrangeAction", "ContentsAction"};
+        const QStringList order = {
+            QStringLiteral("NewAction"),     QStringLiteral("OpenAction"),  QStringLiteral("SaveAction"),
+            QStringLiteral("PrintAction"),   QStringLiteral("AboutAction"), QStringLiteral("UndoAction"),
+            QStringLiteral("CutAction"),     QStringLiteral("CopyAction"),  QStringLiteral("PasteAction"),
+            QStringLiteral("CascadeAction"), QStringLiteral("TileAction"),  QStringLiteral("ArrangeAction"),
+            QStringLiteral("ContentsAction")};
         QStringList names;
         for (const corvendel::platform::Action* action : frame->ActionList->Actions())
             names.append(action->objectName());
@@ -93,9 +96,11 @@ private slots:
         for (QObject* item : frame->ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
             if (!item->objectName().startsWith(QLatin1String("qt_")))
                 buttons.append(item->objectName());
-        QCOMPARE(buttons, QStringList({"NewToolButton", "OpenToolButton", "SaveToolButton", "CutToolButton",
-                                       "CopyToolButton", "PasteToolButton", "PrintToolButton", "AboutToolButton",
-                                       "HelpToolButton"}));
+        QCOMPARE(buttons, QStringList({QStringLiteral("NewToolButton"), QStringLiteral("OpenToolButton"),
+                                       QStringLiteral("SaveToolButton"), QStringLiteral("CutToolButton"),
+                                       QStringLiteral("CopyToolButton"), QStringLiteral("PasteToolButton"),
+                                       QStringLiteral("PrintToolButton"), QStringLiteral("AboutToolButton"),
+                                       QStringLiteral("HelpToolButton")}));
     }
 
     void actionsCarryTheirSettings_data()
@@ -157,36 +162,55 @@ private slots:
                 items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
             return items;
         };
-        QCOMPARE(texts(frame->MainMenu), QStringList({"&File", "&Edit", "&View", "&Machine", "&Window", "&Help"}));
-        QCOMPARE(texts(frame->FileMenu),
-                 QStringList({"&New", "&Open", "&Close", "-", "&Save", "Save &As...", "&Import...", "&Export...", "-",
-                              "E&xit"}));
-        QCOMPARE(texts(frame->EditMenu), QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste"}));
+        QCOMPARE(texts(frame->MainMenu),
+                 QStringList({QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+                              QStringLiteral("&Machine"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
+        QCOMPARE(
+            texts(frame->FileMenu),
+            QStringList({QStringLiteral("&New"), QStringLiteral("&Open"), QStringLiteral("&Close"), QStringLiteral("-"),
+                         QStringLiteral("&Save"), QStringLiteral("Save &As..."), QStringLiteral("&Import..."),
+                         QStringLiteral("&Export..."), QStringLiteral("-"), QStringLiteral("E&xit")}));
+        QCOMPARE(texts(frame->EditMenu),
+                 QStringList({QStringLiteral("&Undo"), QStringLiteral("-"), QStringLiteral("Cu&t"),
+                              QStringLiteral("&Copy"), QStringLiteral("&Paste")}));
         QCOMPARE(texts(frame->ViewMenu),
-                 QStringList({"&Toolbar", "&Status Bar", "-", "State &diagram", "S&pace-time diagram"}));
+                 QStringList({QStringLiteral("&Toolbar"), QStringLiteral("&Status Bar"), QStringLiteral("-"),
+                              QStringLiteral("State &diagram"), QStringLiteral("S&pace-time diagram")}));
         QCOMPARE(texts(frame->MachineMenu),
-                 QStringList({"Step &forward", "Step &back", "&Reset", "-", "F&ull speed", "1000 steps per seco&nd",
-                              "100 st&eps per second", "10 ste&ps per second", "1 step per sec&ond", "-",
-                              "Stop at &states...", "Stop on &loops", "Rules as &text...", "&Go to step...", "-", "Test &cases..."}));
-        QCOMPARE(texts(frame->WindowMenu), QStringList({"&Cascade", "&Tile", "&Arrange Icons"}));
-        QCOMPARE(texts(frame->HelpMenu), QStringList({"&Help Topics", "-", "&About"}));
-        QCOMPARE(texts(frame->MainPopupMenu), QStringList({"&New", "&Open", "-", "E&xit"}));
-        QCOMPARE(texts(frame->ToolBarPopupMenu), QStringList({"&Toolbar", "&Status Bar"}));
-        QCOMPARE(texts(frame->ToolBar1), QStringList({"&New", "&Open", "&Save", "-", "Cu&t", "&Copy", "&Paste", "-",
-                                                     "&Print", "-", "&About", ""}));
+                 QStringList(
+                     {QStringLiteral("Step &forward"), QStringLiteral("Step &back"), QStringLiteral("&Reset"),
+                      QStringLiteral("-"), QStringLiteral("F&ull speed"), QStringLiteral("1000 steps per seco&nd"),
+                      QStringLiteral("100 st&eps per second"), QStringLiteral("10 ste&ps per second"),
+                      QStringLiteral("1 step per sec&ond"), QStringLiteral("-"), QStringLiteral("Stop at &states..."),
+                      QStringLiteral("Stop on &loops"), QStringLiteral("Rules as &text..."),
+                      QStringLiteral("&Go to step..."), QStringLiteral("-"), QStringLiteral("Test &cases...")}));
+        QCOMPARE(texts(frame->WindowMenu),
+                 QStringList({QStringLiteral("&Cascade"), QStringLiteral("&Tile"), QStringLiteral("&Arrange Icons")}));
+        QCOMPARE(texts(frame->HelpMenu),
+                 QStringList({QStringLiteral("&Help Topics"), QStringLiteral("-"), QStringLiteral("&About")}));
+        QCOMPARE(texts(frame->MainPopupMenu), QStringList({QStringLiteral("&New"), QStringLiteral("&Open"),
+                                                           QStringLiteral("-"), QStringLiteral("E&xit")}));
+        QCOMPARE(texts(frame->ToolBarPopupMenu),
+                 QStringList({QStringLiteral("&Toolbar"), QStringLiteral("&Status Bar")}));
+        QCOMPARE(
+            texts(frame->ToolBar1),
+            QStringList({QStringLiteral("&New"), QStringLiteral("&Open"), QStringLiteral("&Save"), QStringLiteral("-"),
+                         QStringLiteral("Cu&t"), QStringLiteral("&Copy"), QStringLiteral("&Paste"), QStringLiteral("-"),
+                         QStringLiteral("&Print"), QStringLiteral("-"), QStringLiteral("&About"), QStringLiteral("")}));
         for (const QAction* toggle : {frame->ViewToolbar, frame->ViewStatusBar, frame->PopUpToolbar,
                                       frame->PopUpStatusBar})
             QVERIFY(toggle->isChecked());
         const std::pair<QAction*, QString> hints[] = {
-            {frame->FileClose, "Close | Close the active document"},
-            {frame->FileSaveAs, "Save As | Save the active document with a new name"},
-            {frame->FileExit, "Exit | Quit the application; prompts to save the active documents"},
-            {frame->ViewToolbar, "Toolbar | Show or hide the toolbar"},
-            {frame->ViewStatusBar, "Status Bar | Show or hide the status bar"},
-            {frame->MachineTestCases, "Test cases | Run the machine on a table of inputs and check each result"},
-            {frame->PopUpExit, "Quit the application"},
-            {frame->PopUpToolbar, "Toolbar | Show or hide the Toolbar"},
-            {frame->PopUpStatusBar, "Status Bar | Show or hide the status bar"},
+            {frame->FileClose, QStringLiteral("Close | Close the active document")},
+            {frame->FileSaveAs, QStringLiteral("Save As | Save the active document with a new name")},
+            {frame->FileExit, QStringLiteral("Exit | Quit the application; prompts to save the active documents")},
+            {frame->ViewToolbar, QStringLiteral("Toolbar | Show or hide the toolbar")},
+            {frame->ViewStatusBar, QStringLiteral("Status Bar | Show or hide the status bar")},
+            {frame->MachineTestCases,
+             QStringLiteral("Test cases | Run the machine on a table of inputs and check each result")},
+            {frame->PopUpExit, QStringLiteral("Quit the application")},
+            {frame->PopUpToolbar, QStringLiteral("Toolbar | Show or hide the Toolbar")},
+            {frame->PopUpStatusBar, QStringLiteral("Status Bar | Show or hide the status bar")},
         };
         for (const auto& [item, hint] : hints)
             QCOMPARE(corvendel::platform::HintOf(item), hint);
@@ -301,12 +325,13 @@ private slots:
             QAction* item;
             QString text;
         } cases[] = {
-            {frame->FileMenu, frame->FileExit, " Quit the application; prompts to save the active documents"},
-            {frame->FileMenu, frame->NewAction, "  Create a new document"},
-            {frame->WindowMenu, frame->ArrangeAction, "Arrange icons at the bottom of the window"},
-            {frame->MainPopupMenu, frame->PopUpExit, "Quit the application"},
-            {frame->ToolBarPopupMenu, frame->PopUpToolbar, " Show or hide the Toolbar"},
-            {child->BandPopup, child->ClearBand, "Clears the ENTIRE band! No undo possible!"},
+            {frame->FileMenu, frame->FileExit,
+             QStringLiteral(" Quit the application; prompts to save the active documents")},
+            {frame->FileMenu, frame->NewAction, QStringLiteral("  Create a new document")},
+            {frame->WindowMenu, frame->ArrangeAction, QStringLiteral("Arrange icons at the bottom of the window")},
+            {frame->MainPopupMenu, frame->PopUpExit, QStringLiteral("Quit the application")},
+            {frame->ToolBarPopupMenu, frame->PopUpToolbar, QStringLiteral(" Show or hide the Toolbar")},
+            {child->BandPopup, child->ClearBand, QStringLiteral("Clears the ENTIRE band! No undo possible!")},
         };
         for (const Case& c : cases) {
             c.menu->popup(frame->mapToGlobal(QPoint(40, 40)));
@@ -404,8 +429,10 @@ private slots:
         frame->NewAction->trigger();
         TChild* newer = Modified(frame->ActiveChild);
         frame->MdiArea->setActiveSubWindow(older);
-        const QString olderQuestion = "Do you want to save the changes you made to \"Turing Machine2\"?";
-        const QString newerQuestion = "Do you want to save the changes you made to \"Turing Machine3\"?";
+        const QString olderQuestion =
+            QStringLiteral("Do you want to save the changes you made to \"Turing Machine2\"?");
+        const QString newerQuestion =
+            QStringLiteral("Do you want to save the changes you made to \"Turing Machine3\"?");
 
         // The second refuses: the frame stays open with both documents.
         responder->Answers = {QMessageBox::No, QMessageBox::Cancel};
@@ -577,7 +604,7 @@ private slots:
                 if (item->isChecked())
                     checked = item;
             }
-        QCOMPARE(listed, QStringList({"&1 Turing Machine2", "&2 Turing Machine3"}));
+        QCOMPARE(listed, QStringList({QStringLiteral("&1 Turing Machine2"), QStringLiteral("&2 Turing Machine3")}));
         QVERIFY(checked && checked->text() == QStringLiteral("&2 Turing Machine3"));
         frame->WindowMenu->actions()[frame->WindowMenu->actions().indexOf(checked) - 1]->trigger();
         QCOMPARE(frame->MdiArea->currentSubWindow()->windowTitle(), QStringLiteral("Turing Machine2"));

@@ -77,10 +77,11 @@ int LimitedRun(int argc, char** argv, const char* path)
     if (responder.Boxes.size() != 1)
         return fail("boxes: " + std::to_string(responder.Boxes.size()));
     const corvendel::platform::BoxRecord& box = responder.Boxes[0];
-    const QString expected = QString::fromLatin1(corvendel::MemoryStopText(child->DocumentName(), corvendel::MemoryStop::Budget, steps, m.MemoryHeld()).c_str());
-    if (box.text != expected || box.icon != QMessageBox::Warning || box.caption != "Corvendel")
+    const QString expected = QString::fromLatin1(
+        corvendel::MemoryStopText(child->DocumentName(), corvendel::MemoryStop::Budget, steps, m.MemoryHeld()).c_str());
+    if (box.text != expected || box.icon != QMessageBox::Warning || box.caption != QStringLiteral("Corvendel"))
         return fail("box: " + box.caption.toStdString() + " / " + box.text.toStdString());
-    if (child->Running() || child->RunButton->text() != "&Run" || steps < 1000000
+    if (child->Running() || child->RunButton->text() != QStringLiteral("&Run") || steps < 1000000
         || m.State != static_cast<int>(steps % 2))
         return fail("after the run: " + std::to_string(steps) + " steps");
 
@@ -124,9 +125,9 @@ int NestedRuns(int argc, char** argv, const char* folder)
     corvendel::platform::Application app(argc, argv);
     Responder responder;
     Main = new TMain;
-    TChild* still = EndlessDocument("still.tm", "N");
-    TChild* walker = EndlessDocument("walker.tm", "R");
-    TChild* third = EndlessDocument("third.tm", "N");
+    TChild* still = EndlessDocument(QStringLiteral("still.tm"), "N");
+    TChild* walker = EndlessDocument(QStringLiteral("walker.tm"), "R");
+    TChild* third = EndlessDocument(QStringLiteral("third.tm"), "N");
     Main->show();
     QTimer::singleShot(200, still, [still] { QTest::mouseClick(still->RunButton, Qt::LeftButton); });
     QTest::mouseClick(still->RunButton, Qt::LeftButton);
@@ -147,17 +148,19 @@ int NestedRuns(int argc, char** argv, const char* folder)
     if (responder.Boxes.size() != 2)
         return fail("boxes: " + std::to_string(responder.Boxes.size()));
     const QString inner = responder.Boxes[0].text, outer = responder.Boxes[1].text;
-    if (!inner.startsWith("The run of \"walker.tm\" stopped after ") || !outer.startsWith("The run of \"still.tm\" stopped after ")
-        || !inner.contains("the History and the band hold") || still->Running() || walker->Running())
+    if (!inner.startsWith(QStringLiteral("The run of \"walker.tm\" stopped after "))
+        || !outer.startsWith(QStringLiteral("The run of \"still.tm\" stopped after "))
+        || !inner.contains(QStringLiteral("the History and the band hold")) || still->Running() || walker->Running())
         return fail("boxes: " + inner.toStdString() + " / " + outer.toStdString());
     const std::int32_t walked = walker->Machine().HeadPos;
     if (walked < 1000000)
         return fail("walked " + std::to_string(walked));
 
     // Save As of a third, modified document writes its files.
-    third->Document().Edit(corvendel::Change::Cells, [third] { third->Machine().WriteCell(corvendel::Track1, 0, "x"); });
+    third->Document().Edit(corvendel::Change::Cells,
+                           [third] { third->Machine().WriteCell(corvendel::Track1, 0, "x"); });
     Main->MdiArea->setActiveSubWindow(third);
-    responder.FileAnswers.push_back(QString::fromLocal8Bit(folder) + "/third.tm");
+    responder.FileAnswers.push_back(QString::fromLocal8Bit(folder) + QStringLiteral("/third.tm"));
     Main->FileSaveAsClick();
     if (responder.Boxes.size() != 2 || third->Document().Modified())
         return fail("save: " + (responder.Boxes.size() > 2 ? responder.Boxes.back().text.toStdString() : "modified"));
@@ -186,14 +189,14 @@ private slots:
         QSKIP("AddressSanitizer reserves more address space than the limit allows");
 #endif
         QTemporaryDir dir;
-        const QString path = dir.filePath("fresh.tm");
+        const QString path = dir.filePath(QStringLiteral("fresh.tm"));
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--limited-run", path});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--limited-run"), path});
         QVERIFY(child.waitForFinished(120000));
         const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(child.exitCode() == 0, qPrintable(out + child.readAllStandardError()));
-        QVERIFY(out.startsWith("steps "));
+        QVERIFY2(child.exitCode() == 0, qPrintable(out + QString::fromLocal8Bit(child.readAllStandardError())));
+        QVERIFY(out.startsWith(QStringLiteral("steps ")));
         const long long steps = out.mid(6).trimmed().toLongLong();
 
         // The Machine file is complete: its head lines, the History count
@@ -202,13 +205,13 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray head = file.read(64);
         const QByteArray expectedHead = "2\r\n0\r\n###,###,N,1\r\n1\r\n###,###,N,0\r\n0 "
-            + QByteArray::number(steps % 2) + "\r\n" + QByteArray::number(steps) + "\r\n";
+                                        + QByteArray::number(steps % 2) + "\r\n" + QByteArray::number(steps) + "\r\n";
         QVERIFY(head.startsWith(expectedHead));
         QCOMPARE(file.size(), expectedHead.size() + steps * 9);
         QVERIFY(file.seek(file.size() - 9));
         QCOMPARE(file.read(9), QByteArray("0/0/   \r\n"));
         for (const char* suffix : {".1", ".2", ".data"})
-            QCOMPARE(QFile(path + suffix).size(), qint64{100 * 3});
+            QCOMPARE(QFile(path + QLatin1String(suffix)).size(), qint64{100 * 3});
     }
 
     void NestedRunsUnderAnAddressSpaceLimitStopWithTheirOwnWarnings()
@@ -218,14 +221,14 @@ private slots:
 #endif
         QTemporaryDir dir;
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--nested-runs", dir.path()});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--nested-runs"), dir.path()});
         QVERIFY(child.waitForFinished(120000));
         const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(child.exitCode() == 0, qPrintable(out + child.readAllStandardError()));
-        QVERIFY(out.startsWith("walked "));
-        QVERIFY(QFile::exists(dir.filePath("third.tm.data")));
-        QCOMPARE(QFile(dir.filePath("third.tm.1")).size(), qint64{100 * 3});
+        QVERIFY2(child.exitCode() == 0, qPrintable(out + QString::fromLocal8Bit(child.readAllStandardError())));
+        QVERIFY(out.startsWith(QStringLiteral("walked ")));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("third.tm.data"))));
+        QCOMPARE(QFile(dir.filePath(QStringLiteral("third.tm.1"))).size(), qint64{100 * 3});
     }
 };
 

@@ -1,6 +1,6 @@
 // A long Save and a long Open show the progress box, and its Cancel undoes
 // the command: the old files stay as they were, the new document goes.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
@@ -45,7 +45,7 @@ public:
         connect(&timer_, &QTimer::timeout, this, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QProgressDialog*>(w);
-                if (!box || !box->isVisible() || box->objectName() != "ProgressBox")
+                if (!box || !box->isVisible() || box->objectName() != QStringLiteral("ProgressBox"))
                     continue;
                 shown = true;
                 if (auto* cancel = box->findChild<QPushButton*>())
@@ -68,7 +68,7 @@ private slots:
     void CancelOfALongSaveKeepsTheOldFilesAndTheChanges()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("long.tm");
+        const QString path = dir.filePath(QStringLiteral("long.tm"));
         {
             corvendel::Machine old;
             old.WriteCell(0, 0, "o");
@@ -76,7 +76,7 @@ private slots:
         }
         QList<QByteArray> before;
         for (const char* suffix : {"", ".1", ".2", ".data"})
-            before.append(Contents(path + suffix));
+            before.append(Contents(path + QLatin1String(suffix)));
 
         Responder responder;
         TMain frame;
@@ -92,14 +92,17 @@ private slots:
         QVERIFY(responder.Boxes.empty());
         QVERIFY(child->Document().Modified());
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(Contents(path + QStringList{"", ".1", ".2", ".data"}[i]), before[i]);
+            QCOMPARE(Contents(path
+                              + QStringList{QStringLiteral(""), QStringLiteral(".1"), QStringLiteral(".2"),
+                                            QStringLiteral(".data")}[i]),
+                     before[i]);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
     }
 
     void CancelOfALongOpenClosesTheNewDocument()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("long.tm");
+        const QString path = dir.filePath(QStringLiteral("long.tm"));
         {
             corvendel::Machine m;
             MakeLong(m, kLongToRead);

@@ -107,18 +107,18 @@ class RuleEditorTest : public QObject {
             QStringList texts{QString::fromStdString(r.State)};
             for (const std::string& f : r.Fields)
                 texts << QString::fromStdString(f);
-            rows << texts.join('|');
+            rows << texts.join(QLatin1Char('|'));
         }
         return rows;
     }
     QString Shown() const
     {
-        QString down = Button("LeftSpeedButton")->isChecked()    ? "L"
-                       : Button("StopSpeedButton")->isChecked()  ? "S"
-                       : Button("RightSpeedButton")->isChecked() ? "R"
-                                                                  : "-";
+        QString down = Button("LeftSpeedButton")->isChecked()    ? QStringLiteral("L")
+                       : Button("StopSpeedButton")->isChecked()  ? QStringLiteral("S")
+                       : Button("RightSpeedButton")->isChecked() ? QStringLiteral("R")
+                                                                 : QStringLiteral("-");
         return QStringList{StateBox()->Text(), InputBox()->Text(), OutputBox()->Text(), down, NewStateBox()->Text()}
-            .join('|');
+            .join(QLatin1Char('|'));
     }
     // A Rule made with New and then edited through the boxes.
     void MakeRule(const QString& state, const QString& input, const char* movement = nullptr)
@@ -142,7 +142,7 @@ private slots:
         responder = new Responder;
         window = new KeySink;
         window->resize(562, 385);
-        box = new QGroupBox("State &Editor", window);
+        box = new QGroupBox(QStringLiteral("State &Editor"), window);
         box->setGeometry(16, 176, 377, 193);
         document = new corvendel::Document(view);
         machine = &document->Machine();
@@ -171,14 +171,14 @@ private slots:
             QCOMPARE(Find<QWidget>(name)->parentWidget(), box);
             QCOMPARE(Find<QWidget>(name)->geometry(), rect);
         }
-        QCOMPARE(Find<QLabel>("Label2")->text(), QString(" Input:"));
+        QCOMPARE(Find<QLabel>("Label2")->text(), QStringLiteral(" Input:"));
         const std::vector<std::pair<const char*, int>> tags = {
             {"StateComboBox", 0}, {"InputEdit", 1}, {"OutputEdit", 2}, {"NewStateComboBox", 3},
             {"LeftSpeedButton", 76}, {"StopSpeedButton", 83}, {"RightSpeedButton", 82}};
         for (const auto& [name, tag] : tags)
             QCOMPARE(Find<QWidget>(name)->property("Tag").toInt(), tag);
-        QCOMPARE(Shown(), QString("0|   |   |-|0"));
-        QCOMPARE(List()->model()->headerData(4, Qt::Horizontal).toString(), QString("New State"));
+        QCOMPARE(Shown(), QStringLiteral("0|   |   |-|0"));
+        QCOMPARE(List()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("New State"));
         QCOMPARE(List()->columnWidth(3), 64);
 
         Focus(List());
@@ -190,19 +190,22 @@ private slots:
                 w = w->parentWidget();
             order << (w ? w->objectName() : QString());
         }
-        QCOMPARE(order, (QStringList{"NewButton", "CopyButton", "DelButton", "StateComboBox", "InputEdit",
-                                     "OutputEdit", "NewStateComboBox"}));
+        QCOMPARE(order,
+                 (QStringList{QStringLiteral("NewButton"), QStringLiteral("CopyButton"), QStringLiteral("DelButton"),
+                              QStringLiteral("StateComboBox"), QStringLiteral("InputEdit"),
+                              QStringLiteral("OutputEdit"), QStringLiteral("NewStateComboBox")}));
 
-        QCOMPARE(editor->ClearList->text(), QString("&Clear list"));
-        QCOMPARE(editor->ClearList->property("hint").toString(), QString("Clears the ENTIRE list! No undo possible!"));
+        QCOMPARE(editor->ClearList->text(), QStringLiteral("&Clear list"));
+        QCOMPARE(editor->ClearList->property("hint").toString(),
+                 QStringLiteral("Clears the ENTIRE list! No undo possible!"));
         QCOMPARE(List()->PopupMenu(), editor->ListPopup);
     }
 
     void NewOnAnEmptyListLoadsTheNewRuleWithoutSelectingIt()
     {
         Click("NewButton");
-        QCOMPARE(Rows(), QStringList{"0|###|###|N|0"});
-        QCOMPARE(Shown(), QString("0|###|###|-|0"));
+        QCOMPARE(Rows(), QStringList{QStringLiteral("0|###|###|N|0")});
+        QCOMPARE(Shown(), QStringLiteral("0|###|###|-|0"));
         QVERIFY(document->Modified());
         QCOMPARE(machine->CurrentRule, machine->Rules().At(0).Id);
         QCOMPARE(SelectedRow(), -1);
@@ -210,15 +213,16 @@ private slots:
 
     void KeepsTheListSortedByStateText()
     {
-        MakeRule("2", "a");
-        MakeRule("10", "b");
-        MakeRule("1", "c");
-        QCOMPARE(Rows(), (QStringList{"1|c##|###|N|0", "10|b##|###|N|0", "2|a##|###|N|0"}));
+        MakeRule(QStringLiteral("2"), QStringLiteral("a"));
+        MakeRule(QStringLiteral("10"), QStringLiteral("b"));
+        MakeRule(QStringLiteral("1"), QStringLiteral("c"));
+        QCOMPARE(Rows(), (QStringList{QStringLiteral("1|c##|###|N|0"), QStringLiteral("10|b##|###|N|0"),
+                                      QStringLiteral("2|a##|###|N|0")}));
 
         // New puts its Rule behind the Rules whose State is "0".
-        MakeRule("0", "d");
+        MakeRule(QStringLiteral("0"), QStringLiteral("d"));
         Click("NewButton");
-        QCOMPARE(Rows().first(2), (QStringList{"0|d##|###|N|0", "0|###|###|N|0"}));
+        QCOMPARE(Rows().first(2), (QStringList{QStringLiteral("0|d##|###|N|0"), QStringLiteral("0|###|###|N|0")}));
 
         // Emptying the State box moves the Rule to the top at once; 7 moves
         // it behind every State starting with 0 to 6; a letter beeps.
@@ -226,15 +230,15 @@ private slots:
         Focus(StateBox());
         StateBox()->lineEdit()->selectAll();
         QTest::keyClick(StateBox(), Qt::Key_Backspace);
-        QCOMPARE(Rows().first(), QString("|b##|###|N|0"));
+        QCOMPARE(Rows().first(), QStringLiteral("|b##|###|N|0"));
         QCOMPARE(SelectedRow(), 0);
-        QTest::keyClicks(StateBox(), "7");
-        QCOMPARE(Rows().last(), QString("7|b##|###|N|0"));
+        QTest::keyClicks(StateBox(), QStringLiteral("7"));
+        QCOMPARE(Rows().last(), QStringLiteral("7|b##|###|N|0"));
         QCOMPARE(SelectedRow(), 4);
         QVERIFY(StateBox()->hasFocus());
-        QTest::keyClicks(StateBox(), "x");
+        QTest::keyClicks(StateBox(), QStringLiteral("x"));
         QCOMPARE(responder->Beeps, 1);
-        QCOMPARE(Rows().last(), QString("7|b##|###|N|0"));
+        QCOMPARE(Rows().last(), QStringLiteral("7|b##|###|N|0"));
     }
 
     void SelectingARuleLoadsItAndEditsGoBack()
@@ -243,21 +247,21 @@ private slots:
         machine->Rules().Add("3", {"###", "###", "", "3"});
         editor->Reload();
         ClickRow(1);
-        QCOMPARE(Shown(), QString("4|1 #|0  |S|12"));
+        QCOMPARE(Shown(), QStringLiteral("4|1 #|0  |S|12"));
         // The short Output came back padded, which counts as an edit.
-        QCOMPARE(Rows(), (QStringList{"3|###|###||3", "4|1 #|0  |S|12"}));
+        QCOMPARE(Rows(), (QStringList{QStringLiteral("3|###|###||3"), QStringLiteral("4|1 #|0  |S|12")}));
         QVERIFY(document->Modified());
         QVERIFY(List()->hasFocus());
 
         document->Saved();
         ClickRow(0);
-        QCOMPARE(Shown(), QString("3|###|###|-|3"));
+        QCOMPARE(Shown(), QStringLiteral("3|###|###|-|3"));
         QVERIFY(document->Modified()); // the Input box's text changed
         document->Saved();
         ClickRow(1);
         ClickRow(0);
         QCOMPARE(document->Modified(), true);
-        MakeRule("3", "###"); // Input and Output equal to what the boxes show
+        MakeRule(QStringLiteral("3"), QStringLiteral("###")); // Input and Output equal to what the boxes show
         document->Saved();
         ClickRow(1);
         QVERIFY(!document->Modified());
@@ -266,19 +270,19 @@ private slots:
         // down gives "R"; the focus goes to the New State box.
         ClickRow(0);
         QTest::mouseClick(Button("LeftSpeedButton"), Qt::LeftButton);
-        QCOMPARE(Rows()[0], QString("3|###|###|L|3"));
+        QCOMPARE(Rows()[0], QStringLiteral("3|###|###|L|3"));
         QTest::mouseClick(Button("LeftSpeedButton"), Qt::LeftButton);
-        QCOMPARE(Rows()[0], QString("3|###|###|N|3"));
+        QCOMPARE(Rows()[0], QStringLiteral("3|###|###|N|3"));
         QTest::mouseClick(Button("LeftSpeedButton"), Qt::LeftButton);
         QTest::mouseClick(Button("RightSpeedButton"), Qt::LeftButton);
-        QCOMPARE(Rows()[0], QString("3|###|###|R|3"));
-        QCOMPARE(Shown(), QString("3|###|###|R|3"));
+        QCOMPARE(Rows()[0], QStringLiteral("3|###|###|R|3"));
+        QCOMPARE(Shown(), QStringLiteral("3|###|###|R|3"));
         QVERIFY(NewStateBox()->hasFocus());
 
-        ReplaceText(NewStateBox(), "45");
+        ReplaceText(NewStateBox(), QStringLiteral("45"));
         OutputBox()->setCursorPosition(0);
-        TypeInto(OutputBox(), "x");
-        QCOMPARE(Rows()[0], QString("3|###|x##|R|45"));
+        TypeInto(OutputBox(), QStringLiteral("x"));
+        QCOMPARE(Rows()[0], QStringLiteral("3|###|x##|R|45"));
     }
 
     // "_" is a symbol like any other: typed into a symbol box it is what the
@@ -288,26 +292,26 @@ private slots:
         Click("NewButton");
         Focus(InputBox());
         InputBox()->setCursorPosition(0);
-        QTest::keyClicks(InputBox(), "_");
-        QCOMPARE(InputBox()->displayText(), QString("_##"));
-        QCOMPARE(Rows(), QStringList{"0|_##|###|N|0"});
+        QTest::keyClicks(InputBox(), QStringLiteral("_"));
+        QCOMPARE(InputBox()->displayText(), QStringLiteral("_##"));
+        QCOMPARE(Rows(), QStringList{QStringLiteral("0|_##|###|N|0")});
         Focus(OutputBox());
         OutputBox()->setCursorPosition(1);
-        QTest::keyClicks(OutputBox(), "__");
-        QCOMPARE(OutputBox()->displayText(), QString("#__"));
-        QCOMPARE(Rows(), QStringList{"0|_##|#__|N|0"});
+        QTest::keyClicks(OutputBox(), QStringLiteral("__"));
+        QCOMPARE(OutputBox()->displayText(), QStringLiteral("#__"));
+        QCOMPARE(Rows(), QStringList{QStringLiteral("0|_##|#__|N|0")});
         // Deleted, a position is empty: shown apart from "_", held as " ".
         QTest::keyClick(OutputBox(), Qt::Key_Backspace);
-        QCOMPARE(Rows(), QStringList{"0|_##|#_ |N|0"});
+        QCOMPARE(Rows(), QStringList{QStringLiteral("0|_##|#_ |N|0")});
         QVERIFY(OutputBox()->displayText()[2] != QLatin1Char('_'));
 
         // Loaded from the table, "_" shows as itself.
         machine->Rules().Add("1", {"a_b", "___", "R", "1"});
         editor->Reload();
         ClickRow(1);
-        QCOMPARE(InputBox()->displayText(), QString("a_b"));
-        QCOMPARE(OutputBox()->displayText(), QString("___"));
-        QCOMPARE(Rows()[1], QString("1|a_b|___|R|1"));
+        QCOMPARE(InputBox()->displayText(), QStringLiteral("a_b"));
+        QCOMPARE(OutputBox()->displayText(), QStringLiteral("___"));
+        QCOMPARE(Rows()[1], QStringLiteral("1|a_b|___|R|1"));
     }
 
     void SelectingARuleKeepsItsControlBytes()
@@ -330,7 +334,7 @@ private slots:
         // An edit writes back the box's bytes, the control bytes included.
         Focus(InputBox());
         InputBox()->setCursorPosition(1);
-        QTest::keyClicks(InputBox(), "x");
+        QTest::keyClicks(InputBox(), QStringLiteral("x"));
         QCOMPARE(machine->Rules().At(0).Fields[corvendel::InputField], std::string("\x01" "xb"));
         QCOMPARE(machine->Rules().At(0).Fields[corvendel::OutputField], first[1]);
     }
@@ -347,15 +351,16 @@ private slots:
         ClickRow(0);
         document->Saved();
         Click("CopyButton");
-        QCOMPARE(Rows(), (QStringList{"1|a##|###|R|2", "1|a##|###|R|2", "2|###|###|S|2"}));
+        QCOMPARE(Rows(), (QStringList{QStringLiteral("1|a##|###|R|2"), QStringLiteral("1|a##|###|R|2"),
+                                      QStringLiteral("2|###|###|S|2")}));
         QVERIFY(document->Modified());
         QCOMPARE(machine->CurrentRule, machine->Rules().At(0).Id);
         QCOMPARE(SelectedRow(), 0);
         Focus(NewStateBox());
         QTest::keyClick(NewStateBox(), Qt::Key_End);
-        QTest::keyClicks(NewStateBox(), "7");
-        QCOMPARE(Rows()[0], QString("1|a##|###|R|27"));
-        QCOMPARE(Rows()[1], QString("1|a##|###|R|2"));
+        QTest::keyClicks(NewStateBox(), QStringLiteral("7"));
+        QCOMPARE(Rows()[0], QStringLiteral("1|a##|###|R|27"));
+        QCOMPARE(Rows()[1], QStringLiteral("1|a##|###|R|2"));
     }
 
     void DelDeletesTheSelectedRule()
@@ -372,25 +377,25 @@ private slots:
         QCOMPARE(machine->CurrentRule, kNoRule);
 
         // With a row selected, New loads its Rule but Del deletes the row.
-        MakeRule("5", "a");
+        MakeRule(QStringLiteral("5"), QStringLiteral("a"));
         ClickRow(0);
         Pause();
         Click("NewButton");
         QCOMPARE(SelectedRow(), 1);
         // Clicking the selected row does not load it again.
         ClickRow(1);
-        QCOMPARE(StateBox()->Text(), QString("0"));
+        QCOMPARE(StateBox()->Text(), QStringLiteral("0"));
         QCOMPARE(machine->CurrentRule, machine->Rules().At(0).Id);
         Click("DelButton");
-        QCOMPARE(Rows(), QStringList{"0|###|###|N|0"});
+        QCOMPARE(Rows(), QStringList{QStringLiteral("0|###|###|N|0")});
         QCOMPARE(machine->CurrentRule, kNoRule);
         QCOMPARE(SelectedRow(), -1);
         // The boxes keep what they show; editing them writes nothing.
-        QCOMPARE(Shown(), QString("0|###|###|-|0"));
+        QCOMPARE(Shown(), QStringLiteral("0|###|###|-|0"));
         document->Saved();
-        TypeInto(NewStateBox(), "9");
+        TypeInto(NewStateBox(), QStringLiteral("9"));
         QTest::mouseClick(Button("StopSpeedButton"), Qt::LeftButton);
-        QCOMPARE(Rows(), QStringList{"0|###|###|N|0"});
+        QCOMPARE(Rows(), QStringList{QStringLiteral("0|###|###|N|0")});
         QVERIFY(!document->Modified());
     }
 
@@ -399,31 +404,31 @@ private slots:
     void AfterDelTheKeysMoveOnFromTheDeletedRow()
     {
         for (const char* state : {"1", "2", "3", "4"})
-            MakeRule(state, "a");
+            MakeRule(QLatin1String(state), QStringLiteral("a"));
         Focus(List());
         ClickRow(1);
         Click("DelButton");
         QCOMPARE(Rows().size(), 3);
-        QCOMPARE(Rows()[1], QString("3|a##|###|N|0"));
+        QCOMPARE(Rows()[1], QStringLiteral("3|a##|###|N|0"));
         QCOMPARE(List()->currentIndex().row(), 1);
         QCOMPARE(SelectedRow(), -1);
         Focus(List());
         QTest::keyClick(List(), Qt::Key_End);
         QCOMPARE(SelectedRow(), 2);
         Click("DelButton");
-        QCOMPARE(Rows(), (QStringList{"1|a##|###|N|0", "3|a##|###|N|0"}));
+        QCOMPARE(Rows(), (QStringList{QStringLiteral("1|a##|###|N|0"), QStringLiteral("3|a##|###|N|0")}));
         QCOMPARE(List()->currentIndex().row(), 1);
         Focus(List());
         QTest::keyClick(List(), Qt::Key_Up);
         QCOMPARE(SelectedRow(), 0);
         Click("DelButton");
-        QCOMPARE(Rows(), QStringList{"3|a##|###|N|0"});
+        QCOMPARE(Rows(), QStringList{QStringLiteral("3|a##|###|N|0")});
     }
 
     void ClearListEmptiesTheListOnly()
     {
-        MakeRule("1", "a", "LeftSpeedButton");
-        MakeRule("2", "b");
+        MakeRule(QStringLiteral("1"), QStringLiteral("a"), "LeftSpeedButton");
+        MakeRule(QStringLiteral("2"), QStringLiteral("b"));
         document->Saved();
         const int remembered = StateBox()->count();
         QContextMenuEvent event(QContextMenuEvent::Keyboard, CellCentre(0, 0),
@@ -436,10 +441,10 @@ private slots:
         QCOMPARE(machine->CurrentRule, kNoRule);
         // A change of the machine: closing the window asks to save it.
         QVERIFY(document->Modified());
-        QCOMPARE(Shown(), QString("2|b##|###|-|0"));
+        QCOMPARE(Shown(), QStringLiteral("2|b##|###|-|0"));
         QCOMPARE(StateBox()->count(), remembered);
         document->Saved();
-        TypeInto(InputBox(), "z");
+        TypeInto(InputBox(), QStringLiteral("z"));
         QVERIFY(Rows().isEmpty());
         QVERIFY(!document->Modified());
     }
@@ -447,8 +452,8 @@ private slots:
     void StateBoxesTakeDigitsOnly()
     {
         for (EditComboBox* combo : {StateBox(), NewStateBox()}) {
-            ReplaceText(combo, "1a2.-3");
-            QCOMPARE(combo->Text(), QString("123"));
+            ReplaceText(combo, QStringLiteral("1a2.-3"));
+            QCOMPARE(combo->Text(), QStringLiteral("123"));
         }
         QCOMPARE(responder->Beeps, 6);
         // Enter passes the filter and goes on to the window.
@@ -459,21 +464,21 @@ private slots:
 
     void LeavingAStateBoxRemembersItsText()
     {
-        ReplaceText(StateBox(), "5");
+        ReplaceText(StateBox(), QStringLiteral("5"));
         Focus(InputBox());
-        ReplaceText(NewStateBox(), "5");
+        ReplaceText(NewStateBox(), QStringLiteral("5"));
         Focus(InputBox());
-        ReplaceText(StateBox(), "");
+        ReplaceText(StateBox(), QStringLiteral(""));
         Focus(InputBox());
-        ReplaceText(NewStateBox(), "8");
+        ReplaceText(NewStateBox(), QStringLiteral("8"));
         Focus(InputBox());
         for (EditComboBox* combo : {StateBox(), NewStateBox()}) {
             QStringList items;
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
-            QCOMPARE(items, (QStringList{"5", "", "8"}));
+            QCOMPARE(items, (QStringList{QStringLiteral("5"), QStringLiteral(""), QStringLiteral("8")}));
         }
-        QCOMPARE(NewStateBox()->Text(), QString("8"));
+        QCOMPARE(NewStateBox()->Text(), QStringLiteral("8"));
         QVERIFY(!document->Modified());
     }
 
@@ -485,7 +490,7 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::newRow("lf") << "1\n2" << "12";
         QTest::newRow("crlf") << "3\r\n" << "3";
-        QTest::newRow("nul") << QString("4") + QChar(0) + "5" << "45";
+        QTest::newRow("nul") << QStringLiteral("4") + QChar(0) + QStringLiteral("5") << QStringLiteral("45");
         QTest::newRow("letters and tab kept") << "x\t6" << "x\t6";
     }
     void StateBoxesDropLineBreaksAndNul()
@@ -500,12 +505,12 @@ private slots:
             QTest::keyClick(combo, Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(combo->Text(), kept);
         }
-        QCOMPARE(Rows(), QStringList{kept + "|###|###|N|" + kept});
+        QCOMPARE(Rows(), QStringList{kept + QStringLiteral("|###|###|N|") + kept});
         QCOMPARE(responder->Beeps, 0);
         // Typed, Ctrl+J and Ctrl+M store nothing either.
         QTest::keyClick(NewStateBox(), Qt::Key_End);
-        QTest::sendKeyEvent(QTest::Click, NewStateBox(), Qt::Key_J, QString("\n"), Qt::ControlModifier);
-        QTest::sendKeyEvent(QTest::Click, NewStateBox(), Qt::Key_M, QString("\r"), Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, NewStateBox(), Qt::Key_J, QStringLiteral("\n"), Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, NewStateBox(), Qt::Key_M, QStringLiteral("\r"), Qt::ControlModifier);
         QCOMPARE(NewStateBox()->Text(), kept);
 
         // A State edited in the list keeps the same characters.
@@ -515,18 +520,18 @@ private slots:
         QLineEdit* caption = nullptr;
         QTRY_VERIFY((caption = List()->viewport()->findChild<QLineEdit*>()) && caption->isVisible());
         caption->selectAll();
-        QTest::keyClicks(caption, "9");
+        QTest::keyClicks(caption, QStringLiteral("9"));
         QTest::keyClick(caption, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(caption, Qt::Key_Return);
-        QTRY_COMPARE(Rows(), QStringList{"9" + kept + "|###|###|N|" + kept});
+        QTRY_COMPARE(Rows(), QStringList{QStringLiteral("9") + kept + QStringLiteral("|###|###|N|") + kept});
     }
 
     // A wheel turned over a state box that has not got the focus leaves the
     // box, the current Rule and the focus as they were.
     void WheelOverAnUnfocusedStateBoxChangesNothing()
     {
-        MakeRule("5", "a");
-        MakeRule("8", "b");
+        MakeRule(QStringLiteral("5"), QStringLiteral("a"));
+        MakeRule(QStringLiteral("8"), QStringLiteral("b"));
         Focus(InputBox());
         QCOMPARE(StateBox()->count(), 2);
         const QStringList rows = Rows();
@@ -534,7 +539,7 @@ private slots:
         for (EditComboBox* combo : {StateBox(), NewStateBox()}) {
             for (int delta : {120, -120}) {
                 Wheel(combo, delta);
-                QCOMPARE(Shown(), QString("8|b##|###|-|0"));
+                QCOMPARE(Shown(), QStringLiteral("8|b##|###|-|0"));
             }
             QVERIFY(InputBox()->hasFocus());
         }
@@ -544,30 +549,30 @@ private slots:
         // With the focus, the wheel chooses from the list like the arrow keys.
         Focus(NewStateBox());
         Wheel(NewStateBox(), -120);
-        QVERIFY(NewStateBox()->Text() == "5" || NewStateBox()->Text() == "8");
-        QCOMPARE(Rows()[1], "8|b##|###|N|" + NewStateBox()->Text());
+        QVERIFY(NewStateBox()->Text() == QStringLiteral("5") || NewStateBox()->Text() == QStringLiteral("8"));
+        QCOMPARE(Rows()[1], QStringLiteral("8|b##|###|N|") + NewStateBox()->Text());
         QVERIFY(document->Modified());
     }
 
     void InPlaceEditSetsTheStateOnly()
     {
-        MakeRule("1", "a");
-        MakeRule("2", "b");
+        MakeRule(QStringLiteral("1"), QStringLiteral("a"));
+        MakeRule(QStringLiteral("2"), QStringLiteral("b"));
         ClickRow(0);
-        QCOMPARE(StateBox()->Text(), QString("1"));
+        QCOMPARE(StateBox()->Text(), QStringLiteral("1"));
         document->Saved();
         Pause();
         ClickRow(0, 0);
         QLineEdit* caption = nullptr;
         QTRY_VERIFY((caption = List()->viewport()->findChild<QLineEdit*>()) && caption->isVisible());
         caption->selectAll();
-        QTest::keyClicks(caption, "3x");
+        QTest::keyClicks(caption, QStringLiteral("3x"));
         QTest::keyClick(caption, Qt::Key_Return);
-        QTRY_COMPARE(Rows(), (QStringList{"2|b##|###|N|0", "3x|a##|###|N|0"}));
+        QTRY_COMPARE(Rows(), (QStringList{QStringLiteral("2|b##|###|N|0"), QStringLiteral("3x|a##|###|N|0")}));
         QCOMPARE(SelectedRow(), 1);
         // A change of the machine: closing the window asks to save it.
         QVERIFY(document->Modified());
-        QCOMPARE(StateBox()->Text(), QString("1"));
+        QCOMPARE(StateBox()->Text(), QStringLiteral("1"));
         QVERIFY(window->Keys.empty());
 
         // A cancelled edit changes nothing.
@@ -576,22 +581,22 @@ private slots:
         ClickRow(1, 0);
         QTRY_VERIFY((caption = List()->viewport()->findChild<QLineEdit*>()) && caption->isVisible());
         caption->selectAll();
-        QTest::keyClicks(caption, "0");
+        QTest::keyClicks(caption, QStringLiteral("0"));
         QTest::keyClick(caption, Qt::Key_Escape);
         QTRY_VERIFY(!caption->isVisible());
-        QCOMPARE(Rows(), (QStringList{"2|b##|###|N|0", "3x|a##|###|N|0"}));
+        QCOMPARE(Rows(), (QStringList{QStringLiteral("2|b##|###|N|0"), QStringLiteral("3x|a##|###|N|0")}));
         QVERIFY(!document->Modified());
     }
 
     void EscRestoresASymbolBoxTypedInto()
     {
-        MakeRule("1", "abc");
+        MakeRule(QStringLiteral("1"), QStringLiteral("abc"));
         Focus(OutputBox());
         OutputBox()->setCursorPosition(0);
-        QTest::keyClicks(OutputBox(), "12");
-        QCOMPARE(Rows()[0], QString("1|abc|12#|N|0"));
+        QTest::keyClicks(OutputBox(), QStringLiteral("12"));
+        QCOMPARE(Rows()[0], QStringLiteral("1|abc|12#|N|0"));
         QTest::keyClick(OutputBox(), Qt::Key_Escape);
-        QCOMPARE(Rows()[0], QString("1|abc|###|N|0"));
+        QCOMPARE(Rows()[0], QStringLiteral("1|abc|###|N|0"));
         QVERIFY(window->Keys.empty());
         // Not typed into since: Esc and Enter go on to the window.
         QTest::keyClick(OutputBox(), Qt::Key_Escape);
@@ -605,23 +610,23 @@ private slots:
         editor->Reload();
         ClickRow(0);
         QCOMPARE(responder->Boxes.size(), 1u);
-        QCOMPARE(responder->Boxes[0].caption, QString("Corvendel"));
-        QCOMPARE(responder->Boxes[0].text, QString("List index out of bounds (2)"));
+        QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
+        QCOMPARE(responder->Boxes[0].text, QStringLiteral("List index out of bounds (2)"));
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(machine->CurrentRule, machine->Rules().At(0).Id);
-        QCOMPARE(InputBox()->Text(), QString("abc"));
-        QCOMPARE(OutputBox()->Text(), QString("def"));
+        QCOMPARE(InputBox()->Text(), QStringLiteral("abc"));
+        QCOMPARE(OutputBox()->Text(), QStringLiteral("def"));
 
         document->Saved();
-        TypeInto(NewStateBox(), "4");
+        TypeInto(NewStateBox(), QStringLiteral("4"));
         QCOMPARE(responder->Boxes.size(), 2u);
-        QCOMPARE(responder->Boxes[1].text, QString("List index out of bounds (3)"));
+        QCOMPARE(responder->Boxes[1].text, QStringLiteral("List index out of bounds (3)"));
         QVERIFY(document->Modified());
-        QCOMPARE(Rows(), QStringList{"1|abc|def"});
+        QCOMPARE(Rows(), QStringList{QStringLiteral("1|abc|def")});
         // The fields that exist still take edits.
         InputBox()->setCursorPosition(0);
-        TypeInto(InputBox(), "x");
-        QCOMPARE(Rows(), QStringList{"1|xbc|def"});
+        TypeInto(InputBox(), QStringLiteral("x"));
+        QCOMPARE(Rows(), QStringList{QStringLiteral("1|xbc|def")});
     }
 
     // In the document window, Enter and Esc that the boxes leave alone

@@ -1,7 +1,7 @@
 // Machine > Rules as text... with OK, a line that cannot be read and
 // Cancel; Copy rules and Paste rules between two documents; Machine > Go to
 // step... back, forward, across a halt and with a number that is none.
-#include "FrameTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 
 #include "files/RulesText.h"
 #include "platform/BitBtn.h"
@@ -61,8 +61,7 @@ class RulesAndStepsTest : public QObject, ActiveFrame {
     }
     // Alt+M, then the item's mnemonic; `inDialog` runs once the dialog of
     // the item is open.
-    template <class Dialog>
-    void ChooseWithKeys(Qt::Key mnemonic, std::function<void(Dialog&)> inDialog)
+    template <class Dialog> void ChooseWithKeys(Qt::Key mnemonic, std::function<void(Dialog&)> inDialog)
     {
         bool ran = false;
         QTimer::singleShot(0, frame.get(), [&] {
@@ -157,11 +156,12 @@ private slots:
 
         // With no Rule selected, Copy rules takes them all.
         first->RuleEditor->CopyRules->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("0,###,x##,R,1\n1,###,x##,R,2\n2,###,###,S,0\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0,###,x##,R,1\n1,###,x##,R,2\n2,###,###,S,0\n"));
         second->RuleEditor->PasteRules->trigger();
-        QCOMPARE(RuleTexts(second->Machine()), (Texts{{"0", "###", "x##", "R", "1"}, {"1", "###", "x##", "R", "2"},
-                                                      {"2", "###", "###", "S", "0"}, {"9", "###", "###", "S", "9"}}));
+        QCOMPARE(RuleTexts(second->Machine()), (Texts{{"0", "###", "x##", "R", "1"},
+                                                      {"1", "###", "x##", "R", "2"},
+                                                      {"2", "###", "###", "S", "0"},
+                                                      {"9", "###", "###", "S", "9"}}));
         QVERIFY(second->Document().Modified());
 
         // A selected Rule is copied alone.
@@ -192,8 +192,7 @@ private slots:
             child->Machine().Step();
         const auto goTo = [&](const QString& text) {
             ChooseWithKeys<TGoToStepDialog>(Qt::Key_G, [&](TGoToStepDialog& dialog) {
-                QCOMPARE(dialog.StepEdit->selectedText(),
-                         QString::number(qulonglong{child->Machine().History.Size()}));
+                QCOMPARE(dialog.StepEdit->selectedText(), QString::number(qulonglong{child->Machine().History.Size()}));
                 QTest::keyClicks(dialog.StepEdit, text);
                 QTest::keyClick(dialog.StepEdit, Qt::Key_Return);
             });
@@ -235,7 +234,8 @@ private slots:
         // leaves the machine where it stands.
         bool cancelled = false;
         std::function<void()> cancelWhenShown = [&] {
-            if (auto* box = frame->findChild<QProgressDialog*>(QStringLiteral("ProgressBox")); box && box->isVisible()) {
+            if (auto* box = frame->findChild<QProgressDialog*>(QStringLiteral("ProgressBox"));
+                box && box->isVisible()) {
                 QCOMPARE(box->labelText(), QStringLiteral("Going to step 1000000000000"));
                 box->cancel();
                 cancelled = true;

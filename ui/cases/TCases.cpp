@@ -4,10 +4,13 @@
 #include "core/Error.h"
 #include "files/TestCases.h"
 #include "platform/Application.h"
+#include "platform/CutCells.h"
 #include "platform/Hints.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenFit.h"
 #include "platform/Text1252.h"
 #include "ui/cases/CaseTableModel.h"
+#include "ui/cases/CasesKeys.h"
 #include "ui/child/RuleEditor.h"
 #include "ui/child/TChild.h"
 
@@ -22,11 +25,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using corvendel::platform::Guard;
 
 namespace {
+
+// A long input or read Track is cut at this width, so that a run's results
+// stay in view beside it; its whole text is in the tool tip.
+constexpr int kMostColumnWidth = 160;
 
 QPushButton* Button(QWidget* parent, QBoxLayout* row, const char* name, const QString& caption, const QString& hint)
 {
@@ -45,7 +53,7 @@ TCases::TCases(TChild& document)
       results_(this, [this](std::vector<RowResult>& results) { Guard([&] { CasesDone(results); }); })
 {
     setObjectName(QStringLiteral("Cases"));
-    resize(900, 380);
+    corvendel::platform::ResizeToScreen(*this, QSize(900, 380));
 
     model_ = new CaseTableModel(document.Document().Cases(), this);
     model_->Edited = [this] { document_.Document().Edit(corvendel::Change::Cases, [] {}); };
@@ -60,9 +68,11 @@ TCases::TCases(TChild& document)
                               | QAbstractItemView::AnyKeyPressed);
     CaseGrid->horizontalHeader()->setDefaultSectionSize(64);
     CaseGrid->horizontalHeader()->setStretchLastSection(true);
+    CaseGrid->setItemDelegate(new corvendel::platform::CutCellDelegate(CaseGrid));
+    corvendel::platform::FitColumns(*CaseGrid, false, kMostColumnWidth);
     CaseGrid->verticalHeader()->setDefaultSectionSize(20);
     corvendel::platform::SetHint(CaseGrid, QStringLiteral(
-        "Test cases | Edit a cell in place; double-click a row to put its input on the band"));
+        "Test cases | Edit a cell in place; double-click a row or press Enter to put its input on the band"));
     layout->addWidget(CaseGrid, 1);
 
     auto* row = new QHBoxLayout;
@@ -99,30 +109,23 @@ TCases::TCases(TChild& document)
     connect(&document, &QWidget::windowTitleChanged, this, caption);
     connect(CaseGrid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Guard([this, index] { CaseGridDblClick(index.row()); }); });
+    AddCasesKeys(*this);
     UpdateControls();
     document.Document().Observe(*this);
 }
 
 TCases::~TCases()
 {
-    StopWorker();
     if (!closed_)
         document_.Document().Forget(*this);
-}
-
-void TCases::StopWorker()
-{
-    // The worker posts to this window: it ends before the window goes.
-    worker_.request_stop();
-    if (worker_.joinable())
-        worker_.join();
 }
 
 void TCases::DocumentChanged(corvendel::Document&, corvendel::Changes changes)
 {
     if (changes.Has(corvendel::Change::Closed)) {
         closed_ = true;
-        StopWorker();
+        // The run reads copies, but posts to this window: it ends first.
+        worker_.Stop();
         close();
         return;
     }
@@ -195,7 +198,7 @@ void TCases::RunAllButtonClick()
     model_->SetLocked(true);
     UpdateControls();
     UpdateSummary();
-    worker_ = std::jthread([this, rules, cases](std::stop_token stop) {
+    worker_.Start([this, rules, cases](std::stop_token stop, std::uint64_t) {
         std::string failure;
         try {
             const corvendel::RuleTable* machines[] = {rules.get()};
@@ -215,7 +218,7 @@ void TCases::RunAllButtonClick()
 
 void TCases::CancelButtonClick()
 {
-    worker_.request_stop();
+    worker_.Cancel();
 }
 
 void TCases::CasesDone(std::vector<RowResult>& results)
@@ -232,7 +235,8 @@ void TCases::RunEnded(const std::string& failure)
     results_.Flush();
     running_ = false;
     model_->SetLocked(false);
-    CaseGrid->resizeColumnsToContents();
+    corvendel::platform::FitColumns(*CaseGrid, true, kMostColumnWidth);
+    ShowResultColumns();
     UpdateControls();
     UpdateSummary();
     const corvendel::RuleTable& rules = document_.Machine().Rules();
@@ -242,6 +246,16 @@ void TCases::RunEnded(const std::string& failure)
     }
     if (!failure.empty())
         throw corvendel::Error(failure);
+}
+
+void TCases::ShowResultColumns()
+{
+    if (model_->rowCount() == 0)
+        return;
+    // As many of the result columns as fit, the verdict always among them.
+    const int row = std::max(0, CaseGrid->rowAt(0));
+    CaseGrid->scrollTo(model_->index(row, CaseTableModel::MessageCol - 1));
+    CaseGrid->scrollTo(model_->index(row, CaseTableModel::ResultCol));
 }
 
 void TCases::CaseGridDblClick(int row)

@@ -13,7 +13,9 @@ using corvendel::RuleId;
 namespace platform = corvendel::platform;
 
 RuleListModel::RuleListModel(corvendel::Document& document, QObject* parent)
-    : ReportListModel({"State", "Input", "Output", "Movement", "New State"}, parent), document_(document),
+    : ReportListModel({QStringLiteral("State"), QStringLiteral("Input"), QStringLiteral("Output"),
+                       QStringLiteral("Movement"), QStringLiteral("New State")},
+                      parent), document_(document),
       rules_(document.Machine().Rules())
 {
 }

@@ -1,11 +1,15 @@
 #include "ui/diagrams/SpaceTimeWindow.h"
 
 #include "core/Error.h"
+#include "core/RunSnapshot.h"
 #include "diagrams/SpaceTimePng.h"
 #include "platform/Application.h"
+#include "platform/ElidedLabel.h"
+#include "platform/EscapeCloses.h"
 #include "platform/FileDialogs.h"
-#include "platform/Text1252.h"
 #include "platform/MessageBox.h"
+#include "platform/Text1252.h"
+#include "platform/ZoomKeys.h"
 #include "ui/child/TChild.h"
 #include "ui/child/DocumentFollower.h"
 #include "ui/diagrams/HintedControls.h"
@@ -19,27 +23,24 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <new>
 
 using corvendel::platform::Guard;
 namespace diagrams = corvendel::diagrams;
 
 namespace {
 
-// While the machine runs, a copy of its run at most this often, and never
-// more than a tenth of the time.
+// While the machine runs, a drawing at most this often.
 constexpr qint64 kRunRedrawMilliseconds = 500;
 // A resize settles before the picture is drawn at the new size.
 constexpr int kSettleMilliseconds = 60;
-// A History whose copy takes longer than this is copied once the machine
-// has been left alone for the quiet time, so that clicking through steps
-// does not wait for a copy after each click.
-constexpr qint64 kQuickCopyMilliseconds = 30;
-constexpr int kQuietMilliseconds = 300;
+// Said instead of a picture that memory could not be found for.
+const QString kNoMemoryText = QStringLiteral(
+    "There is not enough memory to draw this picture. Show fewer steps, or close other documents.");
 
 QString Colour(std::uint32_t rgb)
 {
@@ -69,7 +70,8 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
                        QStringLiteral("Head | Show the head's path over the band, as strong as its share of "
                                       "each row's steps"));
     HeadCheck->setChecked(true);
-    RangeLabel = new QLabel(this);
+    // A long file name is cut: the window keeps its width.
+    RangeLabel = new corvendel::platform::ElidedLabel(this);
     RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
     bar->addWidget(TrackBox);
     bar->addWidget(WholeRunButton);
@@ -104,7 +106,7 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
 
     View = Hinted(new SpaceTimeView(this), "View",
                   QStringLiteral("Space-time diagram | Drag over rows to see only their steps; the wheel "
-                                 "zooms in and out"));
+                                 "or Ctrl++ and Ctrl+- zoom in and out"));
     layout->addWidget(View, 1);
     Legend = new QLabel(this);
     Legend->setObjectName(QStringLiteral("Legend"));
@@ -138,9 +140,14 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
     connect(View, &SpaceTimeView::RowDoubleClicked, this, [this](int row) { Guard([&] { GoToRow(row); }); });
     connect(View, &SpaceTimeView::WheelZoom, this, [this](int row, bool in) { Guard([&] { ZoomAround(row, in); }); });
     connect(View, &SpaceTimeView::Resized, this, [this] { later_.start(kSettleMilliseconds); });
+    // The keys zoom around the middle row, as the wheel does around its own.
+    corvendel::platform::AddZoomKeys(*this, [this](bool in) {
+        if (picture_ && !picture_->rows.empty())
+            ZoomAround(static_cast<int>(picture_->rows.size() / 2), in);
+    });
+    corvendel::platform::CloseOnEscape(*this);
     connect(&shown_, &DocumentFollower::Switched, this, [this] {
         Guard([this] {
-            copy_.reset();
             first_ = 0;
             last_ = -1;
             Redraw();
@@ -157,37 +164,35 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
     ShowLegend();
 }
 
-SpaceTimeWindow::~SpaceTimeWindow()
-{
-    // A drawing still under way is told to stop; it is waited for, since it
-    // hands its picture to this window.
-    if (cancel_)
-        *cancel_ = true;
-    for (QThread* worker : workers_) {
-        worker->wait();
-        delete worker;
-    }
-}
+SpaceTimeWindow::~SpaceTimeWindow() = default;
 
 void SpaceTimeWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     Guard([this] {
-        copy_.reset();
+        // Reopened, it shows nothing of what it showed before it was hidden
+        // (perhaps another document) until the new picture is drawn.
+        picture_.reset();
+        View->SetImage(QImage());
+        RangeLabel->clear();
         Redraw();
     });
 }
 
+void SpaceTimeWindow::hideEvent(QHideEvent* event)
+{
+    // Hidden, the window draws nothing and holds no snapshot of the run.
+    QWidget::hideEvent(event);
+    later_.stop();
+    worker_.Cancel();
+    pending_ = false;
+}
+
 void SpaceTimeWindow::MachineChanged()
 {
-    copy_.reset();
     TChild* document = shown_.Followed();
-    if (document && !document->Running() && copyMilliseconds_ > kQuickCopyMilliseconds) {
-        later_.start(kQuietMilliseconds);
-        return;
-    }
-    if (document && document->Running() && sinceCopy_.isValid()) {
-        const qint64 wait = std::max(kRunRedrawMilliseconds, 10 * copyMilliseconds_) - sinceCopy_.elapsed();
+    if (document && document->Running() && sinceDrawing_.isValid()) {
+        const qint64 wait = kRunRedrawMilliseconds - sinceDrawing_.elapsed();
         if (wait > 0) {
             if (!later_.isActive())
                 later_.start(static_cast<int>(wait));
@@ -216,80 +221,80 @@ void SpaceTimeWindow::Redraw()
     if (!isVisible())
         return;
     later_.stop();
-    if (cancel_)
-        *cancel_ = true;
     TChild* document = shown_.Followed();
     ExportButton->setEnabled(false);
     if (!document) {
+        worker_.Cancel();
         pending_ = false;
-        copy_.reset();
         picture_.reset();
         View->SetImage(QImage());
         RangeLabel->setText(QStringLiteral("No document"));
         ShowLegend();
         return;
     }
-    if (!copy_ || copy_->Track() != TrackBox->currentIndex()) {
-        QElapsedTimer took;
-        took.start();
-        copy_ = diagrams::RunCopy::Of(document->Machine(), TrackBox->currentIndex());
-        copyMilliseconds_ = took.elapsed();
-        sinceCopy_.start();
-    }
     diagrams::SpaceTimeRequest request;
     request.width = std::max(1, View->width());
     request.height = std::max(1, View->height());
-    request.track = copy_->Track();
+    request.track = TrackBox->currentIndex();
     request.firstTime = first_;
     request.lastTime = last_;
 
-    const std::uint64_t generation = ++generation_;
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    cancel_ = cancel;
+    // The snapshot shares the History's packed blocks: taking it costs the
+    // Band and the newest steps, however long the run. The worker drops it
+    // once drawn, so the window holds nothing of the run but its picture.
+    std::shared_ptr<const corvendel::RunSnapshot> snapshot;
+    try {
+        snapshot = corvendel::RunSnapshot::Of(document->Machine());
+    } catch (const std::bad_alloc&) {
+        worker_.Cancel();
+        Finished(worker_.Current(), nullptr, kNoMemoryText);
+        return;
+    }
+    sinceDrawing_.start();
     pending_ = true;
     Progress->setValue(0);
-    auto copy = copy_;
-    QThread* worker = QThread::create([this, copy, request, cancel, generation] {
-        auto picture = std::make_shared<diagrams::SpaceTimePicture>();
+    worker_.Start([this, snapshot = std::move(snapshot), request](std::stop_token stop, std::uint64_t number) mutable {
+        std::shared_ptr<diagrams::SpaceTimePicture> picture;
         int shown = -1;
         QString error;
         bool done = false;
         try {
-            done = diagrams::DrawSpaceTime(*copy, copy->GetBand(), copy->HeadPos(), copy->State(), request, *picture,
-                                           [&](double share) {
+            picture = std::make_shared<diagrams::SpaceTimePicture>();
+            done = diagrams::DrawSpaceTime(snapshot->History, snapshot->Cells, snapshot->HeadPos, snapshot->State,
+                                           request, *picture, [&](double share) {
                                                const int percent = static_cast<int>(share * 100);
                                                if (percent != shown) {
                                                    shown = percent;
                                                    QMetaObject::invokeMethod(
-                                                       this, [this, percent, generation] {
-                                                           if (generation == generation_)
+                                                       this,
+                                                       [this, percent, number] {
+                                                           if (number == worker_.Current())
                                                                Progress->setValue(percent);
                                                        },
                                                        Qt::QueuedConnection);
                                                }
-                                               return !*cancel;
+                                               return !stop.stop_requested();
                                            });
+        } catch (const std::bad_alloc&) {
+            picture.reset();
+            error = kNoMemoryText;
+            done = true;
         } catch (const std::exception& e) {
             error = corvendel::platform::FromBytes(e.what());
             done = true;
         }
+        snapshot.reset();
         if (done)
             QMetaObject::invokeMethod(
-                this, [this, generation, picture, error] { Guard([&] { Finished(generation, picture, error); }); },
+                this, [this, number, picture, error] { Guard([&] { Finished(number, picture, error); }); },
                 Qt::QueuedConnection);
     });
-    connect(worker, &QThread::finished, this, [this, worker] {
-        workers_.erase(std::remove(workers_.begin(), workers_.end(), worker), workers_.end());
-        worker->deleteLater();
-    });
-    workers_.push_back(worker);
-    worker->start(QThread::LowPriority);
 }
 
-void SpaceTimeWindow::Finished(std::uint64_t generation, std::shared_ptr<diagrams::SpaceTimePicture> picture,
+void SpaceTimeWindow::Finished(std::uint64_t number, std::shared_ptr<diagrams::SpaceTimePicture> picture,
                                QString error)
 {
-    if (generation != generation_)
+    if (number != worker_.Current())
         return;
     pending_ = false;
     Progress->setValue(100);
@@ -412,7 +417,9 @@ void SpaceTimeWindow::ZoomAround(int row, bool in)
 {
     if (!picture_)
         return;
-    const std::int64_t steps = copy_ ? static_cast<std::int64_t>(copy_->Size()) : picture_->lastTime;
+    const TChild* document = shown_.Followed();
+    const std::int64_t steps =
+        document ? static_cast<std::int64_t>(document->Machine().History.Size()) : picture_->lastTime;
     const std::int64_t centre = picture_->rows[static_cast<std::size_t>(row)].time;
     const std::int64_t span = picture_->lastTime - picture_->firstTime + 1;
     const std::int64_t next = in ? std::max<std::int64_t>(2, span / 2) : span * 2;

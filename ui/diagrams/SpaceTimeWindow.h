@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diagrams/RunCopy.h"
 #include "diagrams/SpaceTime.h"
+#include "platform/Worker.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -61,12 +61,13 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    // Copies the run when the machine changed and starts a drawing.
+    // Starts a drawing from a snapshot of the followed document.
     void Redraw();
     void MachineChanged();
-    void Finished(std::uint64_t generation, std::shared_ptr<corvendel::diagrams::SpaceTimePicture> picture,
+    void Finished(std::uint64_t number, std::shared_ptr<corvendel::diagrams::SpaceTimePicture> picture,
                   QString error);
     void PointAt(int x, int y);
     void ZoomAround(int row, bool in);
@@ -82,17 +83,14 @@ private:
     void ShowImage();
 
     DocumentFollower& shown_;
-    std::shared_ptr<const corvendel::diagrams::RunCopy> copy_;
     std::shared_ptr<const corvendel::diagrams::SpaceTimePicture> picture_;
     std::int64_t first_ = 0;
     std::int64_t last_ = -1;
-    std::uint64_t generation_ = 0;
     bool pending_ = false;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    std::vector<QThread*> workers_;
-    // A redraw asked while one is not allowed yet: during a run, copies of
-    // the run are spaced so that they cost a small share of its time.
+    // A redraw asked while one is not allowed yet: during a run, drawings
+    // are spaced so that the worker does not replay the History on end.
     QTimer later_;
-    QElapsedTimer sinceCopy_;
-    qint64 copyMilliseconds_ = 0;
+    QElapsedTimer sinceDrawing_;
+    // Last: its thread ends before anything it draws for goes.
+    corvendel::platform::Worker worker_;
 };

@@ -1,8 +1,10 @@
 #include "ui/diagrams/StateDiagramView.h"
 
 #include "platform/Application.h"
+#include "platform/FocusFrame.h"
+#include "platform/ZoomKeys.h"
 
-#include <QAction>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -20,17 +22,9 @@ StateDiagramView::StateDiagramView(QWidget* parent) : QGraphicsView(parent)
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setBackgroundBrush(Qt::white);
-    const auto shortcut = [this](const QList<QKeySequence>& keys, void (StateDiagramView::*zoom)()) {
-        auto* action = new QAction(this);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this,
-                [this, zoom] { corvendel::platform::Guard([&] { (this->*zoom)(); }); });
-        addAction(action);
-    };
-    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-             &StateDiagramView::ZoomIn);
-    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &StateDiagramView::ZoomOut);
+    // From anywhere in the diagram's window, not only once the view has
+    // the focus.
+    corvendel::platform::AddZoomKeys(*this, [this](bool in) { in ? ZoomIn() : ZoomOut(); });
 }
 
 void StateDiagramView::ZoomBy(double factor)
@@ -63,4 +57,25 @@ void StateDiagramView::wheelEvent(QWheelEvent* event)
             ZoomBy(std::pow(kZoomStep, delta / 120.0));
         event->accept();
     });
+}
+
+void StateDiagramView::paintEvent(QPaintEvent* event)
+{
+    QGraphicsView::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(viewport());
+        corvendel::platform::DrawFocusFrame(painter, viewport()->rect(), palette());
+    }
+}
+
+void StateDiagramView::focusInEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusInEvent(event);
+    viewport()->update();
+}
+
+void StateDiagramView::focusOutEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusOutEvent(event);
+    viewport()->update();
 }

@@ -3,6 +3,8 @@
 #include "core/Error.h"
 #include "diagrams/GraphLayout.h"
 #include "platform/Application.h"
+#include "platform/ElidedLabel.h"
+#include "platform/EscapeCloses.h"
 #include "platform/FileDialogs.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
@@ -23,7 +25,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 using corvendel::platform::Guard;
 namespace diagrams = corvendel::diagrams;
@@ -31,6 +35,13 @@ namespace diagrams = corvendel::diagrams;
 namespace {
 
 const QColor kInk(Qt::black);
+
+// The states of a graph: its nodes but the halt.
+std::size_t StatesOf(const diagrams::StateGraph& graph)
+{
+    return static_cast<std::size_t>(std::count_if(graph.nodes.begin(), graph.nodes.end(),
+                                                  [](const diagrams::StateNode& node) { return node.id != "halt"; }));
+}
 const QColor kHighlight(0xd6, 0x27, 0x28);
 constexpr double kPen = 1.2;
 constexpr double kHighlightPen = 2.5;
@@ -76,7 +87,8 @@ StateDiagramWindow::StateDiagramWindow(DocumentFollower& shown, QWidget* parent)
                        QStringLiteral("Fit | Show the whole diagram in the window"));
     ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export..."),
                           QStringLiteral("Export | Save the diagram as an SVG or PNG picture"));
-    Caption = new QLabel(this);
+    // A long file name is cut: the window keeps its width.
+    Caption = new corvendel::platform::ElidedLabel(this);
     Caption->setObjectName(QStringLiteral("Caption"));
     for (QWidget* w : {static_cast<QWidget*>(ZoomInButton), static_cast<QWidget*>(ZoomOutButton),
                        static_cast<QWidget*>(FitButton), static_cast<QWidget*>(ExportButton)})
@@ -89,6 +101,7 @@ StateDiagramWindow::StateDiagramWindow(DocumentFollower& shown, QWidget* parent)
     View->setScene(scene_);
     layout->addWidget(View, 1);
 
+    corvendel::platform::CloseOnEscape(*this);
     connect(ZoomInButton, &QToolButton::clicked, this, [this] { Guard([this] { View->ZoomIn(); }); });
     connect(ZoomOutButton, &QToolButton::clicked, this, [this] { Guard([this] { View->ZoomOut(); }); });
     connect(FitButton, &QToolButton::clicked, this, [this] { Guard([this] { View->Fit(); }); });
@@ -119,17 +132,66 @@ void StateDiagramWindow::showEvent(QShowEvent* event)
 
 void StateDiagramWindow::Rebuild(bool newView)
 {
+    TChild* document = shown_.Followed();
+    if (!document) {
+        worker_.Cancel();
+        Show(worker_.Current(), {}, std::nullopt, QString(), newView);
+        return;
+    }
+    // Graphviz lays the graph out in the worker, on a copy of the Rules; the
+    // picture shown stays until the new one is ready. Export, which asks
+    // Graphviz too, waits for it.
+    auto rules = std::make_shared<const corvendel::RuleTable>(document->Machine().Rules());
+    layingOut_ = true;
+    ExportButton->setEnabled(false);
+    worker_.Start([this, rules, newView](std::stop_token stop, std::uint64_t number) {
+        diagrams::StateGraph graph;
+        std::optional<diagrams::GraphLayout> layout;
+        QString note;
+        try {
+            graph = diagrams::BuildStateGraph(*rules);
+            if (StatesOf(graph) > kMostStatesLaidOut)
+                note = QStringLiteral("%1 states: the diagram is laid out for %2 states at the most")
+                           .arg(StatesOf(graph))
+                           .arg(kMostStatesLaidOut);
+            else
+                layout = diagrams::LayOut(graph);
+        } catch (const std::bad_alloc&) {
+            graph = {};
+            note = QStringLiteral("not enough memory to lay the diagram out");
+        } catch (const std::exception& e) {
+            graph = {};
+            note = corvendel::platform::FromBytes(e.what());
+        }
+        if (stop.stop_requested())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, number, graph = std::move(graph), layout = std::move(layout), note, newView]() mutable {
+                Guard([&] { Show(number, std::move(graph), std::move(layout), note, newView); });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void StateDiagramWindow::Show(std::uint64_t number, diagrams::StateGraph graph,
+                              std::optional<diagrams::GraphLayout> laidOut, QString note, bool newView)
+{
+    if (number != worker_.Current())
+        return;
+    layingOut_ = false;
     scene_->clear();
     nodes_.clear();
     edges_.clear();
     highlight_ = {};
-    TChild* document = shown_.Followed();
-    graph_ = document ? diagrams::BuildStateGraph(document->Machine().Rules()) : diagrams::StateGraph{};
-    ExportButton->setEnabled(document != nullptr && !graph_.nodes.empty());
+    graph_ = laidOut ? std::move(graph) : diagrams::StateGraph{};
+    note_ = note;
+    ExportButton->setEnabled(!graph_.nodes.empty());
     ShowCaption();
-    if (!document)
+    emit LaidOut();
+    if (!laidOut)
         return;
-    const diagrams::GraphLayout layout = diagrams::LayOut(graph_);
+    const diagrams::GraphLayout& layout = *laidOut;
     const QPen pen(kInk, kPen);
 
     for (std::size_t i = 0; i < graph_.nodes.size(); ++i) {
@@ -181,6 +243,7 @@ void StateDiagramWindow::ShowCaption()
 {
     const TChild* document = shown_.Followed();
     Caption->setText(!document              ? QStringLiteral("No document")
+                     : !note_.isEmpty()     ? QStringLiteral("%1: %2").arg(document->windowTitle(), note_)
                      : graph_.nodes.empty() ? QStringLiteral("%1: no Rules").arg(document->windowTitle())
                                             : document->windowTitle());
 }

@@ -4,6 +4,7 @@
 #include "formats/Formats.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
+#include "platform/ReportDialog.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
 #include "ui/main/PathText.h"
@@ -84,9 +85,9 @@ void TMain::FileImportClick()
     const QFileInfo info(path);
     SaveDialog.FileName = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tm");
     child->Machine().ShowHead(child->Machine().HeadPos);
-    platform::MessageBox(QStringLiteral("Import"),
-                         QStringLiteral("Imported %1.\n\n").arg(FileNameOf(path)) + Lines(report.lines),
-                         QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+    // A machine of many states has a long report: it scrolls, OK in view.
+    platform::ShowReport(this, QStringLiteral("Import"), QStringLiteral("Imported %1.").arg(FileNameOf(path)),
+                         Lines(report.lines));
 }
 
 void TMain::FileExportClick()

@@ -6,7 +6,9 @@
 #include "platform/Application.h"
 #include "platform/BitBtn.h"
 #include "platform/ContextMenuKey.h"
+#include "platform/DocumentWindowKeys.h"
 #include "platform/EditActions.h"
+#include "platform/FocusFrame.h"
 #include "platform/Fonts.h"
 #include "platform/Hints.h"
 #include "platform/Idle.h"
@@ -142,9 +144,11 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent)
 
 TMain::~TMain()
 {
-    // The area reports its windows' removal while the frame's base class
-    // destroys its children: by then there is no frame to show it.
+    // The area reports its windows' removal, and the follower the closing of
+    // its document, while the frame's base class destroys its children: by
+    // then there is no frame to show it.
     disconnect(MdiArea, nullptr, this, nullptr);
+    disconnect(Shown, nullptr, this, nullptr);
     if (Main == this)
         Main = nullptr;
 }
@@ -202,6 +206,8 @@ void TMain::CreateActions()
     platform::BindWindowAction(*ArrangeAction, platform::WindowCommand::ArrangeIcons, *MdiArea);
     platform::AddDocumentSwitchKeys(*this, *MdiArea);
     platform::KeepDocumentsMaximised(*MdiArea);
+    platform::AddSystemMenuKey(*this, *MdiArea);
+    platform::ActivateNextOnMinimise(*MdiArea);
     // No help file comes with the program, so Help Topics has nothing to
     // show; the action stays enabled as the help system's command.
 }
@@ -210,6 +216,7 @@ void TMain::CreateMenus()
 {
     MainMenu = menuBar();
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    platform::ShowMenuBarFocus(*MainMenu);
 
     FileMenu = MainMenu->addMenu(QStringLiteral("&File"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
