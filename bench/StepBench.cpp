@@ -6,7 +6,9 @@
 #include "bench/BusyBeaver.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace corvendel;
 using Clock = std::chrono::steady_clock;
@@ -16,25 +18,44 @@ static double Seconds(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double>(b - a).count();
 }
 
+static double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 int main()
 {
-    std::int64_t bareOnes = 0;
-    auto t0 = Clock::now();
-    const std::int64_t bareSteps = bench::RunBareChampion(bareOnes);
-    auto t1 = Clock::now();
-    const double bareNs = Seconds(t0, t1) * 1e9 / static_cast<double>(bareSteps);
-
+    // Rounds of the bare loop and the engine one after the other, so that
+    // a noisy machine weighs on both alike; the medians are compared.
+    constexpr int kRounds = 5;
+    std::vector<double> bareRounds, stepRounds;
+    std::int64_t bareOnes = 0, bareSteps = 0, steps = 0;
     Machine m;
-    bench::AddChampionRules(m);
-    m.HeadPos = bench::kChampionStart;
-    t0 = Clock::now();
-    // The engine's own loop, as a run takes its steps between two rounds of
-    // event handling.
-    std::int64_t steps = 0;
-    while (m.State != kHalted)
-        steps += m.StepMany(1 << 16);
-    t1 = Clock::now();
-    const double stepNs = Seconds(t0, t1) * 1e9 / static_cast<double>(steps);
+    for (int round = 0; round < kRounds; ++round) {
+        auto t0 = Clock::now();
+        bareSteps = bench::RunBareChampion(bareOnes);
+        auto t1 = Clock::now();
+        bareRounds.push_back(Seconds(t0, t1) * 1e9 / static_cast<double>(bareSteps));
+
+        m.Reset();
+        m.Rules().Clear();
+        bench::AddChampionRules(m);
+        m.HeadPos = bench::kChampionStart;
+        for (int t = 0; t < kTrackCount; ++t)
+            for (std::int32_t c = 0; c < m.Width(); ++c)
+                m.WriteCell(t, c, " ");
+        t0 = Clock::now();
+        // The engine's own loop, as a run takes its steps between two rounds
+        // of event handling.
+        steps = 0;
+        while (m.State != kHalted)
+            steps += m.StepMany(1 << 16);
+        t1 = Clock::now();
+        stepRounds.push_back(Seconds(t0, t1) * 1e9 / static_cast<double>(steps));
+    }
+    const double bareNs = Median(bareRounds);
+    const double stepNs = Median(stepRounds);
     std::int64_t ones = 0;
     for (std::int32_t c = 0; c < m.Width(); ++c)
         ones += m.ReadCell(Track1, c) == "1";
@@ -43,17 +64,17 @@ int main()
                 static_cast<long long>(bareOnes), bareNs);
     std::printf("Step with History: %lld steps, %lld ones, %.2f ns/step\n", static_cast<long long>(steps),
                 static_cast<long long>(ones), stepNs);
-    std::printf("ratio:            %.2fx the bare loop\n", stepNs / bareNs);
+    std::printf("ratio:            %.2fx the bare loop (medians of %d rounds)\n", stepNs / bareNs, kRounds);
     std::printf("History:          %zu entries, %.2f bytes per entry\n", m.History.Size(),
                 static_cast<double>(m.History.BytesHeld()) / static_cast<double>(m.History.Size()));
 
-    t0 = Clock::now();
+    auto t0 = Clock::now();
     std::int64_t backs = 0;
     while (!m.History.Empty()) {
         m.StepBack();
         ++backs;
     }
-    t1 = Clock::now();
+    auto t1 = Clock::now();
     bool blank = true;
     for (int t = 0; t < kTrackCount; ++t)
         for (std::int32_t c = 0; c < m.Width(); ++c)

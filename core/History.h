@@ -71,6 +71,25 @@ public:
         PushAside(word, state);
     }
 
+    // The words of fast steps, written by the run itself: room for up to
+    // `left` of them, then WroteWords with how many it wrote. Only for a
+    // state below kStateAside, three one-byte symbols packed as bytes 0..2
+    // and a move of -1, 0 or +1.
+    std::uint32_t* WordRoom(std::size_t& left)
+    {
+        left = words_.RoomLeft();
+        return words_.Room();
+    }
+    void WroteWords(std::size_t count) { words_.Wrote(count); }
+    static std::uint32_t WordOf(std::int32_t stateBefore, std::uint32_t symbols, std::int32_t move)
+    {
+        return symbols | static_cast<std::uint32_t>(move + 1) << kMoveShift
+            | static_cast<std::uint32_t>(stateBefore) << kStateShift;
+    }
+    // The states from this one on, and every negative one, keep their
+    // entries' state on the side stack.
+    static constexpr std::uint32_t kStateAside = 63;
+
     HistoryEntry Top() const;
     void Pop();
     void Clear();
@@ -120,7 +139,6 @@ private:
     static constexpr unsigned kMoveShift = 24;
     static constexpr unsigned kStateShift = 26;
     static constexpr std::uint32_t kOddMove = 3;     // the move field of an odd entry
-    static constexpr std::uint32_t kStateAside = 63; // the state field of a state on the side stack
 
     static std::uint32_t WordOf(const char symbols[3], std::int32_t move)
     {
@@ -162,7 +180,8 @@ private:
     // The rest of PushPacked for a state from 63 on, out of the step's way.
     __attribute__((noinline)) void PushAside(std::uint32_t word, std::uint32_t state);
 
-    PackedWords words_{kMaxHistoryEntries};
+    // A word is never 0xFFFFFFFF: an odd entry's word has no symbol bits.
+    PackedWords words_{kMaxHistoryEntries, false};
     PackedWords states_;
     std::vector<std::pair<std::string, std::int32_t>> odd_;
     std::size_t oddBytes_ = 0; // counted in the budget for odd_

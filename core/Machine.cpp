@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <type_traits>
 
 namespace corvendel {
 
@@ -99,6 +100,81 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
     r.head = head + a.move;
     r.move = a.move;
     return true;
+}
+
+namespace {
+
+// Fast steps one after the other while each is of the common kind: a state
+// below the side stack's, a Rule the index settles, a head that stays on the
+// columns held, room for the History's word. Every value the steps touch is
+// a local or behind a pointer that nothing else reaches, so the byte stores
+// into the tracks force nothing back to memory. Returns the steps taken.
+template <class StopAfter>
+__attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __restrict t2, char* __restrict t3, std::uint32_t* __restrict words,
+                       std::size_t count, RuleIndex& index, std::int32_t& headOut, std::int32_t& stateOut,
+                       std::int32_t width, std::uint32_t& symbolsOut, std::int32_t& moveOut, StopAfter& stopAfter,
+                       bool& stopped)
+{
+    std::int32_t head = headOut;
+    std::int32_t state = stateOut;
+    std::uint32_t symbols = symbolsOut;
+    std::int32_t move = moveOut;
+    const auto triple = [=](std::int32_t column) __attribute__((always_inline)) {
+        return std::uint32_t{static_cast<unsigned char>(t1[column])}
+            | std::uint32_t{static_cast<unsigned char>(t2[column])} << 8
+            | std::uint32_t{static_cast<unsigned char>(t3[column])} << 16;
+    };
+    std::size_t n = 0;
+    std::uint32_t read = triple(head);
+    // A halted machine's state, -1, is no state below the side stack's either.
+    while (n < count && static_cast<std::uint32_t>(state) < HistoryStack::kStateAside) {
+        // The triples left and right of the head are read before the Rule
+        // is known, so that the next step's triple does not wait for a load
+        // once the move is; the columns are kept inside those held.
+        const std::uint32_t left = triple(head - (head != 0));
+        const std::uint32_t right = triple(head + (head + 1 < width));
+        const RuleIndex::Action& a = index.Match(state, read);
+        // Past either end of the columns held the one-step way grows the
+        // Band, or finds the column left of 0 out of range.
+        if ((a.flags & RuleIndex::kFullScan)
+            || static_cast<std::uint32_t>(head + a.move) >= static_cast<std::uint32_t>(width))
+            break;
+        words[n++] = HistoryStack::WordOf(state, read, a.move);
+        t1[head] = a.outChar[0];
+        t2[head] = a.outChar[1];
+        t3[head] = a.outChar[2];
+        const std::uint32_t written = std::uint32_t{static_cast<unsigned char>(a.outChar[0])}
+            | std::uint32_t{static_cast<unsigned char>(a.outChar[1])} << 8
+            | std::uint32_t{static_cast<unsigned char>(a.outChar[2])} << 16;
+        symbols = read;
+        move = a.move;
+        state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
+        head += a.move;
+        read = a.move < 0 ? left : a.move > 0 ? right : written;
+        if (stopAfter(state)) {
+            stopped = true;
+            break;
+        }
+    }
+    headOut = head;
+    stateOut = state;
+    symbolsOut = symbols;
+    moveOut = move;
+    return n;
+}
+
+} // namespace
+
+template <class StopAfter>
+std::int64_t Machine::Burst(Registers& r, RuleIndex& index, std::int64_t most, StopAfter& stopAfter, bool& stopped)
+{
+    std::size_t room = 0;
+    std::uint32_t* words = History.WordRoom(room);
+    const std::size_t n = BurstSteps(r.cells[Track1], r.cells[Track2], r.cells[DataTrack], words,
+                                     std::min(room, static_cast<std::size_t>(most)), index, r.head, r.state, r.width,
+                                     r.symbols, r.move, stopAfter, stopped);
+    History.WroteWords(n);
+    return static_cast<std::int64_t>(n);
 }
 
 void Machine::WidenForStep()
@@ -244,16 +320,36 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
             try {
                 for (;;) {
                     const std::int64_t until = watch.Until(taken, limit);
-                    while (taken < until && r.state != kHalted && FastStep(r, index)) {
-                        ++taken;
-                        fastSteps = true;
-                        if (watch.Stepped(r, taken)) {
-                            proven = true;
-                            break;
+                    if constexpr (std::is_same_v<Watch, NoSteps>) {
+                        // Without a loop watch the steps go in bursts; a step
+                        // at a burst's edge, and a single Step, go the
+                        // one-step way, which costs no call.
+                        for (;;) {
+                            const std::int64_t burst
+                                = until - taken > 1 ? Burst(r, index, until - taken, stopAfter, stopped) : 0;
+                            taken += burst;
+                            fastSteps = fastSteps || burst > 0;
+                            if (stopped || taken == until || r.state == kHalted || !FastStep(r, index))
+                                break;
+                            ++taken;
+                            fastSteps = true;
+                            if (stopAfter(r.state)) {
+                                stopped = true;
+                                break;
+                            }
                         }
-                        if (stopAfter(r.state)) {
-                            stopped = true;
-                            break;
+                    } else {
+                        while (taken < until && r.state != kHalted && FastStep(r, index)) {
+                            ++taken;
+                            fastSteps = true;
+                            if (watch.Stepped(r, taken)) {
+                                proven = true;
+                                break;
+                            }
+                            if (stopAfter(r.state)) {
+                                stopped = true;
+                                break;
+                            }
                         }
                     }
                     if (proven || stopped || taken != until || until == limit || r.state == kHalted)

@@ -24,7 +24,8 @@ public:
         std::int8_t move;
         std::uint8_t flags;
         // Bit k set: write outChar[k] into Track k. A "#" of the Output writes
-        // back the byte just read, which leaves the cell as it is.
+        // back the byte just read, which leaves the cell as it is; in the
+        // cache, whose slot is for one triple, outChar[k] is that byte then.
         std::uint8_t writes;
         char outChar[3];
     };

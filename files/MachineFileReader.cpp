@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "files/CommaText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -170,6 +171,64 @@ public:
         return std::string_view(start, static_cast<std::size_t>(p - start));
     }
 
+    // History lines of the shape a save writes, "S/M/abc" with a State of
+    // one to nine digits below 63, a move of -1, 0 or 1 and three symbol
+    // bytes, ended by CR LF or LF, wholly in the buffer: nearly every line
+    // of a long History. They are read in one pass and their words written
+    // straight into the History's room, up to `most` lines; the first line
+    // of another shape, the buffer's last bytes and a full room end it, and
+    // the token by token way reads the next line. Returns the lines taken.
+    std::int32_t CommonHistoryLines(HistoryStack& history, std::int32_t most)
+    {
+        constexpr std::ptrdiff_t kLongest = 9 + 1 + 2 + 1 + 3 + 2;
+        const char* p = in_.next;
+        const char* const end = in_.end;
+        std::size_t room = 0;
+        std::uint32_t* const words = history.WordRoom(room);
+        const std::size_t count = std::min(room, static_cast<std::size_t>(most));
+        std::size_t n = 0;
+        while (n < count && end - p >= kLongest) {
+            const char* q = p;
+            std::uint32_t state = 0;
+            while (static_cast<unsigned>(static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9 && q - p < 9)
+                state = state * 10 + static_cast<std::uint32_t>(*q++ - '0');
+            if (q == p || *q != '/' || state >= HistoryStack::kStateAside)
+                break;
+            ++q;
+            std::int32_t move;
+            if (q[0] == '-' && q[1] == '1') {
+                move = -1;
+                q += 2;
+            } else if (q[0] == '0' || q[0] == '1') {
+                move = q[0] - '0';
+                ++q;
+            } else {
+                break;
+            }
+            if (*q != '/')
+                break;
+            ++q;
+            if (q[0] == '\r' || q[0] == '\n' || q[1] == '\r' || q[1] == '\n' || q[2] == '\r' || q[2] == '\n')
+                break;
+            const std::uint32_t symbols = std::uint32_t{static_cast<unsigned char>(q[0])}
+                | std::uint32_t{static_cast<unsigned char>(q[1])} << 8
+                | std::uint32_t{static_cast<unsigned char>(q[2])} << 16;
+            q += 3;
+            if (q[0] == '\n')
+                q += 1;
+            else if (q[0] == '\r' && q[1] == '\n')
+                q += 2;
+            else
+                break;
+            words[n++] = HistoryStack::WordOf(static_cast<std::int32_t>(state), symbols, move);
+            p = q;
+        }
+        history.WroteWords(n);
+        in_.next = p;
+        lineEnds_ += n;
+        return static_cast<std::int32_t>(n);
+    }
+
     [[noreturn, gnu::noinline, gnu::cold]] void Fail(const std::string& reason)
     {
         const std::string where = AtEnd() ? "at its end, after line " + std::to_string(LinesTaken())
@@ -288,6 +347,9 @@ void ReadMachineFile(OpenedMachineFile file, Machine& machine)
     // The lines come newest first; pushed in that order, the stack is
     // turned over once at the end.
     for (std::int32_t i = 0; i < entries; ++i) {
+        i += in.CommonHistoryLines(machine.History, entries - i);
+        if (i == entries)
+            break;
         in.SkipWhite();
         const std::int32_t before = in.Number("the State before a step");
         in.Expect('/', "the State before a step");

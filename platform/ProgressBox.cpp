@@ -9,7 +9,13 @@ namespace corvendel::platform {
 
 namespace {
 constexpr int kSteps = 1000;
+int quietMilliseconds = ProgressBox::kQuietMilliseconds;
 } // namespace
+
+void ProgressBox::SetQuietMilliseconds(int milliseconds)
+{
+    quietMilliseconds = milliseconds;
+}
 
 ProgressBox::ProgressBox(QWidget* parent, QString text) : parent_(parent), text_(std::move(text))
 {
@@ -21,7 +27,7 @@ ProgressBox::~ProgressBox() = default;
 bool ProgressBox::Update(std::uint64_t done, std::uint64_t total)
 {
     if (!dialog_) {
-        if (clock_.elapsed() < kQuietMilliseconds)
+        if (clock_.elapsed() < quietMilliseconds)
             return true;
         dialog_ = std::make_unique<QProgressDialog>(text_, cancellable_ ? QStringLiteral("Cancel") : QString(), 0,
                                                     kSteps, parent_);

@@ -29,6 +29,9 @@ public:
     void FinalPart(const QString& text);
 
     static constexpr int kQuietMilliseconds = 500;
+    // How long the work goes on before the box shows, kQuietMilliseconds
+    // unless a test that needs the box whatever its machine's speed says 0.
+    static void SetQuietMilliseconds(int milliseconds);
 
 private:
     QWidget* parent_;

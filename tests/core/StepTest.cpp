@@ -358,5 +358,47 @@ TEST(StepEquivalence, FastBatchedAndGeneralStepsAgree)
     }
 }
 
+// Long stretches of steps, which the engine takes in bursts between the
+// edges of the History's blocks, of the Band and of the states below 63,
+// agree with the same steps taken one at a time; a run stops at a stop
+// state in the middle of a burst as a single step would.
+TEST(StepEquivalence, LongStretchesAgreeWithSingleSteps)
+{
+    const auto machine = [](Machine& m) {
+        for (int s = 0; s < 70; ++s) {
+            m.Rules().Add(std::to_string(s), {"0##", "1#1", "R", std::to_string((s + 1) % 70)});
+            m.Rules().Add(std::to_string(s), {"1##", "0##", "L", std::to_string((s + 3) % 70)});
+            m.Rules().Add(std::to_string(s), {"###", "0##", "N", std::to_string(s)});
+        }
+        m.HeadPos = 40;
+    };
+    constexpr int kSteps = 100'000;
+    Machine single, batch, run;
+    for (Machine* m : {&single, &batch, &run})
+        machine(*m);
+    int untilStop = -1;
+    for (int i = 0; i < kSteps; ++i) {
+        single.Step();
+        if (untilStop < 0 && i > 50'000 && single.State == 65)
+            untilStop = i + 1;
+    }
+    ASSERT_GT(untilStop, 0);
+    EXPECT_EQ(batch.StepMany(kSteps), kSteps);
+    EXPECT_EQ(batch.State, single.State);
+    EXPECT_EQ(batch.HeadPos, single.HeadPos);
+    EXPECT_EQ(batch.CurrentInput, single.CurrentInput);
+    ASSERT_EQ(batch.Width(), single.Width());
+    EXPECT_EQ(HistoryLines(batch), HistoryLines(single));
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(Row(batch, t), Row(single, t));
+
+    // The run from step 50,000 on stops at the first step into State 65.
+    run.StepMany(50'001);
+    run.Pace.Stops = StopStates({65});
+    run.Run();
+    EXPECT_EQ(run.History.Size(), static_cast<std::size_t>(untilStop));
+    EXPECT_EQ(run.State, 65);
+}
+
 } // namespace
 } // namespace corvendel

@@ -190,5 +190,39 @@ TEST(MachineFileRead, LinesLongerThanTheBufferAndManyHistoryLines)
                   std::to_string(i) + "/" + std::to_string(i % 3 - 1) + "/" + std::string(1 + i % 5, 'a' + i % 26));
 }
 
+// History lines as a save writes them, read the fast way, among lines of
+// every other form, read token by token: every entry comes back exact, in
+// order, across the read buffer's boundaries.
+TEST(MachineFileRead, HistoryLinesOfEveryFormAmongTheCommonOnes)
+{
+    struct Form {
+        const char* line;     // as the file holds it, without its line end
+        const char* expected; // as HistoryLines shows the entry
+    };
+    const Form forms[] = {
+        {"0/1/abc", "0/1/abc"},      {"9/-1/# 1", "9/-1/# 1"},    {"62/0/\x01xy", "62/0/\x01xy"},
+        {"63/1/abc", "63/1/abc"},    {"64/-1/abc", "64/-1/abc"},  {"123456789/0/zzz", "123456789/0/zzz"},
+        {"2147483647/1/abc", "2147483647/1/abc"}, {"01/1/abc", "1/1/abc"}, {"+1/1/abc", "1/1/abc"},
+        {" 5/ 1/abc", "5/1/abc"},    {"-3/1/abc", "-3/1/abc"},    {"1/+1/abc", "1/1/abc"},
+        {"1/-0/abc", "1/0/abc"},     {"1/2/abc", "1/2/abc"},      {"1/1/ab", "1/1/ab"},
+        {"1/1/abcd", "1/1/abcd"},    {"1/1/a\rbc", "1/1/abc"},    {"1/1/", "1/1/"},
+    };
+    constexpr int kRounds = 20000;
+    std::string text = "0\r\n0 0\r\n" + std::to_string(kRounds * std::size(forms)) + "\r\n";
+    Lines expected;
+    for (int round = 0; round < kRounds; ++round)
+        for (const Form& f : forms) {
+            text += f.line;
+            // Both line ends a file may hold.
+            text += round % 7 == 0 ? "\n" : "\r\n";
+            expected.push_back(f.expected);
+        }
+    TempDir dir;
+    WriteBytes(dir / "forms.tm", text);
+    Machine m;
+    ReadMachineFileAt(dir / "forms.tm", m);
+    EXPECT_EQ(HistoryLines(m), expected);
+}
+
 } // namespace
 } // namespace corvendel::files::test

@@ -5,6 +5,7 @@
 #include "core/Machine.h"
 #include "files/MachineFiles.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgressBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,9 +23,10 @@ namespace files = corvendel::files;
 
 namespace {
 
-// Enough History lines that reading or writing them takes well over the
-// half second after which the box shows: writing is several times faster
-// than reading. A cancelled save writes only a part of its lines.
+// Enough History lines that reading or writing them lasts well beyond the
+// first report of progress, after which the box shows in these tests
+// (initTestCase): Cancel comes at the first events the box lets through.
+// A cancelled save writes only a part of its lines.
 constexpr int kLongToRead = 60'000'000;
 constexpr int kLongToWrite = 150'000'000;
 
@@ -41,7 +43,7 @@ public:
     bool shown = false;
     Canceller()
     {
-        timer_.setInterval(20);
+        timer_.setInterval(0);
         connect(&timer_, &QTimer::timeout, this, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QProgressDialog*>(w);
@@ -65,6 +67,9 @@ private:
 class ProgressBoxTest : public QObject {
     Q_OBJECT
 private slots:
+    // The box shows at once, so no test waits on the machine's speed.
+    void initTestCase() { corvendel::platform::ProgressBox::SetQuietMilliseconds(0); }
+
     void CancelOfALongSaveKeepsTheOldFilesAndTheChanges()
     {
         QTemporaryDir dir;
