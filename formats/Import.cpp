@@ -277,15 +277,17 @@ private:
         for (int k = 0; k < d; ++k) {
             const bool last = k == d - 1;
             const std::string to = last && d == 2 ? "-1" : std::to_string(first + k + 1);
-            rules.push_back(Rule{kNoRule, std::to_string(first + k), {"###", "##" + mark.substr(k, 1), last ? "L" : "R", to}});
+            rules.push_back(
+                Rule{kNoRule, std::to_string(first + k), {"###", "##" + mark.substr(k, 1), last ? "L" : "R", to}});
         }
         for (int j = 0; j < d - 2; ++j) {
             const int n = first + d + j;
-            rules.push_back(Rule{kNoRule, std::to_string(n), {"###", "###", "L", j == d - 3 ? "-1" : std::to_string(n + 1)}});
+            const std::string to = j == d - 3 ? "-1" : std::to_string(n + 1);
+            rules.push_back(Rule{kNoRule, std::to_string(n), {"###", "###", "L", to}});
         }
         added_.push_back(std::to_string(first) + " to " + std::to_string(first + MarkingStates(mark) - 1) +
-                         ": write " + Quoted(mark) + " from the head rightwards and come back as the machine halts in " +
-                         Quoted(state) + " (" + std::to_string(MarkingStates(mark)) + " more steps)");
+                         ": write " + Quoted(mark) + " from the head rightwards and come back as the machine halts "
+                         "in " + Quoted(state) + " (" + std::to_string(MarkingStates(mark)) + " more steps)");
     }
 
     std::string MarkOutput(const std::string& state) const

@@ -51,16 +51,15 @@ std::string Quoted(const std::string& text) { return "\"" + ShownText(text) + "\
 // "initial tape: 1011" in any case, or none.
 std::optional<std::string> TapeOfComment(std::string_view comment)
 {
-    std::string text(comment.substr(comment.find_first_not_of(" \t") == std::string_view::npos
-                                        ? comment.size()
-                                        : comment.find_first_not_of(" \t")));
-    std::string lower = text;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t from = std::min(comment.find_first_not_of(" \t"), comment.size());
+    const std::string_view text = comment.substr(from);
     for (const std::string_view key : {"input:", "initial tape:"}) {
-        if (lower.rfind(key, 0) != 0)
+        if (text.size() < key.size() ||
+            !std::equal(key.begin(), key.end(), text.begin(), [](char k, char c) {
+                return k == std::tolower(static_cast<unsigned char>(c));
+            }))
             continue;
-        const std::vector<std::string> words = Fields(std::string_view(text).substr(key.size()));
+        const std::vector<std::string> words = Fields(text.substr(key.size()));
         return words.empty() ? std::string() : words[0];
     }
     return std::nullopt;
@@ -200,9 +199,6 @@ Program ReadLineFormat(std::string_view text, const files::Progress& progress)
     if (!anyState.empty())
         ExpandAnyState(program, anyState);
     if (tape) {
-        for (char& c : *tape)
-            if (c == kBlank)
-                c = program.blank;
         program.input = *tape;
         program.notes.push_back("the input " + Quoted(*tape) + " is taken from a comment of the file");
     }

@@ -5,6 +5,9 @@
 #
 #   bash scripts/screenshots.sh [path/to/corvendel]     (default build/corvendel)
 #
+# SCREENSHOTS_DISPLAY=:31 chooses the display number; without it the first
+# free one from :90 on is taken.
+#
 # It runs with a scratch HOME and working folder, so it touches none of your
 # files, and installs nothing: it says what is missing and stops.
 set -euo pipefail
@@ -27,8 +30,9 @@ if ((${#missing[@]})); then
     echo "Install them with:  sudo apt-get install ${missing[*]}" >&2
     exit 1
 fi
-if [ ! -x "$program" ]; then
-    echo "screenshots.sh: no program at $program (build it first, or give its path)" >&2
+runner=$(dirname "$program")/tools/corvendel-run
+if [ ! -x "$program" ] || [ ! -x "$runner" ]; then
+    echo "screenshots.sh: no program at $program or no $runner (build it first, or give its path)" >&2
     exit 1
 fi
 
@@ -46,13 +50,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=:$n
-        break
-    fi
-done
+display=${SCREENSHOTS_DISPLAY:-}
+if [ -z "$display" ]; then
+    for n in $(seq 90 199); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            display=:$n
+            break
+        fi
+    done
+fi
 [ -n "$display" ] || { echo "screenshots.sh: no free X display number" >&2; exit 1; }
 
 mkdir -p "$scratch/home" "$scratch/machines" "$scratch/runtime" "$images"
@@ -298,6 +304,73 @@ run_button
 sleep 1
 shot binary-adder "$main"
 
+# Back to step 0 through Machine > Go to step..., then watched at 10 steps
+# per second until the first carry, state 3.
+xdotool key alt+m
+sleep 0.4
+xdotool key g
+goto=$(window "Go to Step")
+sleep 0.3
+xdotool key ctrl+a
+xdotool type 0
+shot go-to-step "$main" "$goto"
+xdotool key Return
+gone "Go to Step"
+xdotool key alt+m
+sleep 0.4
+xdotool key p
+xdotool key alt+m
+sleep 0.4
+xdotool key s
+stops=$(window "Stop at States")
+sleep 0.3
+xdotool key ctrl+a
+xdotool type 3
+xdotool key Return
+gone "Stop at States"
+run_button
+sleep 2.5
+shot watching "$main"
+
+# The same machine's Rules as text, and its state diagram.
+xdotool key alt+m
+sleep 0.4
+xdotool key t
+rules=$(window "Rules as Text")
+shot rules-as-text "$rules"
+xdotool key Escape
+gone "Rules as Text"
+xdotool key alt+v
+sleep 0.4
+xdotool key d
+diagram=$(window "State diagram")
+sleep 3
+shot state-diagram "$diagram"
+xdotool key Escape
+gone "State diagram"
+
+# No stop states, full speed, the run to its end and its space-time diagram.
+xdotool key alt+m
+sleep 0.4
+xdotool key s
+stops=$(window "Stop at States")
+sleep 0.3
+xdotool key ctrl+a BackSpace Return
+gone "Stop at States"
+xdotool key alt+m
+sleep 0.4
+xdotool key u
+run_button
+sleep 1
+xdotool key alt+v
+sleep 0.4
+xdotool key p
+spacetime=$(window "Space-time diagram")
+sleep 3
+shot space-time "$spacetime"
+xdotool key Escape
+gone "Space-time diagram"
+
 # A fresh document: the band menu, and a character typed on the last column,
 # which brings the general error box.
 xdotool key ctrl+n
@@ -345,6 +418,76 @@ cases=$(window "Test cases - palindrome.tm")
 activate "$cases"
 xdotool key alt+r
 sleep 1
+# The results scroll the table to their columns: back to its left edge.
+xdotool mousemove --window "$cases" 400 200 click --repeat 40 6
+sleep 0.3
 shot test-cases "$cases"
+xdotool key Escape
+gone "Test cases - palindrome.tm"
+
+# The 5-state champion in the busy beaver text, through File > Import...
+echo 1RB1LC_1RC1RB_1RD0LE_1LA1LD_1RZ0LA >"$scratch/machines/bb5.bb"
+xdotool key alt+f
+sleep 0.4
+xdotool key i
+window Import >/dev/null
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 40 "$scratch/machines/bb5.bb"
+xdotool key Return
+sleep 1
+options=$(window Import)
+activate "$options"
+xdotool key alt+m
+sleep 0.2
+shot import "$main" "$options"
+xdotool key Return
+sleep 1
+report=$(window Import)
+activate "$report"
+xdotool key Return
+gone Import
+
+# Its run in the window, and the space-time diagram of the last steps,
+# exported from the window.
+main=$(window "Corvendel - \[bb5.bb\]")
+activate "$main"
+run_button
+# 47 million steps: a few seconds.
+sleep 12
+xdotool key alt+v
+sleep 0.4
+xdotool key p
+spacetime=$(window "Space-time diagram")
+activate "$spacetime"
+xdotool windowsize "$spacetime" 1000 780
+sleep 1
+xdotool key alt+f
+xdotool key ctrl+a
+xdotool type 47100000
+xdotool key Return
+sleep 8
+xdotool key alt+e
+export=$(window "Export Space-time Diagram")
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 20 "$scratch/champion-end.png"
+xdotool key Return
+gone "Export Space-time Diagram"
+for _ in $(seq 50); do
+    [ -s "$scratch/champion-end.png" ] && break
+    sleep 0.1
+done
+cp "$scratch/champion-end.png" "$images/space-time-champion-end.png"
+echo "  space-time-champion-end.png"
+activate "$spacetime"
+xdotool key Escape
+gone "Space-time diagram"
+
+# The champion's whole run, drawn by the runner: the same picture as the
+# window's at 1000 x 1000.
+"$runner" --quiet --diagram "$scratch/champion.png" --diagram-size 1000x1000 examples/busy-beaver-5.tm >/dev/null
+cp "$scratch/champion.png" "$images/space-time-champion.png"
+echo "  space-time-champion.png"
 
 echo "Done."
