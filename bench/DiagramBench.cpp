@@ -149,13 +149,18 @@ int main()
 
     // And the worker's drawing from the snapshot.
     const auto d0 = Clock::now();
+    auto d1 = d0;
+    auto r1 = d0;
     {
         diagrams::SpaceTimePicture picture;
         diagrams::DrawSpaceTime(snapshot->History, snapshot->Cells, snapshot->HeadPos, snapshot->State, request,
                                 picture);
         check += picture.band[0] & 0xff;
+        d1 = Clock::now();
+        // The layers put together into the pixels the window shows.
+        check += diagrams::ToRgb(picture)[0];
+        r1 = Clock::now();
     }
-    const auto d1 = Clock::now();
 
     std::printf("bare replay: best %.3f s, median %.3f s\n", *std::min_element(bare.begin(), bare.end()),
                 Median(bare));
@@ -163,6 +168,7 @@ int main()
                 *std::min_element(draw.begin(), draw.end()), Median(draw), Median(draw) / Median(bare));
     std::printf("draw memory: %.2f MB at most beyond the machine (History %.1f MB)\n",
                 static_cast<double>(drawPeak) / 1e6, static_cast<double>(m.History.BytesHeld()) / 1e6);
+    std::printf("the picture's layers into RGB: %.3f s\n", Seconds(d1, r1));
     std::printf("window's copy of the run, as before: %.3f s, %.1f MB\n", Seconds(c0, c1),
                 static_cast<double>(copyBytes) / 1e6);
     std::printf("window's snapshot of the run: best %.6f s, median %.6f s, %.2f MB; drawn from it: %.3f s\n",

@@ -2,7 +2,8 @@
 // take few or many distinct values: the mirrored 5-state champion, the
 // binary adder of examples/ on two 4,000,000-digit numbers, and a machine
 // that walks right over a Band of random symbols (216 and 64,000 distinct
-// triples). Prints bytes per entry for each and the time of the run.
+// triples), and a machine of a hundred states. Prints bytes per entry for
+// each and the time of the run.
 #include "bench/BusyBeaver.h"
 
 #include "files/MachineFiles.h"
@@ -78,6 +79,19 @@ int main()
         const double s = RunToHalt(m);
         const std::string name = "random walk, " + std::to_string(letters * letters * letters) + " distinct triples";
         Report(name.c_str(), m, s);
+    }
+    {
+        // A hundred states in a ring, each at a column of its own: the head
+        // sweeps 50 columns right and back, writing 0 and 1. States from 63
+        // on have their own stack beside the words, packed as they are.
+        Machine m;
+        for (int state = 0; state < 100; ++state)
+            m.Rules().Add(std::to_string(state), {"###", state % 2 ? "1##" : "0##", state < 50 ? "R" : "L",
+                                                  std::to_string((state + 1) % 100)});
+        const auto t0 = Clock::now();
+        while (m.History.Size() < 50'000'000)
+            m.StepMany(1 << 16);
+        Report("a hundred states, 50,000,000 steps", m, std::chrono::duration<double>(Clock::now() - t0).count());
     }
     return 0;
 }

@@ -3,14 +3,15 @@
 // (its Band three bytes a column) run to a set number of steps, with small
 // allocations of the program's own in between; then step
 // back across many blocks, Reset, run again and close. Prints the
-// resident memory of the process after each, in MB, with the History's size
-// and the Band's width.
+// mapped address space and the resident memory of the process after each,
+// in MB, with the History's size and the Band's width.
 #include "core/Machine.h"
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -19,17 +20,21 @@ using namespace corvendel;
 
 namespace {
 
-double ResidentMb()
+// The process's mapped address space (what an address-space limit counts)
+// and its resident memory, in MB.
+std::pair<double, double> MappedAndResidentMb()
 {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+    const auto mb = [](long n) { return static_cast<double>(n) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20); };
+    return {mb(pages), mb(resident)};
 }
 
 void Line(const char* what, const Machine* m)
 {
-    std::printf("  %-34s resident %8.1f MB", what, ResidentMb());
+    const auto [mapped, resident] = MappedAndResidentMb();
+    std::printf("  %-34s mapped %8.1f MB, resident %8.1f MB", what, mapped, resident);
     if (m)
         std::printf("   History %8.1f MB, width %11d", static_cast<double>(m->History.BytesHeld()) / (1 << 20),
                     m->Width());

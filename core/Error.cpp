@@ -22,6 +22,19 @@ Error Error::WithPath(std::string_view before, std::string_view path, std::strin
     return error;
 }
 
+Error Error::Around(std::string_view before, const Error& error, std::string_view after)
+{
+    std::string message(before);
+    message += error.what();
+    message += after;
+    Error around(message);
+    if (error.pathLength_ > 0) {
+        around.pathStart_ = before.size() + error.pathStart_;
+        around.pathLength_ = error.pathLength_;
+    }
+    return around;
+}
+
 std::string QuotedText(std::string_view text)
 {
     constexpr std::size_t kLimit = 255;
@@ -31,6 +44,36 @@ std::string QuotedText(std::string_view text)
     std::string cut(text.substr(0, kLimit - kCut.size()));
     cut += kCut;
     return cut;
+}
+
+std::string ShownText(std::string_view text)
+{
+    constexpr std::size_t kLimit = 255;
+    constexpr std::string_view kCut = "...";
+    auto junk = [](unsigned char b) {
+        return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    };
+    std::string shown;
+    std::size_t cutAt = 0; // the longest start of whole bytes that leaves room for "..."
+    std::size_t i = 0;
+    for (; i < text.size() && shown.size() <= kLimit; ++i) {
+        if (shown.size() <= kLimit - kCut.size())
+            cutAt = shown.size();
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (junk(b)) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += kHex[b >> 4];
+            shown += kHex[b & 0xF];
+        } else {
+            shown += static_cast<char>(b);
+        }
+    }
+    if (i == text.size() && shown.size() <= kLimit)
+        return shown;
+    shown.resize(cutAt);
+    shown += kCut;
+    return shown;
 }
 
 std::string NotAValidInteger(std::string_view text)

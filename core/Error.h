@@ -18,6 +18,10 @@ public:
     // name.
     static Error WithPath(std::string_view before, std::string_view path, std::string_view after = {});
 
+    // The error's message with `before` and `after` around it, its path (if
+    // it quotes one) keeping its place.
+    static Error Around(std::string_view before, const Error& error, std::string_view after = {});
+
     // Where the path stands in the message: its first byte and its length;
     // a length of 0 when the message quotes none.
     std::size_t PathStart() const { return pathStart_; }
@@ -39,6 +43,12 @@ std::string NotAValidInteger(std::string_view text);
 // A text as a message quotes it: at most 255 bytes, a longer one cut to 252
 // and followed by "..." to show the cut.
 std::string QuotedText(std::string_view text);
+
+// A text of a file as a message quotes it: each byte that is no character
+// to show (a control byte, DEL, or one of the code page's five undefined
+// bytes) as \xNN, the result cut as QuotedText cuts it, never inside an
+// \xNN.
+std::string ShownText(std::string_view text);
 
 // The text of the general error box: the message with a full stop appended
 // when it is not empty and its last byte sorts after '.'.

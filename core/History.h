@@ -183,7 +183,8 @@ private:
     // The rest of PushPacked for a state from 63 on, out of the step's way.
     __attribute__((noinline)) void PushAside(std::uint32_t word, std::uint32_t state);
 
-    PackedWords words_{kMaxHistoryEntries};
+    // A word is never 0xFFFFFFFF: an odd entry's word has no symbol bits.
+    PackedWords words_{kMaxHistoryEntries, false};
     PackedWords states_;
     std::vector<std::pair<std::string, std::int32_t>> odd_;
     std::size_t oddBytes_ = 0; // counted in the budget for odd_

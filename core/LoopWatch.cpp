@@ -37,18 +37,19 @@ LoopWatch::Hot LoopWatch::Start(Band& band, std::int32_t head, std::int32_t stat
     for (int k = 0; k < kTrackCount; ++k)
         cells[k] = band[k].SingleBytes();
     std::uint64_t key = 1;
-    h.frontier = head;
+    std::int32_t frontier = head;
     for (std::int32_t c = 0; c < band.Width(); ++c, key *= kKey) {
         const std::uint32_t triple = TripleAt(cells, c);
         if (triple != kBlankTriple) {
             h.hash += (std::uint64_t{triple} - kBlankTriple) * key;
-            h.frontier = std::max(h.frontier, c);
+            frontier = std::max(frontier, c);
         }
         if (c == head)
             h.key = key;
     }
     shiftMark_.reset();
     h.low = head;
+    h.span = static_cast<std::uint32_t>(frontier - head);
     nextShiftMark_ = step;
     TakeMark(h, head, state);
     return h;
@@ -57,14 +58,18 @@ LoopWatch::Hot LoopWatch::Start(Band& band, std::int32_t head, std::int32_t stat
 LoopWatch::Hot LoopWatch::Look(Hot h, std::int32_t head, std::int32_t state, bool& proven)
 {
     proven = false;
-    if (head > h.frontier) {
-        h.frontier = head;
-        if (Record(h, head, state)) {
-            proven = true;
-            return h;
-        }
+    std::int32_t frontier = h.Frontier();
+    if (head < h.low)
+        h.low = head;
+    const bool record = head > frontier;
+    if (record)
+        frontier = head;
+    h.span = static_cast<std::uint32_t>(frontier - h.low);
+    if (record && Record(h, head, state)) {
+        proven = true;
+        return h;
     }
-    if (h.Sum() == h.markSum && SameAsMark(h, head, state)) {
+    if (h.key == h.markKey && SameAsMark(h, head, state)) {
         proven = true;
         return h;
     }
@@ -87,7 +92,7 @@ void LoopWatch::TakeMark(Hot& h, std::int32_t head, std::int32_t state)
     mark_.state = state;
     mark_.head = head;
     mark_.hash = h.hash;
-    h.markSum = h.Sum();
+    h.markKey = h.key;
     Copy(mark_, band_->Width());
     h.nextMark = h.step + std::max<std::uint64_t>(1, h.step - start_);
 }
@@ -136,6 +141,7 @@ bool LoopWatch::Record(Hot& h, std::int32_t head, std::int32_t state)
         // The cells from the head on are blank.
         Copy(*shiftMark_, head);
         h.low = head;
+        h.span = 0; // the head is on the frontier
         nextShiftMark_ = h.step + std::max<std::uint64_t>(1, h.step - start_);
     }
     return false;

@@ -65,14 +65,14 @@ public:
     struct Hot {
         std::uint64_t hash = 0;    // of the band: each cell's triple times its column's key
         std::uint64_t key = 1;     // the key of the head's column
-        std::uint64_t markSum = 0; // Sum() at the mark
-        std::int32_t low = 0;      // the leftmost head since the record mark
-        std::int32_t frontier = 0; // the rightmost column visited or not blank
+        std::uint64_t markKey = 0; // the key of the mark's head column
+        std::int32_t low = 0;  // the leftmost head since the record mark
+        std::uint32_t span = 0; // from it to the rightmost column visited or not blank
+
+        std::int32_t Frontier() const { return low + static_cast<std::int32_t>(span); }
         std::uint64_t step = 0;    // the number of the configuration, when a Look begins
         std::uint64_t nextMark = 0;
 
-        // Hash and head (through its key) in one number; Look checks the state.
-        std::uint64_t Sum() const { return hash + key; }
     };
 
     // Starts watching from the configuration as it stands; `step` numbers it.
@@ -87,8 +87,11 @@ public:
     {
         h.hash += (std::uint64_t{after} - before) * h.key;
         h.key *= kKeyFactor[move + 1];
-        h.low = head < h.low ? head : h.low;
-        return head > h.frontier || h.Sum() == h.markSum;
+        // Left of the leftmost head since the record mark, or a record: one
+        // unsigned comparison for both.
+        const bool outside = static_cast<std::uint32_t>(head - h.low) > h.span;
+        // The head on the mark's column (its key): Look checks the rest.
+        return outside | (h.key == h.markKey);
     }
     // The rest of a step that Stepped asked for, or of the step at the next
     // mark, h.step being its number: compares with the marks and takes new

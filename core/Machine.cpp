@@ -75,6 +75,7 @@ inline __attribute__((always_inline)) void Machine::Registers::Load(Band& band, 
 // The common step, over one-byte cells and a Rule that applies without
 // error, on head and state kept in locals: byte stores into the Band then
 // cannot force them back to memory. False when the step needs the full scan.
+template <bool KeepMove>
 inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleIndex& index)
 {
     const std::int32_t head = r.head;
@@ -98,7 +99,10 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
             r.cells[k][head] = a.outChar[k];
     r.state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
     r.head = head + a.move;
-    r.move = a.move;
+    if constexpr (KeepMove) {
+        r.move = a.move;
+        r.after = (packed & RuleIndex::kKeptBytes[a.writes]) | a.outPacked;
+    }
     return true;
 }
 
@@ -205,13 +209,10 @@ std::int64_t Machine::StepMany(std::int64_t limit)
     return Stepping(limit, [](std::int32_t) { return false; }, stopped);
 }
 
-// The watch of a machine that watches no loops: nothing, at no cost.
+// The watch of a machine that watches no loops: its stepping is the plain
+// loop, at no cost.
 struct Machine::NoSteps {
-    void Resume(const Registers&, std::int64_t) {}
-    std::int64_t Until(std::int64_t, std::int64_t limit) const { return limit; }
-    bool Stepped(const Registers&, std::int64_t) { return false; }
-    bool AtMark(const Registers&, std::int64_t) { return false; }
-    void Paused(const Registers&, std::int64_t) {}
+    static constexpr bool kWatching = false;
     void Interrupted() {}
 };
 
@@ -220,6 +221,7 @@ struct Machine::NoSteps {
 // changes stays in `hot`, a local of the run; the steps are numbered from
 // `base`, the number of the configuration before the stretch's first step.
 struct Machine::LoopSteps {
+    static constexpr bool kWatching = true;
     Machine& m;
     LoopWatch::Hot hot{};
     std::uint64_t base = 0;
@@ -243,11 +245,7 @@ struct Machine::LoopSteps {
     }
     inline __attribute__((always_inline)) bool Stepped(const Registers& r, std::int64_t taken)
     {
-        const auto c = static_cast<std::size_t>(r.head - r.move);
-        const std::uint32_t after = std::uint32_t{static_cast<unsigned char>(r.cells[Track1][c])}
-            | std::uint32_t{static_cast<unsigned char>(r.cells[Track2][c])} << 8
-            | std::uint32_t{static_cast<unsigned char>(r.cells[DataTrack][c])} << 16;
-        if (!LoopWatch::Stepped(hot, r.move, r.symbols, after, r.head)) [[likely]]
+        if (!LoopWatch::Stepped(hot, r.move, r.symbols, r.after, r.head)) [[likely]]
             return false;
         return Look(r, taken);
     }
@@ -284,8 +282,11 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
     return Stepping(limit, stopAfter, stopped, NoSteps{});
 }
 
+// Each kind of watch gets a function of its own: together in one, the
+// watched loop would cost the plain one its registers.
 template <class StopAfter, class Watch>
-std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped, Watch watch)
+__attribute__((noinline)) std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped,
+                                                         Watch watch)
 {
     if (limit <= 0 || State == kHalted)
         return 0;
@@ -315,30 +316,31 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
         RuleIndex& index = Index();
         if (band_.AllSingleBytes()) {
             r.Load(band_, MaterializedTo(r.head));
-            watch.Resume(r, taken);
             try {
-                for (;;) {
-                    const std::int64_t until = watch.Until(taken, limit);
-                    if constexpr (std::is_same_v<Watch, NoSteps>) {
-                        // Without a loop watch the steps go in bursts; a step
-                        // at a burst's edge, and a single Step, go the
-                        // one-step way, which costs no call.
-                        for (;;) {
-                            const std::int64_t burst
-                                = until - taken > 1 ? Burst(r, index, until - taken, stopAfter, stopped) : 0;
-                            taken += burst;
-                            fastSteps = fastSteps || burst > 0;
-                            if (stopped || taken == until || r.state == kHalted || !FastStep(r, index))
-                                break;
-                            ++taken;
-                            fastSteps = true;
-                            if (stopAfter(r.state)) {
-                                stopped = true;
-                                break;
-                            }
+                if constexpr (!Watch::kWatching) {
+                    // Without a loop watch the steps go in bursts; a step at
+                    // a burst's edge, and a single Step, go the one-step
+                    // way, which costs no call.
+                    for (;;) {
+                        const std::int64_t burst
+                            = limit - taken > 1 ? Burst(r, index, limit - taken, stopAfter, stopped) : 0;
+                        taken += burst;
+                        fastSteps = fastSteps || burst > 0;
+                        if (stopped || taken == limit || r.state == kHalted || !FastStep<false>(r, index))
+                            break;
+                        ++taken;
+                        fastSteps = true;
+                        if (stopAfter(r.state)) {
+                            stopped = true;
+                            break;
                         }
-                    } else {
-                        while (taken < until && r.state != kHalted && FastStep(r, index)) {
+                    }
+                } else {
+                    watch.Resume(r, taken);
+                    // Stretches that end at the watch's marks.
+                    for (;;) {
+                        const std::int64_t until = watch.Until(taken, limit);
+                        while (taken < until && r.state != kHalted && FastStep<true>(r, index)) {
                             ++taken;
                             fastSteps = true;
                             if (watch.Stepped(r, taken)) {
@@ -350,13 +352,14 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
                                 break;
                             }
                         }
+                        if (proven || stopped || taken != until || until == limit || r.state == kHalted)
+                            break;
+                        if (watch.AtMark(r, taken)) {
+                            proven = true;
+                            break;
+                        }
                     }
-                    if (proven || stopped || taken != until || until == limit || r.state == kHalted)
-                        break;
-                    if (watch.AtMark(r, taken)) {
-                        proven = true;
-                        break;
-                    }
+                    watch.Paused(r, taken);
                 }
             } catch (...) {
                 // A step that ran out of memory: the steps before it stand,
@@ -366,7 +369,6 @@ std::int64_t Machine::Stepping(std::int64_t limit, StopAfter stopAfter, bool& st
                 settle();
                 throw;
             }
-            watch.Paused(r, taken);
             if (proven || stopped || taken == limit || r.state == kHalted)
                 break;
         }

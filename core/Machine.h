@@ -151,9 +151,11 @@ private:
         std::int32_t head;
         std::int32_t state;
         std::uint32_t symbols = 0; // the triple read last, packed
-        std::int32_t move = 0;     // the last step's move
         std::int32_t width = 0;
         char* cells[kTrackCount] = {};
+        // For a loop watch: the last step's move and the triple it left.
+        std::int32_t move = 0;
+        std::uint32_t after = 0;
         // The Tracks' bytes and the columns they hold, at least up to
         // `column`; again after the Band grew.
         void Load(Band& band, std::int32_t column);
@@ -176,7 +178,8 @@ private:
         RunScope& operator=(const RunScope&) = delete;
     };
 
-    bool FastStep(Registers& r, RuleIndex& index);
+    // With KeepMove, the step's move and what it left are kept for a loop watch.
+    template <bool KeepMove> bool FastStep(Registers& r, RuleIndex& index);
     // Fast steps in a burst, up to `most`: they end before the first step
     // that needs more than the common case; FastStep takes that one.
     template <class StopAfter>

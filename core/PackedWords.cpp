@@ -36,12 +36,13 @@ PackedWords::Packed::~Packed()
     historymemory::Give(bytes);
 }
 
-PackedWords::Packed PackedWords::Pack(const std::uint32_t* words, std::size_t n)
+template <bool AnyWord>
+PackedWords::Packed PackedWords::PackWords(ChunkArena& arena, const std::uint32_t* words, std::size_t n)
 {
     // The dictionary, built by open addressing over a table four times as
     // large as it may grow. A free slot holds the word kFree, so a hit takes
-    // one comparison; that word itself (a state of -1 on the side stack)
-    // keeps its code apart.
+    // one comparison; that word itself (a state of -1 on the side stack),
+    // where it may come, keeps its code apart.
     constexpr std::size_t kMaxDistinct = 256;
     constexpr unsigned kSlotBits = 10;
     constexpr std::uint32_t kMask = (1u << kSlotBits) - 1;
@@ -65,7 +66,7 @@ PackedWords::Packed PackedWords::Pack(const std::uint32_t* words, std::size_t n)
             codes[i] = lastCode;
             continue;
         }
-        if (word == kFree) [[unlikely]] {
+        if (AnyWord && word == kFree) [[unlikely]] {
             if (freeWordCode < 0) {
                 if (distinct == kMaxDistinct) {
                     plain = true;
@@ -107,7 +108,8 @@ PackedWords::Packed PackedWords::Pack(const std::uint32_t* words, std::size_t n)
     const std::size_t words32 = p.distinct + (codeBytes + 3) / 4;
     historymemory::Take(words32 * 4);
     try {
-        p.data = std::make_unique_for_overwrite<std::uint32_t[]>(words32);
+        p.data = std::unique_ptr<std::uint32_t[], ChunkFree>(static_cast<std::uint32_t*>(arena.Allocate(words32 * 4)),
+                                                             ChunkFree{words32 * 4});
     } catch (...) {
         historymemory::Give(words32 * 4);
         throw;
@@ -159,9 +161,9 @@ void PackedWords::Unpack(const Packed& p, std::uint32_t* words)
 }
 
 PackedWords::PackedWords(PackedWords&& other) noexcept
-    : recent_(std::move(other.recent_)), top_(std::exchange(other.top_, 0)),
+    : arena_(std::move(other.arena_)), recent_(std::move(other.recent_)), top_(std::exchange(other.top_, 0)),
       recentCapacity_(std::exchange(other.recentCapacity_, 0)), mostEntries_(other.mostEntries_),
-      packed_(std::move(other.packed_)), packedEntries_(std::exchange(other.packedEntries_, 0))
+      anyWord_(other.anyWord_), packed_(std::move(other.packed_)), packedEntries_(std::exchange(other.packedEntries_, 0))
 {
     other.packed_.clear();
 }
@@ -170,10 +172,12 @@ PackedWords& PackedWords::operator=(PackedWords&& other) noexcept
 {
     if (this != &other) {
         Clear();
+        arena_ = std::move(other.arena_);
         recent_ = std::move(other.recent_);
         top_ = std::exchange(other.top_, 0);
         recentCapacity_ = std::exchange(other.recentCapacity_, 0);
         mostEntries_ = other.mostEntries_;
+        anyWord_ = other.anyWord_;
         packed_ = std::move(other.packed_);
         packedEntries_ = std::exchange(other.packedEntries_, 0);
         other.packed_.clear();
@@ -191,7 +195,8 @@ void PackedWords::MakeRoom()
     if (!recent_) {
         historymemory::Take(kRecentBytes);
         try {
-            recent_ = std::make_unique_for_overwrite<std::uint32_t[]>(kRecentWords);
+            recent_ = std::unique_ptr<std::uint32_t[], ChunkFree>(
+                static_cast<std::uint32_t*>(arena_.Allocate(kRecentBytes)), ChunkFree{kRecentBytes});
         } catch (...) {
             historymemory::Give(kRecentBytes);
             throw;
@@ -278,6 +283,7 @@ void PackedWords::Clear() noexcept
     packed_.clear();
     packed_.shrink_to_fit();
     packedEntries_ = 0;
+    arena_.Release();
 }
 
 void PackedWords::TurnRound(Packed& p)
@@ -360,7 +366,7 @@ std::size_t PackedWords::BytesUsed() const
 
 PackedWords PackedWords::Share() const
 {
-    PackedWords shared(mostEntries_);
+    PackedWords shared(mostEntries_, anyWord_);
     shared.packed_ = packed_;
     shared.packedEntries_ = packedEntries_;
     if (top_ > 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChunkArena.h"
 #include "core/HistoryMemory.h"
 
 #include <cstddef>
@@ -28,16 +29,23 @@ public:
 // words, or an 8-bit code into one of up to 256, and keeps the plain words
 // only when it has more distinct ones; a block of one word over and over
 // keeps just that word. Popping into an empty buffer unpacks the newest
-// packed block into it. All memory is counted against the budget of the
-// runs (HistoryMemory.h): a push that would pass it raises HistoryFull and
-// changes nothing.
+// packed block into it. The blocks and the buffer live in chunks of their
+// own (ChunkArena), which go back to the system as soon as they are empty,
+// whichever stack or thread frees their last block.
+// All memory is counted against the budget of the runs (HistoryMemory.h):
+// a push that would pass it raises HistoryFull and changes nothing.
 class PackedWords {
     struct Packed;
 
 public:
     static constexpr std::size_t kBlockEntries = std::size_t{1} << 14;
 
-    explicit PackedWords(std::size_t most = std::numeric_limits<std::size_t>::max()) : mostEntries_(most) {}
+    // `most` words at the most; `anyWord` false promises that the word
+    // 0xFFFFFFFF is never pushed, which spares packing a test a word.
+    explicit PackedWords(std::size_t most = std::numeric_limits<std::size_t>::max(), bool anyWord = true)
+        : mostEntries_(most), anyWord_(anyWord)
+    {
+    }
     PackedWords(PackedWords&& other) noexcept;
     PackedWords& operator=(PackedWords&& other) noexcept;
     ~PackedWords();
@@ -172,7 +180,7 @@ private:
     // A block of words in its packed form: the dictionary, then the codes.
     // Its memory is counted in the budget while it lives.
     struct Packed {
-        std::unique_ptr<std::uint32_t[]> data;
+        std::unique_ptr<std::uint32_t[], ChunkFree> data;
         std::uint32_t count = 0;    // words
         std::uint32_t distinct = 0; // dictionary words; 0 when data holds the plain words
         std::uint32_t bits = 32;    // 0 for one word throughout, 4, 8, or 32 for plain words
@@ -200,7 +208,11 @@ private:
         }
     };
 
-    static Packed Pack(const std::uint32_t* words, std::size_t n);
+    Packed Pack(const std::uint32_t* words, std::size_t n)
+    {
+        return anyWord_ ? PackWords<true>(arena_, words, n) : PackWords<false>(arena_, words, n);
+    }
+    template <bool AnyWord> static Packed PackWords(ChunkArena& arena, const std::uint32_t* words, std::size_t n);
     static void Unpack(const Packed& p, std::uint32_t* words);
     // Reverses the order of the block's words in place.
     static void TurnRound(Packed& p);
@@ -212,10 +224,13 @@ private:
     void SetRoom() noexcept;
     void AddPacked(Packed p);
 
-    std::unique_ptr<std::uint32_t[]> recent_;
+    // Declared first, so that it outlives the blocks it holds.
+    ChunkArena arena_;
+    std::unique_ptr<std::uint32_t[], ChunkFree> recent_;
     std::size_t top_ = 0;
     std::size_t recentCapacity_ = 0; // words the buffer may take before MakeRoom
     std::size_t mostEntries_;
+    bool anyWord_;
     // Oldest first; shared with the stacks Share made.
     std::vector<std::shared_ptr<Packed>, historymemory::CountedAllocator<std::shared_ptr<Packed>>> packed_;
     std::size_t packedEntries_ = 0;

@@ -46,6 +46,7 @@ Keyed Parse(std::int32_t state, const Rule& rule)
             continue;
         a.writes |= static_cast<std::uint8_t>(1u << p);
         a.outChar[p] = output[p];
+        a.outPacked |= std::uint32_t{static_cast<unsigned char>(output[p])} << (8 * p);
     }
     return k;
 }

@@ -28,7 +28,13 @@ public:
         // cache, whose slot is for one triple, outChar[k] is that byte then.
         std::uint8_t writes;
         char outChar[3];
+        // outChar packed as a triple is, the bytes not written 0: what a loop
+        // watch needs of the step, in the room the others leave.
+        std::uint32_t outPacked;
     };
+    // The bytes of a packed triple that a step keeps, by its `writes`.
+    static constexpr std::uint32_t kKeptBytes[8] = {0xFFFFFF, 0xFFFF00, 0xFF00FF, 0xFF0000,
+                                                    0x00FFFF, 0x00FF00, 0x0000FF, 0x000000};
     static constexpr std::uint8_t kHalts = 1;
     // No candidate matches, or applying it is sure to fail: the full scan decides.
     static constexpr std::uint8_t kFullScan = 2;

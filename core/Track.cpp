@@ -12,8 +12,8 @@ constexpr char kBlank = ' ';
 std::string_view Track::Cell(std::int32_t column) const
 {
     if (!long_.empty()) {
-        if (auto it = long_.find(column); it != long_.end())
-            return it->second;
+        if (const auto text = long_.Find(column))
+            return *text;
     }
     static constexpr char kBlankCell[] = {kBlank};
     // An empty cell's view points somewhere all the same, as a string's would.
@@ -28,21 +28,21 @@ void Track::SetOtherCell(std::int32_t column, std::string_view text)
 {
     if (text.size() == 1) {
         if (!long_.empty())
-            long_.erase(column);
+            long_.Erase(column);
         if (!empty_.empty())
             RemoveEmpty(column);
         PutByte(column, text[0]);
         return;
     }
     if (text.empty()) {
-        long_.erase(column);
+        long_.Erase(column);
         if (!InEmptyRun(column))
             AddEmpty(column, column + 1);
         return;
     }
     if (!empty_.empty())
         RemoveEmpty(column);
-    long_[column] = std::string(text);
+    long_.Set(column, text);
 }
 
 char* Track::SingleBytes(std::int32_t columns)
@@ -72,7 +72,7 @@ void Track::Append(std::string_view text)
     else if (text.empty())
         AddEmpty(column, column + 1);
     else
-        long_.emplace(column, std::string(text));
+        long_.Set(column, text);
 }
 
 void Track::Reserve(std::int32_t width)
@@ -109,7 +109,7 @@ void Track::GiveBackBlanks() noexcept
 
 void Track::Fill(std::string_view text)
 {
-    long_.clear();
+    long_.Clear();
     empty_.clear();
     bytes_.clear();
     if (text.size() == 1) {
@@ -122,7 +122,7 @@ void Track::Fill(std::string_view text)
         return;
     }
     for (std::int32_t c = 0; c < width_; ++c)
-        long_.emplace(c, std::string(text));
+        long_.Set(c, text);
 }
 
 std::string Track::Joined() const
@@ -132,8 +132,7 @@ std::string Track::Joined() const
     std::int32_t end = static_cast<std::int32_t>(bytes_.size());
     if (!empty_.empty())
         end = std::max(end, std::prev(empty_.end())->second);
-    for (const auto& [column, text] : long_)
-        end = std::max(end, column + 1);
+    end = std::max(end, long_.End());
     while (end > 0 && Cell(end - 1) == " ")
         --end;
     // Runs of empty cells add nothing and are passed over whole.

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/HistoryMemory.h"
+#include "core/LongCells.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace corvendel {
@@ -16,8 +16,9 @@ namespace corvendel {
 // last cell ever given a byte other than a blank: the blank cells past it
 // cost nothing. A cell of any other length shadows its byte: empty cells
 // (which only reading a Band file leaves behind) as runs of columns, longer
-// cells in a side table. The byte array counts against the memory budget of
-// the runs (HistoryMemory.h), as the History does.
+// cells in an arena of their own (LongCells). The byte array and the arena
+// count against the memory budget of the runs (HistoryMemory.h), as the
+// History does.
 class Track {
 public:
     explicit Track(std::int32_t width = 0) : width_(width) {}
@@ -79,7 +80,7 @@ private:
     std::int32_t width_;
     std::vector<char, historymemory::CountedAllocator<char>> bytes_; // columns from 0; the rest hold " "
     std::map<std::int32_t, std::int32_t> empty_; // runs of empty cells: first column -> end
-    std::unordered_map<std::int32_t, std::string> long_; // cells of two bytes or more
+    LongCells long_; // cells of two bytes or more
 };
 
 } // namespace corvendel

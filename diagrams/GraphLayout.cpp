@@ -4,14 +4,13 @@
 
 #include <graphviz/gvc.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
 namespace corvendel::diagrams {
 
 namespace {
-
-constexpr const char* kHighlightColour = "#d62728";
 
 // A text as a DOT string: quoted, with quotes and backslashes escaped, so
 // that Graphviz reads it literally.
@@ -26,14 +25,51 @@ std::string Quoted(const std::string& text)
     return out + '"';
 }
 
+// A label as Graphviz is to measure it: Graphviz reads "&name;" as a
+// character, so an ampersand goes in as "&amp;" and comes out as itself.
+std::string LiteralAmpersands(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        out += c == '&' ? std::string("&amp;") : std::string(1, c);
+    return out;
+}
+
 std::string EdgeLabel(const StateEdge& edge)
 {
     std::string label;
-    for (const std::string& line : edge.lines) {
-        std::string escaped = Quoted(line);
+    for (const std::string& line : ShownLines(edge)) {
+        std::string escaped = Quoted(LiteralAmpersands(line));
         label += escaped.substr(1, escaped.size() - 2) + "\\n";
     }
     return '"' + label + '"';
+}
+
+// Where Graphviz put a label and the room it gave each line: the lines are
+// stacked in the middle of the label's box, each as high as Graphviz
+// measured it.
+LabelShape LabelOf(const textlabel_t* label, std::vector<std::string> lines, const std::function<Point(pointf)>& at)
+{
+    LabelShape shape;
+    if (!label)
+        return shape;
+    shape.centre = at(label->pos);
+    shape.width = label->dimen.x;
+    shape.height = label->dimen.y;
+    const auto spans = static_cast<std::size_t>(label->html ? 0 : std::max<short>(label->u.txt.nspans, 0));
+    const auto heightOf = [&](std::size_t i) {
+        return spans == lines.size() ? label->u.txt.span[i].size.y : kDiagramFontSize * 1.2;
+    };
+    double total = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        total += heightOf(i);
+    double top = shape.centre.y - total / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double height = heightOf(i);
+        shape.lines.push_back({std::move(lines[i]), Point{shape.centre.x, top + height / 2}});
+        top += height;
+    }
+    return shape;
 }
 
 // One Graphviz context for the program; Graphviz is not safe to call from
@@ -77,7 +113,7 @@ std::string DotText(const StateGraph& graph, const StateHighlight& highlight)
            ", fontsize=" + std::to_string(static_cast<int>(kDiagramFontSize)) + "];\n";
     for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
         const StateNode& node = graph.nodes[i];
-        dot += "  " + Quoted(node.id) + " [label=" + Quoted(node.label);
+        dot += "  " + Quoted(node.id) + " [label=" + Quoted(LiteralAmpersands(node.label));
         if (node.id == "halt")
             dot += ", shape=doublecircle";
         if (highlight.node == i)
@@ -109,7 +145,7 @@ GraphLayout LayOut(const StateGraph& graph)
     const boxf box = GD_bb(g);
     layout.width = box.UR.x - box.LL.x;
     layout.height = box.UR.y - box.LL.y;
-    const auto at = [&](pointf p) { return Point{p.x - box.LL.x, box.UR.y - p.y}; };
+    const std::function<Point(pointf)> at = [&](pointf p) { return Point{p.x - box.LL.x, box.UR.y - p.y}; };
 
     for (const StateNode& node : graph.nodes) {
         Agnode_t* n = agnode(g, const_cast<char*>(node.id.c_str()), 0);
@@ -119,6 +155,11 @@ GraphLayout LayOut(const StateGraph& graph)
         shape.centre = at(ND_coord(n));
         shape.width = ND_width(n) * 72;
         shape.height = ND_height(n) * 72;
+        shape.label = LabelOf(ND_label(n), {node.label}, at);
+        // Graphviz leaves a node's label where the node is.
+        shape.label.centre = shape.centre;
+        if (!shape.label.lines.empty())
+            shape.label.lines[0].centre = shape.centre;
         layout.nodes.push_back(shape);
     }
     layout.edges.resize(graph.edges.size());
@@ -138,23 +179,12 @@ GraphLayout LayOut(const StateGraph& graph)
                 shape.arrow = piece.eflag != 0;
                 shape.tip = at(piece.ep);
             }
-            if (const textlabel_t* label = ED_label(e))
+            if (const textlabel_t* label = ED_label(e)) {
                 shape.labelCentre = at(label->pos);
+                shape.label = LabelOf(label, ShownLines(graph.edges[index]), at);
+            }
         }
     return layout;
-}
-
-std::string SvgText(const StateGraph& graph, const StateHighlight& highlight)
-{
-    std::lock_guard lock(graphvizLock);
-    const LaidOut laidOut(DotText(graph, highlight));
-    char* data = nullptr;
-    unsigned int length = 0;
-    if (gvRenderData(Context(), laidOut.Graph(), "svg", &data, &length) != 0 || !data)
-        throw Error("The state diagram could not be drawn");
-    std::string svg(data, length);
-    gvFreeRenderData(data);
-    return svg;
 }
 
 } // namespace corvendel::diagrams

@@ -14,10 +14,24 @@ struct Point {
     double y = 0;
 };
 
+// A label as Graphviz laid it out, in the font it measured: the box it kept
+// free and one line after another, each centred in its share of the box.
+struct LabelShape {
+    Point centre;
+    double width = 0;
+    double height = 0;
+    struct Line {
+        std::string text; // UTF-8
+        Point centre;
+    };
+    std::vector<Line> lines;
+};
+
 struct NodeShape {
     Point centre;
     double width = 0;
     double height = 0;
+    LabelShape label;
 };
 
 struct EdgeShape {
@@ -27,6 +41,8 @@ struct EdgeShape {
     bool arrow = false;
     Point tip;
     Point labelCentre;
+    // The lines shown (ShownLines), where Graphviz left room for them.
+    LabelShape label;
 };
 
 struct GraphLayout {
@@ -36,9 +52,12 @@ struct GraphLayout {
     std::vector<EdgeShape> edges;
 };
 
-// The font the labels are measured and drawn in.
+// The font the labels are measured and drawn in, its size in points; the
+// window, the PNG and the SVG all draw each line where the layout put it.
 inline constexpr const char* kDiagramFont = "DejaVu Sans";
 inline constexpr double kDiagramFontSize = 10;
+// The colour of the highlighted state and edge.
+inline constexpr const char* kHighlightColour = "#d62728";
 
 // The graph in Graphviz's DOT language, with the highlight as colours: what
 // the layout and the SVG export hand to Graphviz.
@@ -47,7 +66,9 @@ std::string DotText(const StateGraph& graph, const StateHighlight& highlight = {
 // Lays the graph out with Graphviz's dot layout.
 GraphLayout LayOut(const StateGraph& graph);
 
-// The diagram as an SVG document, drawn by Graphviz.
+// The diagram as an SVG document, drawn from the layout as the window draws
+// it: each label line in its place, every text escaped for XML, an edge's
+// Rules all in its tool tip.
 std::string SvgText(const StateGraph& graph, const StateHighlight& highlight);
 
 } // namespace corvendel::diagrams

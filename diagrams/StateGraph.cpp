@@ -5,6 +5,7 @@
 #include "core/CodePage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace corvendel::diagrams {
@@ -22,7 +23,7 @@ std::string Field(const Rule& rule, int position)
 std::string ShowBlanks(const std::string& text)
 {
     std::string out;
-    for (const char c : Utf8Of(text))
+    for (const char c : VisibleText(text))
         out += c == ' ' ? std::string("\u2423") : std::string(1, c);
     return out;
 }
@@ -34,10 +35,36 @@ std::string NumberId(std::int32_t number)
 
 } // namespace
 
+std::string VisibleText(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const char32_t c = CodePointOf(byte);
+        if (c < 0x20 || c == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
 std::string RuleLine(const Rule& rule)
 {
     return ShowBlanks(Field(rule, InputField)) + " \u2192 " + ShowBlanks(Field(rule, OutputField)) + ", " +
-           Utf8Of(Field(rule, MovementField));
+           VisibleText(Field(rule, MovementField));
+}
+
+std::vector<std::string> ShownLines(const StateEdge& edge)
+{
+    if (edge.lines.size() <= kMaxShownRules)
+        return edge.lines;
+    std::vector<std::string> shown(edge.lines.begin(), edge.lines.begin() + kMaxShownRules);
+    shown.push_back("+" + std::to_string(edge.lines.size() - kMaxShownRules) + " more");
+    return shown;
 }
 
 std::optional<std::size_t> StateGraph::NodeOfState(std::int32_t state) const
@@ -85,7 +112,7 @@ StateGraph BuildStateGraph(const RuleTable& rules)
     }
     const std::size_t firstText = graph.nodes.size();
     for (std::size_t i = 0; i < texts.size(); ++i)
-        graph.nodes.push_back({"t" + std::to_string(i), Utf8Of(texts[i])});
+        graph.nodes.push_back({"t" + std::to_string(i), VisibleText(texts[i])});
     const std::size_t haltNode = graph.nodes.size();
     if (halts)
         graph.nodes.push_back({kHaltId, "halt"});

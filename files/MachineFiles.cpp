@@ -36,32 +36,29 @@ void SaveMachineFiles(const std::string& path, const Machine& machine, const Pro
     const std::uint64_t lines = 3 * static_cast<std::uint64_t>(machine.Width()) + 2 * machine.Rules().Count() + 3
         + machine.History.Size();
     ProgressCount count(progress, lines, kSaveLinesPerProgress);
-    // All four are written before the first takes its place. A failure then
-    // puts in place the files written before it, as a save that replaced
-    // each file in turn would have left them; a Cancel puts none.
-    std::vector<std::unique_ptr<ReplacingFile>> written;
-    try {
-        for (const BandFileName& band : kBandFiles) {
-            auto file = std::make_unique<ReplacingFile>(path + band.suffix);
-            WriteBandFile(file->Out(), machine.GetBand()[band.track], &count);
-            written.push_back(std::move(file));
-        }
-        auto file = std::make_unique<ReplacingFile>(path);
-        WriteMachineFile(file->Out(), machine, &count);
-        written.push_back(std::move(file));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        for (const auto& file : written)
-            file->Commit();
-        throw;
-    }
+    // The four files, each refused (a link that may not be followed, a name
+    // too long for the folder, no regular file) before a byte is written.
+    std::vector<std::unique_ptr<ReplacingFile>> files;
+    for (const BandFileName& band : kBandFiles)
+        files.push_back(std::make_unique<ReplacingFile>(path + band.suffix));
+    files.push_back(std::make_unique<ReplacingFile>(path));
+
+    // Write all: every byte of the four, each made ready to take its place.
+    // A failure or a Cancel up to here leaves all four old files as they
+    // were, so that no mix of old and new files ever opens as a machine.
+    for (std::size_t k = 0; k < kBandFiles.size(); ++k)
+        WriteBandFile(files[k]->Out(), machine.GetBand()[kBandFiles[k].track], &count);
+    WriteMachineFile(files.back()->Out(), machine, &count);
+    for (const auto& file : files)
+        file->Prepare();
     // The last report, which may still cancel, comes before the first file
     // takes its place; from there on the save cannot be cancelled.
     count.Finish();
     if (placing)
         placing();
-    for (const auto& file : written)
+
+    // Put all in place.
+    for (const auto& file : files)
         file->Commit();
 }
 

@@ -21,17 +21,16 @@ struct MachineFileStreamDeleter {
 using OpenedMachineFile = std::unique_ptr<MachineFileStream, MachineFileStreamDeleter>;
 
 // Writes the Band files path+".1", path+".2", path+".data", then the Machine
-// file at path, each through a ReplacingFile: written whole before it takes
-// the old file's place, so no file is ever left truncated. Raises Error("Cannot create file <full path>") or
-// Error("Stream write error") and stops at the first failure: files already
-// written stay replaced, later ones keep their old contents.
+// file at path, each through a ReplacingFile, in two phases: all four are
+// written whole and made ready first, then put in their places. Raises
+// Error("Cannot create file <full path>") or Error("Stream write error");
+// a failure in the first phase (or an error `progress` raises, Cancelled
+// for a user's Cancel) leaves all four old files as they were.
 // A count that a Machine file cannot hold raises the writer's error before
 // any file is written.
-// `progress` hears of the lines written, the last time with all of them;
-// an error it raises (Cancelled) abandons the save with all four files as
-// they were, since the files are put in their places only once all four
-// are written. `placing` hears when they are about to be: from then on
-// `progress` hears nothing, and the save cannot be cancelled.
+// `progress` hears of the lines written, the last time with all of them.
+// `placing` hears when the files are about to be put in place: from then
+// on `progress` hears nothing, and the save cannot be cancelled.
 void SaveMachineFiles(const std::string& path, const Machine& machine, const Progress& progress = {},
                       const std::function<void()>& placing = {});
 

@@ -30,14 +30,32 @@ void LetFileSizeLimitFailWrites()
         std::signal(SIGXFSZ, SIG_IGN);
 }
 
+// Whether the kernel would follow the link, found in `folder`, for this
+// process were its protection of shared folders on: a link in a sticky
+// world-writable folder is followed only when it belongs to the user or
+// to the folder's owner. Another user's link there could aim a save at any
+// file the user may write.
+bool MayFollow(const std::string& folder, const struct stat& link)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return false;
+    const bool shared = (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == status.st_uid;
+}
+
 // The path of the file that the name leads to through any symbolic links;
-// a link to a file not there yet leads to where that file will be.
+// a link to a file not there yet leads to where that file will be. Empty
+// when the links lead nowhere or may not be followed.
 std::string FollowLinks(std::string path)
 {
     for (int hop = 0; hop < kMaxLinks; ++hop) {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return path;
+        const fs::path parent = fs::path(path).parent_path();
+        if (!MayFollow(parent.empty() ? "." : parent.string(), status))
+            return {};
         std::vector<char> text(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
         const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
         if (n < 0 || static_cast<std::size_t>(n) >= text.size())
@@ -61,16 +79,12 @@ bool NoTmpfileSupport(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
 }
 
-// An unnamed file for the bytes of a file written in place: in the system's
-// temporary folder, or in memory where that fails.
-int CreateStaging()
+// An unnamed file in the system's temporary folder.
+int CreateTemporary()
 {
     std::error_code ec;
     const fs::path temp = fs::temp_directory_path(ec);
-    int fd = ec ? -1 : ::open(temp.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0)
-        fd = ::memfd_create("corvendel-save", MFD_CLOEXEC);
-    return fd;
+    return ec ? -1 : ::open(temp.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 }
 
 bool WriteAll(int fd, const char* bytes, std::size_t n, off_t at)
@@ -88,19 +102,64 @@ bool WriteAll(int fd, const char* bytes, std::size_t n, off_t at)
     return true;
 }
 
+} // namespace
+
 // The stream over the new file's descriptor. Every few megabytes it asks
 // the system to start writing what came so far to the disk, so that the
-// sync before the rename finds little left to do.
-struct Writer {
+// sync before the rename finds little left to do. Staged bytes held in
+// memory move to the temporary folder once they pass kMemoryStaging.
+struct ReplacingFile::Writer {
     int fd;
+    bool inMemory = false;
     off_t written = 0;
     off_t flushed = 0;
+
+    bool MoveOutOfMemory();
 };
+
+namespace {
+
 constexpr off_t kWriteBehind = off_t{8} << 20;
+
+bool CopyAll(int from, int to, off_t size)
+{
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
+    for (off_t at = 0; at < size;) {
+        const ssize_t n = ::pread(from, chunk.get(), kChunk, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || !WriteAll(to, chunk.get(), static_cast<std::size_t>(n), at))
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReplacingFile::Writer::MoveOutOfMemory()
+{
+    const int moved = CreateTemporary();
+    if (moved < 0)
+        return false;
+    if (!CopyAll(fd, moved, written) || ::lseek(moved, written, SEEK_SET) != written) {
+        ::close(moved);
+        return false;
+    }
+    ::close(fd);
+    fd = moved;
+    inMemory = false;
+    return true;
+}
+
+namespace {
 
 ssize_t WriterWrite(void* cookie, const char* bytes, std::size_t n)
 {
-    auto& w = *static_cast<Writer*>(cookie);
+    auto& w = *static_cast<ReplacingFile::Writer*>(cookie);
+    if (w.inMemory && w.written + static_cast<off_t>(n) > ReplacingFile::kMemoryStaging && !w.MoveOutOfMemory())
+        return -1;
     std::size_t done = 0;
     while (done < n) {
         const ssize_t k = ::write(w.fd, bytes + done, n - done);
@@ -111,7 +170,7 @@ ssize_t WriterWrite(void* cookie, const char* bytes, std::size_t n)
         done += static_cast<std::size_t>(k);
     }
     w.written += static_cast<off_t>(n);
-    if (w.written - w.flushed >= kWriteBehind) {
+    if (!w.inMemory && w.written - w.flushed >= kWriteBehind) {
         ::sync_file_range(w.fd, w.flushed, w.written - w.flushed, SYNC_FILE_RANGE_WRITE);
         w.flushed = w.written;
     }
@@ -120,7 +179,7 @@ ssize_t WriterWrite(void* cookie, const char* bytes, std::size_t n)
 
 int WriterClose(void* cookie)
 {
-    auto* w = static_cast<Writer*>(cookie);
+    auto* w = static_cast<ReplacingFile::Writer*>(cookie);
     const int closed = ::close(w->fd);
     delete w;
     return closed;
@@ -154,6 +213,10 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target))
 
     struct stat old {};
     const bool exists = ::fstatat(folder_, base_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    // A name too long for the folder, among others, fails here, before a
+    // byte is written.
+    if (!exists && errno != ENOENT)
+        Fail(CannotCreateFile(target_));
     // A file that the user may not write is refused, as writing it in place
     // would be, although renaming over it needs no right to write it.
     if (exists && (!S_ISREG(old.st_mode) || ::faccessat(folder_, base_.c_str(), W_OK, AT_EACCESS) != 0))
@@ -163,6 +226,7 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target))
     // make them stricter until fchmod sets them exactly).
     const mode_t mode = exists ? (old.st_mode & 0777) : 0666;
     int fd = -1;
+    bool inMemory = false;
     if (!exists || old.st_nlink == 1) {
         fd = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         unnamed_ = fd >= 0;
@@ -202,18 +266,26 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target))
         targetFd_ = ::openat(folder_, base_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (targetFd_ < 0)
             Fail(CannotCreateFile(target_));
-        fd = CreateStaging();
+        // The bytes are staged beside the target, where the room for them
+        // is looked for anyway; where the folder takes no file, in memory up
+        // to kMemoryStaging, then in the system's temporary folder.
+        fd = ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            fd = ::memfd_create("corvendel-save", MFD_CLOEXEC);
+            inMemory = fd >= 0;
+        }
+        if (fd < 0)
+            fd = CreateTemporary();
         if (fd < 0)
             Fail(CannotCreateFile(target_));
     }
-    fd_ = fd;
-    auto writer = std::make_unique<Writer>(Writer{fd});
+    auto writer = std::make_unique<Writer>(Writer{fd, inMemory});
     file_ = ::fopencookie(writer.get(), "wb", cookie_io_functions_t{nullptr, WriterWrite, nullptr, WriterClose});
     if (!file_) {
         ::close(fd);
         Fail(CannotCreateFile(target_));
     }
-    writer.release(); // closed with the stream
+    writer_ = writer.release(); // closed with the stream
     std::setvbuf(file_, nullptr, _IONBF, 0); // OutputBuffer does the buffering
     out_ = std::make_unique<OutputBuffer>(file_);
 }
@@ -228,6 +300,7 @@ void ReplacingFile::Discard()
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
+    writer_ = nullptr;
     if (!named_.empty())
         ::unlinkat(folder_, named_.c_str(), 0);
     named_.clear();
@@ -245,13 +318,41 @@ void ReplacingFile::Fail(const Error& error)
     throw error;
 }
 
-void ReplacingFile::Commit()
+void ReplacingFile::Prepare()
 {
+    if (prepared_)
+        return;
     try {
         out_->Flush();
     } catch (const Error& error) {
         Fail(error);
     }
+    const int fd = writer_->fd;
+    if (targetFd_ >= 0) {
+        // The file-size limit and a full disk stop the save while the old
+        // bytes are still all there: the limit is looked at, and the disk
+        // room claimed (past the old end without moving it). A file system
+        // that cannot claim room ahead gives EOPNOTSUPP and is written as is.
+        struct stat status {};
+        if (::fstat(fd, &status) != 0)
+            Fail(Error(kStreamWriteError));
+        const off_t size = status.st_size;
+        rlimit limit {};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+            && static_cast<rlim_t>(size) > limit.rlim_cur)
+            Fail(Error(kStreamWriteError));
+        if (size > 0 && ::fallocate(targetFd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)
+            Fail(Error(kStreamWriteError));
+    } else if (::fsync(fd) != 0) {
+        // The bytes reach the disk before the name does.
+        Fail(Error(kStreamWriteError));
+    }
+    prepared_ = true;
+}
+
+void ReplacingFile::Commit()
+{
+    Prepare();
     if (targetFd_ >= 0)
         CommitInPlace();
     else
@@ -261,10 +362,7 @@ void ReplacingFile::Commit()
 
 void ReplacingFile::CommitReplacing()
 {
-    const int fd = fd_;
-    // The bytes reach the disk before the name does.
-    if (::fsync(fd) != 0)
-        Fail(Error(kStreamWriteError));
+    const int fd = writer_->fd;
     if (unnamed_) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         for (int attempt = 0; attempt < 16 && named_.empty(); ++attempt) {
@@ -293,32 +391,9 @@ void ReplacingFile::CommitReplacing()
 
 void ReplacingFile::CommitInPlace()
 {
-    const int staged = fd_;
-    struct stat status {};
-    if (::fstat(staged, &status) != 0)
-        Fail(Error(kStreamWriteError));
-    const off_t size = status.st_size;
-    // The file-size limit and a full disk stop the save while the old bytes
-    // are still all there: the limit is looked at, and the disk room claimed
-    // (past the old end without moving it). A file system that cannot claim
-    // room ahead gives EOPNOTSUPP and is written as is.
-    rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
-        && static_cast<rlim_t>(size) > limit.rlim_cur)
-        Fail(Error(kStreamWriteError));
-    if (size > 0 && ::fallocate(targetFd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)
-        Fail(Error(kStreamWriteError));
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
-    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
-    for (off_t at = 0; at < size;) {
-        const ssize_t n = ::pread(staged, chunk.get(), kChunk, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || !WriteAll(targetFd_, chunk.get(), static_cast<std::size_t>(n), at))
-            Fail(Error(kStreamWriteError));
-        at += n;
-    }
-    if (::ftruncate(targetFd_, size) != 0 || ::fsync(targetFd_) != 0)
+    const int staged = writer_->fd;
+    const off_t size = writer_->written;
+    if (!CopyAll(staged, targetFd_, size) || ::ftruncate(targetFd_, size) != 0 || ::fsync(targetFd_) != 0)
         Fail(Error(kStreamWriteError));
 }
 

@@ -61,7 +61,7 @@ std::vector<std::string_view> Cells(std::string_view line)
 
 std::string Quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    return "'" + ShownText(text) + "'";
 }
 
 // The column of each cell, from the header line.
@@ -82,9 +82,13 @@ std::vector<Column> ReadHeader(const Line& header)
         columns.push_back(column);
     }
     if (!unknown.empty()) {
+        // The first few are named, the rest counted.
+        constexpr std::size_t kNamed = 8;
         std::string names;
-        for (std::string_view name : unknown)
-            names += (names.empty() ? "" : ", ") + Quoted(name);
+        for (std::size_t k = 0; k < std::min(unknown.size(), kNamed); ++k)
+            names += (names.empty() ? "" : ", ") + Quoted(unknown[k]);
+        if (unknown.size() > kNamed)
+            names += " and " + std::to_string(unknown.size() - kNamed) + " more";
         Fail(header.number, (unknown.size() == 1 ? "unknown column " : "unknown columns ") + names);
     }
     return columns;
@@ -284,11 +288,11 @@ TestCases ReadTestCasesFile(const std::string& path)
     while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get()))
         text.append(chunk, n);
     if (std::ferror(file.get()))
-        throw Error("Cannot read file " + path);
+        throw Error::WithPath("Cannot read file ", path);
     try {
         return ParseTestCases(text);
     } catch (const Error& e) {
-        throw Error(path + ", " + e.what());
+        throw Error::WithPath("", path, ", " + std::string(e.what()));
     }
 }
 

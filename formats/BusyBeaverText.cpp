@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kHalt = "halt";
 constexpr int kMaxStates = 26;
 
-std::string Quoted(char c) { return "\"" + std::string(1, c) + "\""; }
+std::string Quoted(char c) { return "\"" + ShownText(std::string(1, c)) + "\""; }
 
 } // namespace
 
@@ -130,8 +130,8 @@ std::string WriteBusyBeaverText(const Program& program, std::vector<std::string>
         if (program.IsHalting(t.next) && halts.empty())
             halts = t.next;
         else if (program.IsHalting(t.next) && t.next != halts)
-            throw Error(Where(t) + "the busy beaver text has one way to halt, and the machine halts in \"" + halts +
-                        "\" and \"" + t.next + "\"");
+            throw Error(Where(t) + "the busy beaver text has one way to halt, and the machine halts in \"" +
+                        ShownText(halts) + "\" and \"" + ShownText(t.next) + "\"");
     }
     if (program.input.find_first_not_of(program.blank) != std::string::npos)
         notes.push_back("the Band is not written: the busy beaver text starts on a blank tape");

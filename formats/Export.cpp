@@ -156,13 +156,19 @@ Program ExportProgram(const Machine& machine, bool mirror, std::vector<std::stri
                                "symbol on column " + std::to_string(*first) +
                                "; the input of a tape starts where the head starts";
     }
+    // The first few such cells are named, the rest counted.
+    constexpr std::size_t kNamedCells = 8;
+    std::size_t longCells = 0;
     for (std::int32_t c = *first; (*last - c) * step >= 0; c += step) {
         const std::string_view cell = band[Track1].Cell(c);
-        if (cell.size() > 1)
-            notes.push_back("the cell of Track 1 at column " + std::to_string(c) + " holds \"" + std::string(cell) +
+        if (cell.size() > 1 && ++longCells <= kNamedCells)
+            notes.push_back("the cell of Track 1 at column " + std::to_string(c) + " holds \"" + ShownText(cell) +
                             "\", no single character; written as a blank");
         program.input += cell.size() == 1 ? cell[0] : ' ';
     }
+    if (longCells > kNamedCells)
+        notes.push_back(std::to_string(longCells - kNamedCells) +
+                        " more cells of Track 1 hold no single character; written as blanks");
     return program;
 }
 

@@ -14,10 +14,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace corvendel::formats {
 
 namespace {
+
+// How often a Progress hears of an import: every megabyte.
+constexpr std::uint64_t kBytesPerProgress = std::uint64_t{1} << 20;
 
 struct Known {
     Format format;
@@ -36,18 +42,31 @@ const std::vector<Known>& KnownFormats()
     return known;
 }
 
-std::string ReadTextFile(const std::string& path)
+// The file's bytes, read whole after its size is looked at; each byte read
+// counts one unit of `count`.
+std::string ReadTextFile(const std::string& path, const files::Progress& progress)
 {
-    std::FILE* file = files::OpenForReading(path);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenForReading(path), &std::fclose);
+    struct stat status {};
+    const auto tooLarge = [&] {
+        return Error::WithPath("", path, " is larger than " + std::to_string(kMaxImportBytes >> 20) +
+                                             " MB, the most an import reads");
+    };
+    if (::fstat(::fileno(file.get()), &status) == 0 && static_cast<std::uint64_t>(status.st_size) > kMaxImportBytes)
+        throw tooLarge();
+    // Reading, then parsing, each byte once.
+    files::ProgressCount count(progress, 2 * static_cast<std::uint64_t>(status.st_size), kBytesPerProgress);
     std::string text;
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        if (text.size() + n > kMaxImportBytes)
+            throw tooLarge(); // grown since it was looked at
         text.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        throw Error(path + ": cannot be read");
+        count.Add(n);
+    }
+    if (std::ferror(file.get()) != 0)
+        throw Error::WithPath("", path, ": cannot be read");
     return text;
 }
 
@@ -85,15 +104,15 @@ const char* NameOf(Format format)
     return "";
 }
 
-Program ReadProgram(Format format, std::string_view text)
+Program ReadProgram(Format format, std::string_view text, const files::Progress& progress)
 {
     switch (format) {
     case Format::BusyBeaver:
         return ReadBusyBeaverText(FromUtf8(text));
     case Format::Lines:
-        return ReadLineFormat(FromUtf8(text));
+        return ReadLineFormat(FromUtf8(text), progress);
     case Format::Yaml:
-        return ReadYamlTable(text);
+        return ReadYamlTable(text, progress);
     case Format::Machine:
         break;
     }
@@ -115,13 +134,18 @@ std::string WriteProgram(Format format, const Program& program, std::vector<std:
     throw Error("a Machine file is saved, not exported");
 }
 
-Program ReadProgramFile(const std::string& path, Format format)
+Program ReadProgramFile(const std::string& path, Format format, const files::Progress& progress)
 {
-    const std::string text = ReadTextFile(path);
+    const std::string text = ReadTextFile(path, progress);
+    // The parse tells how far it has come in the text, after the reading.
+    const files::Progress parsed = [&](std::uint64_t done, std::uint64_t) {
+        if (progress)
+            progress(text.size() + done, 2 * text.size());
+    };
     try {
-        return ReadProgram(format, text);
+        return ReadProgram(format, text, progress ? parsed : files::Progress{});
     } catch (const Error& e) {
-        throw Error(path + ": " + e.what());
+        throw Error::WithPath("", path, ": " + std::string(e.what()));
     }
 }
 
@@ -131,7 +155,7 @@ ImportReport ImportFile(const std::string& path, Format format, const ImportOpti
     try {
         return ImportProgram(program, options, machine);
     } catch (const Error& e) {
-        throw Error(path + ": " + e.what());
+        throw Error::WithPath("", path, ": " + std::string(e.what()));
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/Machine.h"
+#include "files/Progress.h"
 #include "formats/Import.h"
 #include "formats/Program.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +23,21 @@ std::optional<Format> FormatNamed(std::string_view name);
 std::optional<Format> FormatOfPath(std::string_view path);
 const char* NameOf(Format format);
 
-Program ReadProgram(Format format, std::string_view text);
+// The largest file an import reads: 64 MiB. Larger ones are refused
+// before they are read.
+inline constexpr std::uint64_t kMaxImportBytes = std::uint64_t{64} << 20;
+
+// Reads a text of another format. `progress` hears now and then how far
+// the parse has come (bytes of the text); an error it raises abandons the
+// reading.
+Program ReadProgram(Format format, std::string_view text, const files::Progress& progress = {});
 std::string WriteProgram(Format format, const Program& program, std::vector<std::string>& notes);
 
-// Reads a file of another format. Errors carry the path before the line
-// and the reason: "in.yaml: line 3: ...".
-Program ReadProgramFile(const std::string& path, Format format);
+// Reads a file of another format, of at most kMaxImportBytes. Errors carry
+// the path (as Error::WithPath places it) before the line and the reason:
+// "in.yaml: line 3: ...". `progress` hears of the bytes read, then parsed,
+// of twice the file's size.
+Program ReadProgramFile(const std::string& path, Format format, const files::Progress& progress = {});
 
 // Reads a file of another format into a fresh machine. Errors carry the
 // path before the line and the reason: "in.yaml: line 3: ...".

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace corvendel::formats {
 
@@ -19,7 +20,7 @@ std::string AtLine(int line, const std::string& text)
     return line > 0 ? "line " + std::to_string(line) + ": " + text : text;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return "\"" + ShownText(text) + "\""; }
 
 // The characters a mark may be: letters and digits.
 const std::string kMarkCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -42,7 +43,11 @@ char PickMark(const std::string& name, std::set<char>& used)
 
 class Importer {
 public:
-    Importer(const Program& program, const ImportOptions& options) : p_(program), options_(options) {}
+    Importer(const Program& program, const ImportOptions& options)
+        : p_(program), options_(options), halting_(program.halting.begin(), program.halting.end()),
+          count_(options.progress, 2 * program.transitions.size(), kTransitionsPerProgress)
+    {
+    }
 
     ImportReport Run(Machine& machine)
     {
@@ -78,6 +83,13 @@ private:
     std::vector<std::string> leftOut_;
     std::vector<std::string> changed_;
     std::map<char, char> standIn_; // source symbol -> the character written for it
+    std::unordered_set<std::string> halting_; // of the program, looked up in time independent of their number
+    std::unordered_set<std::string> missingHalt_; // the states of missingHalts_
+
+    bool Halting(const std::string& state) const { return halting_.count(state) != 0; }
+
+    static constexpr std::uint64_t kTransitionsPerProgress = 1 << 16;
+    files::ProgressCount count_; // the transitions grouped, then translated
 
     char Symbol(char c) const
     {
@@ -87,9 +99,11 @@ private:
         return it == standIn_.end() ? c : it->second;
     }
 
-    // A Rule reads "#" as any symbol and writes it as no change, and a cell
-    // " " is the blank: a source symbol "#", or a space that is not the
-    // source's blank, becomes a character the machine does not use.
+    // A Rule reads "#" as any symbol and writes it as no change, a cell " "
+    // is the blank, and a Machine's files cannot keep NUL, CR, LF or 0x1A
+    // (line ends split a Band file's lines and a Machine file's, NUL ends a
+    // Band file, 0x1A a Machine file): such a source symbol, or a space that
+    // is not the source's blank, becomes a character the machine does not use.
     void ChooseStandIns()
     {
         std::set<char> used(p_.input.begin(), p_.input.end());
@@ -98,7 +112,7 @@ private:
             for (const std::optional<char>& s : {t.read, t.write})
                 if (s)
                     used.insert(*s);
-        for (const char symbol : {'#', ' '}) {
+        for (const char symbol : {'#', ' ', '\0', '\r', '\n', '\x1A'}) {
             if (!used.count(symbol) || p_.blank == symbol)
                 continue;
             const std::string offered = "$%&=~^|@!+";
@@ -109,9 +123,10 @@ private:
             used.insert(*free);
             standIn_[symbol] = *free;
             changed_.push_back(Quoted(std::string(1, symbol)) + " is written \"" + std::string(1, *free) + "\": " +
-                               (symbol == '#' ? "a Rule reads \"#\" as any symbol and writes it as no change"
-                                              : "a blank cell is a space, and the blank here is \"" +
-                                                    std::string(1, p_.blank) + "\""));
+                               (symbol == '#'   ? "a Rule reads \"#\" as any symbol and writes it as no change"
+                                : symbol == ' ' ? "a blank cell is a space, and the blank here is " +
+                                                      Quoted(std::string(1, p_.blank))
+                                                : std::string("a Machine's files cannot keep it")));
         }
     }
 
@@ -147,7 +162,7 @@ private:
         }
         Number(p_.start);
         for (const std::string& state : order_)
-            if (!p_.IsHalting(state))
+            if (!Halting(state))
                 Number(state);
     }
 
@@ -155,7 +170,8 @@ private:
     {
         std::map<std::string, std::set<std::optional<char>>> seen;
         for (const Transition& t : p_.transitions) {
-            if (p_.IsHalting(t.state)) {
+            count_.Add(1);
+            if (Halting(t.state)) {
                 leftOut_.push_back(AtLine(t.line, "a transition of the halting state " + Quoted(t.state)));
                 continue;
             }
@@ -182,7 +198,7 @@ private:
                 alphabet.insert(Symbol(*t.write));
         }
         for (const std::string& state : numbered_) {
-            if (p_.IsHalting(state))
+            if (Halting(state))
                 continue;
             std::set<char> covered;
             bool any = false;
@@ -191,8 +207,10 @@ private:
                 if (t->read)
                     covered.insert(Symbol(*t->read));
             }
-            if (!any && !std::includes(covered.begin(), covered.end(), alphabet.begin(), alphabet.end()))
+            if (!any && !std::includes(covered.begin(), covered.end(), alphabet.begin(), alphabet.end())) {
                 missingHalts_.push_back(state);
+                missingHalt_.insert(state);
+            }
         }
     }
 
@@ -205,7 +223,7 @@ private:
     // transition that is kept.
     bool Reached(const std::string& state) const
     {
-        if (!p_.IsHalting(state))
+        if (!Halting(state))
             return false;
         return state == p_.start || entered_.count(state) != 0;
     }
@@ -223,10 +241,10 @@ private:
         std::set<char> used;
         for (const std::string& state : outcomes)
             marks_[state] = numbers ? std::to_string(Number(state)) : std::string(1, PickMark(state, used));
-        if (p_.IsHalting(p_.start))
+        if (Halting(p_.start))
             markState_[p_.start] = 0;
         for (const Transition& t : p_.transitions)
-            if (p_.IsHalting(t.next) && !p_.IsHalting(t.state) && !markState_.count(t.next) &&
+            if (Halting(t.next) && !Halting(t.state) && !markState_.count(t.next) &&
                 (t.move != Move::Stay || marks_.at(t.next).size() > 1))
                 markState_[t.next] = -1; // numbered below, after every state of the source
         int next = static_cast<int>(numbered_.size());
@@ -259,15 +277,17 @@ private:
         for (int k = 0; k < d; ++k) {
             const bool last = k == d - 1;
             const std::string to = last && d == 2 ? "-1" : std::to_string(first + k + 1);
-            rules.push_back(Rule{kNoRule, std::to_string(first + k), {"###", "##" + mark.substr(k, 1), last ? "L" : "R", to}});
+            rules.push_back(
+                Rule{kNoRule, std::to_string(first + k), {"###", "##" + mark.substr(k, 1), last ? "L" : "R", to}});
         }
         for (int j = 0; j < d - 2; ++j) {
             const int n = first + d + j;
-            rules.push_back(Rule{kNoRule, std::to_string(n), {"###", "###", "L", j == d - 3 ? "-1" : std::to_string(n + 1)}});
+            const std::string to = j == d - 3 ? "-1" : std::to_string(n + 1);
+            rules.push_back(Rule{kNoRule, std::to_string(n), {"###", "###", "L", to}});
         }
         added_.push_back(std::to_string(first) + " to " + std::to_string(first + MarkingStates(mark) - 1) +
-                         ": write " + Quoted(mark) + " from the head rightwards and come back as the machine halts in " +
-                         Quoted(state) + " (" + std::to_string(MarkingStates(mark)) + " more steps)");
+                         ": write " + Quoted(mark) + " from the head rightwards and come back as the machine halts "
+                         "in " + Quoted(state) + " (" + std::to_string(MarkingStates(mark)) + " more steps)");
     }
 
     std::string MarkOutput(const std::string& state) const
@@ -290,7 +310,7 @@ private:
         std::string output = std::string(1, t.write ? Symbol(*t.write) : '#') + "##";
         std::string movement = Move(t.move);
         std::string next;
-        if (!p_.IsHalting(t.next)) {
+        if (!Halting(t.next)) {
             next = std::to_string(number_.at(t.next));
         } else if (!marks_.count(t.next)) {
             next = "-1";
@@ -310,15 +330,17 @@ private:
     std::vector<Rule> MakeRules()
     {
         std::vector<Rule> rules;
-        if (p_.IsHalting(p_.start))
+        if (Halting(p_.start))
             rules.push_back(Added(0, MarkOutput(p_.start), "the start state halts at once (one step)"));
         for (const std::string& state : numbered_) {
             const auto& from = from_[state];
             for (bool wildcard : {false, true})
                 for (const Transition* t : from)
-                    if (!t->read == wildcard)
+                    if (!t->read == wildcard) {
                         rules.push_back(Translate(*t));
-            if (std::find(missingHalts_.begin(), missingHalts_.end(), state) != missingHalts_.end())
+                        count_.Add(1);
+                    }
+            if (missingHalt_.count(state))
                 rules.push_back(Added(number_.at(state), MarkOutput(state),
                                       Quoted(state) + " halts on a symbol it has no transition for (one more step)"));
         }
@@ -334,6 +356,10 @@ private:
 
     void WriteBand(Machine& machine)
     {
+        // An input that no start column could place is the input's fault.
+        if (p_.input.size() + kLeftRoom > static_cast<std::size_t>(kMaxImportWidth))
+            throw Error("the input of " + std::to_string(p_.input.size()) + " symbols is too long: the Band may have " +
+                        std::to_string(kMaxImportWidth) + " columns");
         const auto length = static_cast<std::int32_t>(p_.input.size());
         start_ = options_.start ? *options_.start : DefaultStart(p_, options_.mirror);
         if (start_ < 0)
@@ -367,7 +393,7 @@ private:
         lines.push_back("State numbers:");
         for (std::size_t n = 0; n < numbered_.size(); ++n)
             lines.push_back("  " + std::to_string(n) + " " + Quoted(numbered_[n]) +
-                            (p_.IsHalting(numbered_[n]) ? " (halting)" : ""));
+                            (Halting(numbered_[n]) ? " (halting)" : ""));
         std::vector<std::string> halting;
         for (const std::string& state : order_)
             if (Reached(state) || marks_.count(state))

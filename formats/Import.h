@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Machine.h"
+#include "files/Progress.h"
 #include "formats/Program.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct ImportOptions {
     std::optional<std::int32_t> start; // none: DefaultStart
     bool mirror = false;               // left and right swapped
     std::optional<std::string> startState = std::nullopt; // none: the program's own
+    files::Progress progress = {};     // hears of the transitions handled, twice each; may raise to abandon
 };
 
 // What an import tells its user: the state numbers, the halting states and

@@ -7,6 +7,9 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace corvendel::formats {
 
@@ -42,22 +45,21 @@ bool IsOutcomeName(const std::string& state)
     return lower == "halt-accept" || lower == "halt-reject";
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return "\"" + ShownText(text) + "\""; }
 
 // The text of a comment that gives the initial tape, "input: 1011" or
 // "initial tape: 1011" in any case, or none.
 std::optional<std::string> TapeOfComment(std::string_view comment)
 {
-    std::string text(comment.substr(comment.find_first_not_of(" \t") == std::string_view::npos
-                                        ? comment.size()
-                                        : comment.find_first_not_of(" \t")));
-    std::string lower = text;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t from = std::min(comment.find_first_not_of(" \t"), comment.size());
+    const std::string_view text = comment.substr(from);
     for (const std::string_view key : {"input:", "initial tape:"}) {
-        if (lower.rfind(key, 0) != 0)
+        if (text.size() < key.size() ||
+            !std::equal(key.begin(), key.end(), text.begin(), [](char k, char c) {
+                return k == std::tolower(static_cast<unsigned char>(c));
+            }))
             continue;
-        const std::vector<std::string> words = Fields(std::string_view(text).substr(key.size()));
+        const std::vector<std::string> words = Fields(text.substr(key.size()));
         return words.empty() ? std::string() : words[0];
     }
     return std::nullopt;
@@ -69,8 +71,9 @@ std::optional<std::string> TapeOfComment(std::string_view comment)
 void ExpandAnyState(Program& program, std::vector<Transition>& anyState)
 {
     std::vector<std::string> states = program.states;
+    std::unordered_set<std::string> seen(states.begin(), states.end());
     auto see = [&](const std::string& state) {
-        if (state != "*" && std::find(states.begin(), states.end(), state) == states.end())
+        if (state != "*" && seen.insert(state).second)
             states.push_back(state);
     };
     for (const Transition& t : program.transitions)
@@ -79,24 +82,33 @@ void ExpandAnyState(Program& program, std::vector<Transition>& anyState)
         see(t.next);
     see(program.start);
     std::stable_partition(anyState.begin(), anyState.end(), [](const Transition& t) { return t.read.has_value(); });
+    // What each state's own lines read (none: any symbol), looked up in time
+    // independent of the number of lines; the halting states.
+    std::unordered_map<std::string, std::set<std::optional<char>>> own;
+    for (const Transition& t : program.transitions)
+        own[t.state].insert(t.read);
+    const std::unordered_set<std::string> halting(program.halting.begin(), program.halting.end());
     for (const Transition& any : anyState) {
+        // The first few states taken are named, the rest counted.
+        constexpr std::size_t kNamed = 8;
         std::string taken;
+        std::size_t count = 0;
         for (const std::string& state : states) {
-            if (program.IsHalting(state))
+            if (halting.count(state))
                 continue;
-            const bool own = std::any_of(program.transitions.begin(), program.transitions.end(),
-                                         [&](const Transition& t) {
-                                             return t.state == state && (!t.read || t.read == any.read);
-                                         });
-            if (own)
+            if (const auto it = own.find(state);
+                it != own.end() && (it->second.count(std::nullopt) || it->second.count(any.read)))
                 continue;
             Transition t = any;
             t.state = state;
             if (t.next == "*")
                 t.next = state;
             program.transitions.push_back(std::move(t));
-            taken += (taken.empty() ? "" : ", ") + Quoted(state);
+            if (++count <= kNamed)
+                taken += (taken.empty() ? "" : ", ") + Quoted(state);
         }
+        if (count > kNamed)
+            taken += " and " + std::to_string(count - kNamed) + " more";
         program.notes.push_back("line " + std::to_string(any.line) + ": the state \"*\" is taken as " +
                                 (taken.empty() ? std::string("no state") : taken) +
                                 ", each where its own lines do not give the symbol");
@@ -105,26 +117,32 @@ void ExpandAnyState(Program& program, std::vector<Transition>& anyState)
 
 } // namespace
 
-Program ReadLineFormat(std::string_view text)
+Program ReadLineFormat(std::string_view text, const files::Progress& progress)
 {
     Program program;
     program.blank = kBlank;
     int lineNumber = 0;
+    // The states seen and the halting ones, looked up in time independent
+    // of how many there are.
+    std::unordered_set<std::string> states;
+    std::unordered_set<std::string> halts;
     auto halting = [&](const std::string& state) {
-        if (IsHaltName(state) && !program.IsHalting(state)) {
+        if (IsHaltName(state) && halts.insert(state).second) {
             program.halting.push_back(state);
             if (IsOutcomeName(state))
                 program.outcomes.push_back(state);
         }
     };
     auto see = [&](const std::string& state) {
-        if (state != "*" && std::find(program.states.begin(), program.states.end(), state) == program.states.end())
+        if (state != "*" && states.insert(state).second)
             program.states.push_back(state);
     };
     std::vector<Transition> anyState;
     std::optional<std::string> tape;
+    files::ProgressCount count(progress, text.size(), std::size_t{1} << 20);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
+        count.Add(end == std::string_view::npos ? text.size() : end + 1);
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
@@ -144,10 +162,10 @@ Program ReadLineFormat(std::string_view text)
                         std::to_string(f.size()));
         for (int k : {1, 2})
             if (f[static_cast<std::size_t>(k)].size() != 1)
-                throw Error(at + "the symbol \"" + f[static_cast<std::size_t>(k)] + "\" is not one character");
+                throw Error(at + "the symbol " + Quoted(f[static_cast<std::size_t>(k)]) + " is not one character");
         const std::string direction = f[3];
         if (direction != "l" && direction != "L" && direction != "r" && direction != "R" && direction != "*")
-            throw Error(at + "the direction \"" + direction + "\" is not l, r or *");
+            throw Error(at + "the direction " + Quoted(direction) + " is not l, r or *");
 
         Transition t;
         t.line = lineNumber;
@@ -173,7 +191,7 @@ Program ReadLineFormat(std::string_view text)
         }
     }
     // The start state is "0"; a file without one starts in its first state.
-    const bool hasZero = std::find(program.states.begin(), program.states.end(), "0") != program.states.end();
+    const bool hasZero = states.count("0") != 0;
     program.start = hasZero || program.states.empty() ? "0" : program.states.front();
     program.startNote = "the start state is " + Quoted(program.start) +
                         (hasZero || program.states.empty() ? std::string()
@@ -181,9 +199,6 @@ Program ReadLineFormat(std::string_view text)
     if (!anyState.empty())
         ExpandAnyState(program, anyState);
     if (tape) {
-        for (char& c : *tape)
-            if (c == kBlank)
-                c = program.blank;
         program.input = *tape;
         program.notes.push_back("the input " + Quoted(*tape) + " is taken from a comment of the file");
     }
@@ -214,7 +229,7 @@ std::string WriteLineFormat(const Program& program, std::vector<std::string>& no
         if (*s == program.blank)
             return kBlank;
         if (*s == kBlank || *s == kAny || *s == ';' || std::isspace(static_cast<unsigned char>(*s)))
-            throw Error(Where(t) + "the symbol \"" + std::string(1, *s) + "\" cannot be written in this format");
+            throw Error(Where(t) + "the symbol " + Quoted(std::string(1, *s)) + " cannot be written in this format");
         return *s;
     };
     if (program.input.find_first_not_of(program.blank) != std::string::npos)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/Progress.h"
 #include "formats/Program.h"
 
 #include <string>
@@ -15,7 +16,8 @@ namespace corvendel::formats {
 // ";" starting a comment, "0" the start state and every state whose name
 // begins with "halt" halting. A run that finds no transition stops there
 // without halting. An optional sixth field "!" (a breakpoint) is ignored.
-Program ReadLineFormat(std::string_view text);
+// `progress` hears of the bytes read.
+Program ReadLineFormat(std::string_view text, const files::Progress& progress = {});
 
 // The machine in that format; refuses, naming the transition, what it
 // cannot say. `notes` gets what is left out.

@@ -3,8 +3,9 @@
 #include "core/Error.h"
 #include "formats/ProgramOrder.h"
 #include "formats/Utf8Text.h"
+#include "formats/YamlTree.h"
 
-#include <yaml-cpp/yaml.h>
+#include <yaml-cpp/exceptions.h>
 
 #include <algorithm>
 #include <iterator>
@@ -15,35 +16,40 @@ namespace corvendel::formats {
 
 namespace {
 
+using Node = YamlTree::Node;
+
+// How deep documents holding the machine's text under "source code" may nest.
+constexpr int kMaxSourceDepth = 8;
+
 struct Action {
     std::optional<char> write;
     Move move = Move::Stay;
     std::optional<std::string> next;
 };
 
-int LineOf(const YAML::Node& node) { return node.Mark().line + 1; }
-
-[[noreturn]] void Fail(const YAML::Node& node, const std::string& reason)
+[[noreturn]] void Fail(const Node& node, const std::string& reason)
 {
-    throw Error("line " + std::to_string(LineOf(node)) + ": " + reason);
+    throw Error("line " + std::to_string(node.Line()) + ": " + reason);
 }
 
-std::string ScalarText(const YAML::Node& node, const std::string& what)
+std::string Shown(const std::string& text) { return "\"" + ShownText(text) + "\""; }
+
+std::string ScalarText(const Node& node, const std::string& what)
 {
     if (!node.IsScalar())
         Fail(node, what + " must be a single value");
     return FromUtf8(node.Scalar());
 }
 
-char OneSymbol(const YAML::Node& node)
+char OneSymbol(const Node& node)
 {
     const std::string symbol = ScalarText(node, "a symbol");
     if (symbol.size() != 1)
-        Fail(node, "the symbol \"" + symbol + "\" is not one character");
+        Fail(node, "the symbol " + Shown(symbol) + " is not one character");
     return symbol[0];
 }
 
-Action ReadAction(const YAML::Node& node, const std::map<std::string, YAML::Node>* synonyms)
+Action ReadAction(const Node& node, const std::map<std::string, Node>* synonyms)
 {
     Action action;
     if (node.IsScalar()) {
@@ -56,24 +62,24 @@ Action ReadAction(const YAML::Node& node, const std::map<std::string, YAML::Node
             if (auto it = synonyms->find(text); it != synonyms->end())
                 return ReadAction(it->second, nullptr);
         }
-        Fail(node, "the action \"" + text + "\" is neither L, R nor a synonym");
+        Fail(node, "the action " + Shown(text) + " is neither L, R nor a synonym");
     }
     if (!node.IsMap())
         Fail(node, "an action is L, R, a synonym or a map such as {write: 1, L: next}");
     bool moves = false;
-    for (const auto& entry : node) {
-        const std::string key = ScalarText(entry.first, "a key of an action");
+    for (const auto& [keyNode, value] : node.Entries()) {
+        const std::string key = ScalarText(keyNode, "a key of an action");
         if (key == "write") {
-            action.write = OneSymbol(entry.second);
+            action.write = OneSymbol(value);
         } else if (key == "L" || key == "R") {
             if (moves)
-                Fail(entry.first, "the action moves twice");
+                Fail(keyNode, "the action moves twice");
             moves = true;
             action.move = key == "L" ? Move::Left : Move::Right;
-            if (!entry.second.IsNull())
-                action.next = ScalarText(entry.second, "the next state");
+            if (!value.IsNull())
+                action.next = ScalarText(value, "the next state");
         } else {
-            Fail(entry.first, "the action has an unknown key \"" + key + "\"");
+            Fail(keyNode, "the action has an unknown key " + Shown(key));
         }
     }
     if (!moves)
@@ -81,90 +87,111 @@ Action ReadAction(const YAML::Node& node, const std::map<std::string, YAML::Node
     return action;
 }
 
-Program ReadDocument(const YAML::Node& root)
+Program ReadText(std::string_view text, const files::Progress& progress, int depth);
+
+Program ReadDocument(const Node& root, std::size_t textSize, int depth)
 {
+    if (!root)
+        throw Error("the file holds no machine: a map with the keys blank, start state and table");
     if (!root.IsMap())
         Fail(root, "the machine is a map with the keys blank, start state and table");
-    if (root["source code"] && root["source code"].IsScalar() && !root["table"])
-        return ReadYamlTable(root["source code"].Scalar());
+    if (root["source code"] && root["source code"].IsScalar() && !root["table"]) {
+        if (depth >= kMaxSourceDepth)
+            Fail(root["source code"], "the source code holds source code more than " +
+                                          std::to_string(kMaxSourceDepth) + " deep");
+        return ReadText(root["source code"].Scalar(), {}, depth + 1);
+    }
 
     // A key given twice would leave one of the two unread.
-    std::set<std::string> keys;
-    for (const auto& entry : root)
-        if (entry.first.IsScalar() && !keys.insert(entry.first.Scalar()).second)
-            Fail(entry.first, "the key \"" + FromUtf8(entry.first.Scalar()) + "\" is given twice");
+    std::set<std::string, std::less<>> keys;
+    for (const auto& [key, value] : root.Entries())
+        if (key.IsScalar() && !keys.insert(std::string(key.Scalar())).second)
+            Fail(key, "the key " + Shown(FromUtf8(key.Scalar())) + " is given twice");
 
     Program program;
     program.haltsOnMissing = true;
-    if (const YAML::Node blank = root["blank"])
+    if (const Node blank = root["blank"])
         program.blank = OneSymbol(blank);
-    if (const YAML::Node input = root["input"]; input && !input.IsNull())
+    if (const Node input = root["input"]; input && !input.IsNull())
         program.input = ScalarText(input, "the input");
-    const YAML::Node start = root["start state"];
+    const Node start = root["start state"];
     if (!start)
         Fail(root, "the key \"start state\" is missing");
     program.start = ScalarText(start, "the start state");
 
-    std::map<std::string, YAML::Node> synonyms;
-    if (const YAML::Node given = root["synonyms"]; given && !given.IsNull()) {
+    std::map<std::string, Node> synonyms;
+    if (const Node given = root["synonyms"]; given && !given.IsNull()) {
         if (!given.IsMap())
             Fail(given, "the synonyms are a map from names to actions");
-        for (const auto& entry : given)
-            synonyms[ScalarText(entry.first, "a synonym")] = entry.second;
+        for (const auto& [name, action] : given.Entries())
+            synonyms[ScalarText(name, "a synonym")] = action;
     }
 
-    const YAML::Node table = root["table"];
+    const Node table = root["table"];
     if (!table)
         Fail(root, "the key \"table\" is missing");
     if (!table.IsMap())
         Fail(table, "the table is a map from states to their symbols");
     std::set<std::string> defined;
-    for (const auto& entry : table) {
-        const std::string state = ScalarText(entry.first, "a state");
+    for (const auto& [key, symbols] : table.Entries()) {
+        const std::string state = ScalarText(key, "a state");
         if (!defined.insert(state).second)
-            Fail(entry.first, "the state \"" + state + "\" is in the table twice");
+            Fail(key, "the state " + Shown(state) + " is in the table twice");
         program.states.push_back(state);
-        const YAML::Node& symbols = entry.second;
         if (symbols.IsNull() || (symbols.IsMap() && symbols.size() == 0)) {
             program.halting.push_back(state);
             continue;
         }
         if (!symbols.IsMap())
-            Fail(symbols, "the state \"" + state + "\" maps its symbols to actions");
+            Fail(symbols, "the state " + Shown(state) + " maps its symbols to actions");
         std::vector<Transition> own;       // the state's transitions
         std::map<char, std::size_t> where; // symbol -> its transition in own
-        for (const auto& rule : symbols) {
+        for (const auto& [read, actionNode] : symbols.Entries()) {
             std::vector<char> reads;
-            if (rule.first.IsSequence()) {
-                for (const auto& symbol : rule.first)
+            if (read.IsSequence()) {
+                for (const Node& symbol : read.Items())
                     reads.push_back(OneSymbol(symbol));
             } else {
-                reads.push_back(OneSymbol(rule.first));
+                reads.push_back(OneSymbol(read));
             }
-            const Action action = ReadAction(rule.second, &synonyms);
-            for (char read : reads) {
-                Transition t{state, read, action.write, action.move, action.next.value_or(state), LineOf(rule.first), {}};
-                auto [at, added] = where.emplace(read, own.size());
+            const Action action = ReadAction(actionNode, &synonyms);
+            for (char symbol : reads) {
+                Transition t{state, symbol, action.write, action.move, action.next.value_or(state), read.Line(), {}};
+                auto [at, added] = where.emplace(symbol, own.size());
                 if (added) {
                     own.push_back(std::move(t));
                     continue;
                 }
                 // A symbol listed twice takes its later action.
-                program.notes.push_back("line " + std::to_string(t.line) + ": the state \"" + state +
-                                        "\" lists the symbol \"" + std::string(1, read) +
-                                        "\" again; this action is taken, the one of line " +
+                program.notes.push_back("line " + std::to_string(t.line) + ": the state " + Shown(state) +
+                                        " lists the symbol " + Shown(std::string(1, symbol)) +
+                                        " again; this action is taken, the one of line " +
                                         std::to_string(own[at->second].line) + " left out");
                 own[at->second] = std::move(t);
             }
+            // Aliases may repeat a map without repeating its text; a table
+            // stays within a transition per byte of the file.
+            if (program.transitions.size() + own.size() > textSize)
+                Fail(read, "the aliases make the table larger than the file");
         }
         std::move(own.begin(), own.end(), std::back_inserter(program.transitions));
     }
     if (!defined.count(program.start))
-        Fail(start, "the start state \"" + program.start + "\" is not in the table");
+        Fail(start, "the start state " + Shown(program.start) + " is not in the table");
     for (const Transition& t : program.transitions)
         if (!defined.count(t.next))
-            throw Error("line " + std::to_string(t.line) + ": the state \"" + t.next + "\" is not in the table");
+            throw Error("line " + std::to_string(t.line) + ": the state " + Shown(t.next) + " is not in the table");
     return program;
+}
+
+Program ReadText(std::string_view text, const files::Progress& progress, int depth)
+{
+    try {
+        const YamlTree tree(text, progress);
+        return ReadDocument(tree.Root(), text.size(), depth);
+    } catch (const YAML::Exception& e) {
+        throw Error("line " + std::to_string(e.mark.line + 1) + ": " + ShownText(e.msg));
+    }
 }
 
 // A scalar in single quotes, which keeps every character as it is.
@@ -181,19 +208,9 @@ std::string Quote(const std::string& text)
 
 } // namespace
 
-Program ReadYamlTable(std::string_view text)
+Program ReadYamlTable(std::string_view text, const files::Progress& progress)
 {
-    YAML::Node root;
-    try {
-        root = YAML::Load(std::string(text));
-    } catch (const YAML::ParserException& e) {
-        throw Error("line " + std::to_string(e.mark.line + 1) + ": " + e.msg);
-    }
-    try {
-        return ReadDocument(root);
-    } catch (const YAML::Exception& e) {
-        throw Error("line " + std::to_string(e.mark.line + 1) + ": " + e.msg);
-    }
+    return ReadText(text, progress, 0);
 }
 
 std::string WriteYamlTable(const Program& program, std::vector<std::string>& notes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/Progress.h"
 #include "formats/Program.h"
 
 #include <string>
@@ -15,7 +16,8 @@ namespace corvendel::formats {
 // table halts, and so does any state on a symbol it has no action for.
 // Other keys are passed over, and a document holding the machine's text
 // under `source code` is read through to that text.
-Program ReadYamlTable(std::string_view text);
+// `progress` hears of the bytes read.
+Program ReadYamlTable(std::string_view text, const files::Progress& progress = {});
 
 // The machine in that format; refuses, naming the transition, what it
 // cannot say. `notes` gets what it says only approximately.

@@ -6,6 +6,7 @@
 #include "files/BandFile.h"
 #include "files/MachineFileWriter.h"
 #include "files/MachineFiles.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,37 +19,9 @@ using namespace corvendel::files;
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "property broken: %s\n", what);
-        std::abort();
-    }
-}
-
-std::FILE* Reading(const std::string& bytes)
-{
-    // A stream over no bytes at all is a stream at its end.
-    if (bytes.empty())
-        return std::fopen("/dev/null", "rb");
-    return fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-}
-
-template <class Write> std::string Written(Write write)
-{
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&data, &size);
-    {
-        OutputBuffer out(f);
-        write(out);
-        out.Flush();
-    }
-    std::fclose(f);
-    std::string bytes(data, size);
-    std::free(data);
-    return bytes;
-}
+using fuzz::Check;
+using fuzz::Reading;
+using fuzz::Written;
 
 std::vector<std::string> Cells(const Machine& m, int track)
 {

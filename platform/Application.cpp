@@ -77,7 +77,14 @@ void Application::HandleException(const std::exception& error)
 
 QString Application::ErrorText(const std::exception& error)
 {
-    const std::string text = ErrorBoxText(error.what());
+    // The full stop goes after the message, leaving the path's place as it is.
+    const bool stop = ErrorBoxText(error.what()).size() > std::string_view(error.what()).size();
+    return MessageText(error) + (stop ? QStringLiteral(".") : QString());
+}
+
+QString Application::MessageText(const std::exception& error)
+{
+    const std::string_view text = error.what();
     const auto* ours = dynamic_cast<const Error*>(&error);
     if (!ours || ours->PathLength() == 0)
         return FromBytes(text);
@@ -85,9 +92,9 @@ QString Application::ErrorText(const std::exception& error)
     // the message is the program's single-byte text.
     const std::size_t start = ours->PathStart();
     const std::size_t end = start + ours->PathLength();
-    return FromBytes(std::string_view(text).substr(0, start))
+    return FromBytes(text.substr(0, start))
         + QFile::decodeName(QByteArray(text.data() + start, static_cast<qsizetype>(ours->PathLength())))
-        + FromBytes(std::string_view(text).substr(end));
+        + FromBytes(text.substr(end));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

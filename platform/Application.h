@@ -31,6 +31,8 @@ public:
     static void HandleException(const std::exception& error);
     // That box's text, a file's path in it shown as the file system names it.
     static QString ErrorText(const std::exception& error);
+    // The error's message as it is, its path shown as in ErrorText.
+    static QString MessageText(const std::exception& error);
 
     // The last guard: an error that escapes an event handler goes to the
     // general error box instead of through Qt's event dispatch.

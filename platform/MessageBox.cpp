@@ -48,6 +48,34 @@ QMessageBox::StandardButton Responder::Answer(const BoxRecord& box)
     return QMessageBox::NoButton;
 }
 
+QString BreakableText(const QString& text)
+{
+    // A zero-width space is a place to break a line, and shows nothing.
+    constexpr int kLongestRun = 20;
+    QString breakable;
+    breakable.reserve(text.size() + text.size() / kLongestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() || c == QChar(0x200B) ? 0 : run + 1;
+        if (run > kLongestRun) {
+            breakable += QChar(0x200B);
+            run = 1;
+        }
+        breakable += c;
+    }
+    return breakable;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& caption, const QString& text, QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton)
+{
+    auto box = std::make_unique<QMessageBox>(icon, caption, BreakableText(text), buttons, QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(defaultButton);
+    return box;
+}
+
 QMessageBox::StandardButton MessageBox(const QString& caption, const QString& text, QMessageBox::Icon icon,
                                        QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton)
@@ -58,10 +86,8 @@ QMessageBox::StandardButton MessageBox(const QString& caption, const QString& te
     // the program: it writes a line that needs none, beeps and answers with
     // its default button.
     try {
-        QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
-        if (defaultButton != QMessageBox::NoButton)
-            box.setDefaultButton(defaultButton);
-        const int answer = box.exec();
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox(caption, text, icon, buttons, defaultButton);
+        const int answer = box->exec();
         return static_cast<QMessageBox::StandardButton>(answer);
     } catch (const std::bad_alloc&) {
         std::fputs("Corvendel: out of memory; a message could not be shown\n", stderr);

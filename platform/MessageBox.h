@@ -7,6 +7,7 @@ class QDialog;
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace corvendel::platform {
@@ -17,6 +18,15 @@ QMessageBox::StandardButton MessageBox(const QString& caption, const QString& te
                                        QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// The box MessageBox shows when no responder answers. Its text may break
+// inside any long run of characters (a quoted name, a path), so that the
+// box wraps it instead of growing past the screen.
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& caption, const QString& text, QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+// The text with a zero-width space after every 20 characters of a run
+// without white space.
+QString BreakableText(const QString& text);
 // Draws the boxes' icons ahead, once the application object exists.
 void PrepareMessageBoxes();
 

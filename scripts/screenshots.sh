@@ -5,6 +5,9 @@
 #
 #   bash scripts/screenshots.sh [path/to/corvendel]     (default build/corvendel)
 #
+# SCREENSHOTS_DISPLAY=:31 chooses the display number; without it the first
+# free one from :90 on is taken.
+#
 # It runs with a scratch HOME and working folder, so it touches none of your
 # files, and installs nothing: it says what is missing and stops.
 set -euo pipefail
@@ -27,8 +30,9 @@ if ((${#missing[@]})); then
     echo "Install them with:  sudo apt-get install ${missing[*]}" >&2
     exit 1
 fi
-if [ ! -x "$program" ]; then
-    echo "screenshots.sh: no program at $program (build it first, or give its path)" >&2
+runner=$(dirname "$program")/tools/corvendel-run
+if [ ! -x "$program" ] || [ ! -x "$runner" ]; then
+    echo "screenshots.sh: no program at $program or no $runner (build it first, or give its path)" >&2
     exit 1
 fi
 
@@ -46,13 +50,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=:$n
-        break
-    fi
-done
+display=${SCREENSHOTS_DISPLAY:-}
+if [ -z "$display" ]; then
+    for n in $(seq 90 199); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            display=:$n
+            break
+        fi
+    done
+fi
 [ -n "$display" ] || { echo "screenshots.sh: no free X display number" >&2; exit 1; }
 
 mkdir -p "$scratch/home" "$scratch/machines" "$scratch/runtime" "$images"
@@ -143,7 +149,7 @@ shot() {
     done
     import -window root "$scratch/screen.png"
     convert "$scratch/screen.png" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage \
-        -colors 256 "PNG8:$images/$name.png"
+        -colors 256 -strip "PNG8:$images/$name.png"
     echo "  $name.png"
 }
 
@@ -180,6 +186,13 @@ new_state_box() { at_editor 316 154; }
 list_row() { at_editor 80 $((24 + 20 + 17 * $1 + 8)); } # row, from 0
 run_button() { click 480 215; }
 reset_button() { click 480 277; }
+
+# Chooses an item of a menu of the frame by their mnemonics: menu m t.
+menu() {
+    xdotool key "alt+$1"
+    sleep 0.4
+    xdotool key "$2"
+}
 
 # Replaces the whole text of the box that has the focus.
 retype() {
@@ -283,9 +296,7 @@ for f in increment.tm.1 increment.tm.2 increment.tm.data increment.tm; do
 done
 
 # The sample binary adder, opened through File > Open and run.
-xdotool key alt+f
-sleep 0.4
-xdotool key o
+menu f o
 open=$(window Open)
 sleep 0.3
 xdotool type --delay 40 examples/binary-adder.tm
@@ -297,6 +308,57 @@ activate "$main"
 run_button
 sleep 1
 shot binary-adder "$main"
+
+# Back to step 0 through Machine > Go to step..., then watched at 10 steps
+# per second until the first carry, state 3.
+menu m g
+goto=$(window "Go to Step")
+sleep 0.3
+xdotool key ctrl+a
+xdotool type 0
+shot go-to-step "$main" "$goto"
+xdotool key Return
+gone "Go to Step"
+menu m p
+menu m s
+stops=$(window "Stop at States")
+sleep 0.3
+xdotool key ctrl+a
+xdotool type 3
+xdotool key Return
+gone "Stop at States"
+run_button
+sleep 2.5
+shot watching "$main"
+
+# The same machine's Rules as text, and its state diagram.
+menu m t
+rules=$(window "Rules as Text")
+shot rules-as-text "$rules"
+xdotool key Escape
+gone "Rules as Text"
+menu v d
+diagram=$(window "State diagram")
+sleep 3
+shot state-diagram "$diagram"
+xdotool key Escape
+gone "State diagram"
+
+# No stop states, full speed, the run to its end and its space-time diagram.
+menu m s
+stops=$(window "Stop at States")
+sleep 0.3
+xdotool key ctrl+a BackSpace Return
+gone "Stop at States"
+menu m u
+run_button
+sleep 1
+menu v p
+spacetime=$(window "Space-time diagram")
+sleep 3
+shot space-time "$spacetime"
+xdotool key Escape
+gone "Space-time diagram"
 
 # A fresh document: the band menu, and a character typed on the last column,
 # which brings the general error box.
@@ -318,18 +380,14 @@ xdotool key Return
 gone Corvendel
 
 # Closing the changed document asks first; Esc answers Cancel.
-xdotool key alt+f
-sleep 0.4
-xdotool key c
+menu f c
 prompt=$(window Corvendel)
 shot save-prompt "$main" "$prompt"
 xdotool key Escape
 gone Corvendel
 
 # The palindrome's test cases, all run.
-xdotool key alt+f
-sleep 0.4
-xdotool key o
+menu f o
 open=$(window Open)
 sleep 0.3
 xdotool key ctrl+a
@@ -338,13 +396,77 @@ xdotool key Return
 gone Open
 main=$(window "Corvendel - \[palindrome.tm\]")
 activate "$main"
-xdotool key alt+m
-sleep 0.4
-xdotool key c
+menu m c
 cases=$(window "Test cases - palindrome.tm")
 activate "$cases"
 xdotool key alt+r
 sleep 1
+# The results scroll the table to their columns: back to its left edge.
+xdotool mousemove --window "$cases" 400 200 click --repeat 40 6
+sleep 0.3
 shot test-cases "$cases"
+xdotool key Escape
+gone "Test cases - palindrome.tm"
+
+# The 5-state champion in the busy beaver text, through File > Import...
+echo 1RB1LC_1RC1RB_1RD0LE_1LA1LD_1RZ0LA >"$scratch/machines/bb5.bb"
+menu f i
+window Import >/dev/null
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 40 "$scratch/machines/bb5.bb"
+xdotool key Return
+sleep 1
+options=$(window Import)
+activate "$options"
+xdotool key alt+m
+sleep 0.2
+shot import "$main" "$options"
+xdotool key Return
+sleep 1
+report=$(window Import)
+activate "$report"
+xdotool key Return
+gone Import
+
+# Its run in the window, and the space-time diagram of the last steps,
+# exported from the window.
+main=$(window "Corvendel - \[bb5.bb\]")
+activate "$main"
+run_button
+# 47 million steps: a few seconds.
+sleep 12
+menu v p
+spacetime=$(window "Space-time diagram")
+activate "$spacetime"
+xdotool windowsize "$spacetime" 1000 780
+sleep 1
+xdotool key alt+f
+xdotool key ctrl+a
+xdotool type 47100000
+xdotool key Return
+sleep 8
+xdotool key alt+e
+export=$(window "Export Space-time Diagram")
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 20 "$scratch/champion-end.png"
+xdotool key Return
+gone "Export Space-time Diagram"
+for _ in $(seq 50); do
+    [ -s "$scratch/champion-end.png" ] && break
+    sleep 0.1
+done
+cp "$scratch/champion-end.png" "$images/space-time-champion-end.png"
+echo "  space-time-champion-end.png"
+activate "$spacetime"
+xdotool key Escape
+gone "Space-time diagram"
+
+# The champion's whole run, drawn by the runner: the same picture as the
+# window's at 1000 x 1000.
+"$runner" --quiet --diagram "$scratch/champion.png" --diagram-size 1000x1000 examples/busy-beaver-5.tm >/dev/null
+cp "$scratch/champion.png" "$images/space-time-champion.png"
+echo "  space-time-champion.png"
 
 echo "Done."

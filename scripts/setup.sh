@@ -8,7 +8,7 @@ packages=(
     googletest libgtest-dev libgmock-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libyaml-cpp-dev
-    libgraphviz-dev graphviz libpng-dev
+    libgraphviz-dev graphviz libpng-dev libxml2-utils
     fonts-dejavu-core
     dpkg-dev file desktop-file-utils cmark-gfm groff-base
 )

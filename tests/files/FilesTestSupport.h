@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,6 +95,39 @@ inline void ReadMachineFileAt(const std::string& path, Machine& machine)
 }
 
 using corvendel::test::HistoryLines;
+
+constexpr uid_t kOwner = 65534;     // nobody
+constexpr uid_t kOtherUser = 65533; // a second ordinary user
+
+inline bool Root()
+{
+    return ::geteuid() == 0;
+}
+
+// Runs the work in a child that has become the given ordinary user, and
+// expects it to exit with 0.
+template <class Work> void AsUser(uid_t user, Work work)
+{
+    EXPECT_EXIT(
+        {
+            const bool dropped = ::setgid(user) == 0 && ::setuid(user) == 0;
+            std::_Exit(dropped && work() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Runs the work in a forked child and gives its exit status (-1 when a
+// signal ended it), for work whose checks must stay in the child.
+template <class Work> int InChild(Work work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        std::_Exit(work());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // The Rule table as State, then the fields, per Rule.
 inline std::vector<std::vector<std::string>> RuleTexts(const Machine& m)

@@ -5,6 +5,7 @@
 #include "tests/files/FilesTestSupport.h"
 
 #include "core/Error.h"
+#include "tests/core/AddressSpace.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -24,28 +25,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceLimit = false; // the sanitizer reserves terabytes of shadow
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceLimit = false;
-#else
-constexpr bool kAddressSpaceLimit = true;
-#endif
-#else
-constexpr bool kAddressSpaceLimit = true;
-#endif
-
-// The child's address space now, in bytes.
-std::size_t VmSize()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            return static_cast<std::size_t>(std::atol(line.c_str() + 7)) * 1024;
-    return 0;
-}
+using corvendel::test::kAddressSpaceLimit;
+using corvendel::test::VmSize;
 
 // A file of n bytes of one kind: NUL bytes cost no disk (a file with a
 // hole), others are written in large pieces.

@@ -20,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kSuffixes[] = {"", ".1", ".2", ".data"};
-constexpr uid_t kOwner = 65534;     // nobody
-constexpr uid_t kOtherUser = 65533; // a second ordinary user
 
 struct stat Status(const std::string& path)
 {
@@ -67,23 +65,6 @@ bool HoldsMark(const std::string& path, const char* mark)
     return Bytes(path).substr(0, 8) == "0\r\n1 0\r\n";
 }
 
-bool Root()
-{
-    return ::geteuid() == 0;
-}
-
-// Runs the work in a child that has become the given ordinary user, and
-// expects it to exit with 0.
-template <class Work> void AsUser(uid_t user, Work work)
-{
-    EXPECT_EXIT(
-        {
-            const bool dropped = ::setgid(user) == 0 && ::setuid(user) == 0;
-            std::_Exit(dropped && work() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
 void ChownAll(const std::string& path, uid_t user)
 {
     for (const char* suffix : kSuffixes)
@@ -124,6 +105,63 @@ TEST(SafeSave, ThroughSymbolicLinksTheLinkedFilesAreWritten)
         ADD_FAILURE() << "saved";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir / "m.tm.1"));
+    }
+}
+
+TEST(SafeSave, ALinkInASharedFolderIsFollowedOnlyWhereTheKernelWouldFollowIt)
+{
+    if (!Root())
+        GTEST_SKIP() << "needs links and folders of other users";
+    // The saver keeps a private file in a folder of its own; a link named
+    // like one of the Band files leads to it from the shared folder.
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky world-writable folder", 01777, kOtherUser, false},
+        {"the saver's own link there", 01777, kOwner, true},
+        {"a link of the folder's owner there", 01777, 0, true},
+        {"another user's link in a sticky folder only its group may write", 01775, kOtherUser, true},
+        {"another user's link in a world-writable folder that is not sticky", 0777, kOtherUser, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directory(dir / "home");
+        WriteBytes(dir / "home/precious.txt", "private\n");
+        ASSERT_EQ(::chmod((dir / "home/precious.txt").c_str(), 0600), 0);
+        ASSERT_EQ(::chown((dir / "home/precious.txt").c_str(), kOwner, kOwner), 0);
+        ASSERT_EQ(::chown((dir / "home").c_str(), kOwner, kOwner), 0);
+        ASSERT_EQ(::chmod((dir / "home").c_str(), 0700), 0);
+        fs::create_directory(dir / "shared");
+        fs::create_symlink(dir / "home/precious.txt", dir / "shared/report.tm.1");
+        ASSERT_EQ(::lchown((dir / "shared/report.tm.1").c_str(), c.linkOwner, c.linkOwner), 0);
+        // Root's folder; the saver's group may write it.
+        ASSERT_EQ(::chown((dir / "shared").c_str(), 0, kOwner), 0);
+        ASSERT_EQ(::chmod((dir / "shared").c_str(), c.folderMode), 0);
+
+        const std::string path = dir / "shared/report.tm";
+        AsUser(kOwner, [&] {
+            try {
+                SaveMarked(path, "b");
+                return c.followed;
+            } catch (const Error& e) {
+                return !c.followed && std::string(e.what()) == "Cannot create file " + path + ".1";
+            }
+        });
+        if (c.followed) {
+            EXPECT_EQ(Bytes(dir / "home/precious.txt").substr(0, 3), "b\r\n");
+        } else {
+            EXPECT_EQ(Bytes(dir / "home/precious.txt"), "private\n");
+            // Nothing of the machine was written.
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shared"), {}), 1);
+        }
+        EXPECT_TRUE(fs::is_symlink(dir / "shared/report.tm.1"));
+        EXPECT_EQ(Status(dir / "home/precious.txt").st_mode & 07777, 0600u);
+        ASSERT_EQ(::chmod((dir / "shared").c_str(), 0755), 0);
     }
 }
 

@@ -31,6 +31,25 @@ private slots:
         QCOMPARE(responder.Boxes[0].defaultButton, QMessageBox::Yes);
     }
 
+    void LongRunsOfTextWrapInsideTheBox()
+    {
+        const QString breakSign(QChar(0x200B));
+        const QLatin1Char x('x');
+        QCOMPARE(BreakableText(QStringLiteral("short words stay as they are")), QStringLiteral("short words stay as they are"));
+        QCOMPARE(BreakableText(QString(45, x) + QStringLiteral(" y")),
+                 QString(20, x) + breakSign + QString(20, x) + breakSign + QString(5, x) + QStringLiteral(" y"));
+
+        // A quoted text of 255 bytes wraps: the box stays inside the screen.
+        const QString text = QStringLiteral("/tmp/bad.lines: line 1: the symbol \"") + QString(252, x) +
+                             QStringLiteral("...\" is not one character.");
+        const auto box = MakeMessageBox(QStringLiteral("Corvendel"), text, QMessageBox::Critical, QMessageBox::Ok);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const int screen = box->screen()->availableGeometry().width();
+        QVERIFY2(box->width() < screen, qPrintable(QStringLiteral("box %1, screen %2").arg(box->width()).arg(screen)));
+        QCOMPARE(box->text().remove(breakSign), text);
+    }
+
     void NestedResponderAnswersUntilItEnds()
     {
         Responder outer;

@@ -364,6 +364,30 @@ private slots:
         QCOMPARE(initial->StringGrid1->ColCount(), 200);
     }
 
+    void doubleClickStartsACaseOnItsHeadColumn()
+    {
+        corvendel::Machine& m = initial->Machine();
+        AddBlankOrLoop(m);
+        TestCase c = Case("imported", "", Outcome::Halted);
+        c.Input[0] = "101";
+        c.Head = 150;
+        initial->Document().Cases() = {c};
+        TCases* window = OpenCases();
+        QVERIFY(window);
+        const QRect row = window->CaseGrid->visualRect(window->Model().index(0, 0));
+        QTest::mouseClick(window->CaseGrid->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(window->CaseGrid->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(m.Width(), 200);
+        QCOMPARE(m.GetBand()[0].Joined(), std::string(150, ' ') + "101");
+        QCOMPARE(m.HeadPos, 150);
+        QCOMPARE(m.State, 0);
+        QCOMPARE(initial->StringGrid1->Col(), 150);
+        // The table shows the column, and an edit of it is checked.
+        QCOMPARE(Cell(window->Model(), 0, 10), QStringLiteral("150"));
+        QVERIFY(!window->Model().setData(window->Model().index(0, 10), QStringLiteral("-3"), Qt::EditRole));
+        QCOMPARE(initial->Document().Cases()[0].Head, 150);
+    }
+
     void savedBesideTheMachineAndReadByOpen()
     {
         AddBlankOrLoop(initial->Machine());
@@ -437,7 +461,9 @@ private slots:
     {
         corvendel::Machine m;
         AddBlankOrLoop(m);
-        const QString path = PathOf(QStringLiteral("bad.tm"));
+        // The path, not ASCII, reads in the warning as the file system names it.
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("ro \u00e9 \u0416")));
+        const QString path = PathOf(QStringLiteral("ro \u00e9 \u0416/bad.tm"));
         files::SaveMachineFiles(Bytes(path), m);
         const QByteArray bad = "name\ttrack1\nfirst\t1\nsecond\n";
         Write(path + QStringLiteral(".cases"), bad);

@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -173,6 +175,84 @@ private slots:
         QCOMPARE(window->Graph().nodes.size(), 3u);
         QTRY_COMPARE(window->Graph().nodes.size(), 4u);
         QCOMPARE(window->Graph().nodes[2].label, std::string("7"));
+    }
+
+    // Labels drawn where Graphviz left them room, in the texts the SVG
+    // writes: an entity-like State, control characters, and an edge of 200
+    // Rules that shows twelve and the count, all of them in its tool tip.
+    void stateDiagramLabelsKeepToTheirRoomAndMatchTheSvg()
+    {
+        corvendel::AddRuleTexts(M().Rules(), {
+                                                 {"&amp;", "\x01##", "<##", "R", "1"},
+                                                 {"1", "a##", "b##", "L", "&amp;"},
+                                             });
+        for (int i = 0; i < 200; ++i)
+            M().Rules().Add("1", {"r" + std::to_string(i), "###", "R", "2"});
+        for (int i = 0; i < 18; ++i) // a loop with more than twelve
+            M().Rules().Add("2", {"s" + std::to_string(i), "###", "R", "2"});
+        initial->Document().Changed(corvendel::Change::Replaced);
+        IdlePass();
+        StateDiagramWindow* window = OpenStateDiagram();
+        QVERIFY(window);
+        WaitForLayout(*window);
+        QCOMPARE(window->Graph().nodes.size(), 3u);
+        const diagrams::GraphLayout layout = diagrams::LayOut(window->Graph());
+        std::vector<QRectF> rooms;
+        const auto roomOf = [](const diagrams::LabelShape& label) {
+            QRectF room(0, 0, label.width, label.height);
+            room.moveCenter(QPointF(label.centre.x, label.centre.y));
+            return room.adjusted(-1, -1, 1, 1);
+        };
+        for (const diagrams::EdgeShape& edge : layout.edges)
+            rooms.push_back(roomOf(edge.label));
+        std::vector<QRectF> nodes;
+        for (const diagrams::NodeShape& node : layout.nodes) {
+            QRectF box(0, 0, node.width, node.height);
+            box.moveCenter(QPointF(node.centre.x, node.centre.y));
+            nodes.push_back(box);
+            rooms.push_back(roomOf(node.label));
+        }
+        QStringList texts;
+        QString manyTip;
+        for (QGraphicsItem* item : window->View->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+            if (!text)
+                continue;
+            texts << text->text();
+            const QRectF drawn = text->sceneBoundingRect().adjusted(0.5, 0.5, -0.5, -0.5);
+            QVERIFY2(std::any_of(rooms.begin(), rooms.end(), [&](const QRectF& room) { return room.contains(drawn); }),
+                     qPrintable(text->text()));
+            // An edge's line clear of every node.
+            if (!std::any_of(nodes.begin(), nodes.end(), [&](const QRectF& n) { return n.contains(drawn); }))
+                for (const QRectF& node : nodes)
+                    QVERIFY2(!node.intersects(drawn), qPrintable(text->text()));
+            if (text->text() == QStringLiteral("+188 more"))
+                manyTip = text->toolTip();
+            // A state's name inside its node.
+            for (std::size_t i = 0; i < window->Graph().nodes.size(); ++i)
+                if (text->text() == QString::fromUtf8(window->Graph().nodes[i].label))
+                    QVERIFY2(nodes[i].contains(drawn), qPrintable(text->text()));
+        }
+        QVERIFY(texts.contains(QStringLiteral("&amp;")));
+        QVERIFY(texts.contains(QStringLiteral("\\x01## \u2192 <##, R")));
+        QVERIFY(texts.contains(QStringLiteral("+6 more")));
+        QVERIFY(texts.contains(QStringLiteral("r11 \u2192 ###, R")));
+        QVERIFY(!texts.contains(QStringLiteral("r12 \u2192 ###, R")));
+        QCOMPARE(manyTip.count(QLatin1Char('\n')), 199);
+        QVERIFY(manyTip.contains(QStringLiteral("r199 \u2192 ###, R")));
+
+        // The SVG and the PNG export the same lines.
+        const QString svg = PathOf(QStringLiteral("labels.svg"));
+        responder->FileAnswers.push_back(svg);
+        QTest::mouseClick(window->ExportButton, Qt::LeftButton);
+        QFile svgFile(svg);
+        QVERIFY(svgFile.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(svgFile.readAll());
+        for (const QString& text : texts)
+            QVERIFY2(written.contains(QLatin1Char('>') + text.toHtmlEscaped().replace(QLatin1String("&#39;"),
+                                                                                        QLatin1String("&apos;")) +
+                                      QStringLiteral("</text>")),
+                     qPrintable(text));
     }
 
     void aMachineOfTooManyStatesGetsASentenceInsteadOfALayout()

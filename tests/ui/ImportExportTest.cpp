@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -40,6 +41,17 @@ class ImportExportTest : public QObject, FrameWithFolder {
         QTRY_VERIFY(!frame->FileMenu->isVisible());
         IdlePass();
     }
+    // The import dialog answered with a mirrored import from column 1.
+    static void MirroredFromColumnOne(QDialog& dialog)
+    {
+        auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
+        dialog.findChild<QCheckBox*>(QStringLiteral("MirrorCheck"))->setChecked(true);
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, QStringLiteral("1"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
+    }
+
     // The text of an import report, its headline above its details, and OK
     // pressed; false for any other dialog.
     static bool ReportOf(QDialog& dialog, QStringList& reports)
@@ -219,31 +231,25 @@ private slots:
         QCOMPARE(OpenDocuments(*frame).size(), 1);
         responder->Dialogs.clear();
 
-        // A malformed file: the error box names the file, the line and the reason.
-        Write(PathOf(QStringLiteral("bad.lines")), "0 _ 1 r 1\n1 _ 1 sideways 0\n");
-        responder->FileAnswers.push_back(PathOf(QStringLiteral("bad.lines")));
+        // A malformed file: the error box names the file, the line and the
+        // reason; the path, not ASCII, as the file system names it.
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("ro \u00e9 \u0416")));
+        const QString bad = PathOf(QStringLiteral("ro \u00e9 \u0416/bad.lines"));
+        Write(bad, "0 _ 1 r 1\n1 _ 1 sideways 0\n");
+        responder->FileAnswers.push_back(bad);
         Choose(Qt::Key_I);
         QVERIFY(responder->Dialogs.empty());
         QCOMPARE(OpenDocuments(*frame).size(), 1);
         QCOMPARE(responder->Boxes.size(), std::size_t{1});
         QCOMPARE(responder->Boxes[0].caption, QStringLiteral("Corvendel"));
         QCOMPARE(responder->Boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(responder->Boxes[0].text,
-                 PathOf(QStringLiteral("bad.lines"))
-                     + QStringLiteral(": line 2: the direction \"sideways\" is not l, r or *"));
+        QCOMPARE(responder->Boxes[0].text, bad + QStringLiteral(": line 2: the direction \"sideways\" is not l, r or *"));
 
         // A start column without room for the mirrored input: no half-made document.
         responder->Boxes.clear();
         Write(PathOf(QStringLiteral("increment.yaml")), kIncrement);
         responder->FileAnswers.push_back(PathOf(QStringLiteral("increment.yaml")));
-        responder->OnDialog = [](QDialog& dialog) {
-            auto* start = dialog.findChild<QLineEdit*>(QStringLiteral("StartEdit"));
-            dialog.findChild<QCheckBox*>(QStringLiteral("MirrorCheck"))->setChecked(true);
-            start->setFocus();
-            start->selectAll();
-            QTest::keyClicks(start, QStringLiteral("1"));
-            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
-        };
+        responder->OnDialog = MirroredFromColumnOne;
         Choose(Qt::Key_I);
         IdlePass();
         QCOMPARE(OpenDocuments(*frame).size(), 1);
@@ -252,6 +258,47 @@ private slots:
                  PathOf(QStringLiteral("increment.yaml"))
                      + QStringLiteral(": the start column 1 leaves no room for the 4 symbols of the input "
                                       "written leftwards."));
+    }
+
+    void aLongReportShowsItsFirstLinesAndCountsTheRest()
+    {
+        // 10,100 states: "State numbers:" and a line for each.
+        QByteArray lines;
+        for (int i = 0; i < 10'100; ++i)
+            lines += QByteArray::number(i) + " _ 1 r " + QByteArray::number(i + 1) + "\n";
+        Write(PathOf(QStringLiteral("many.lines")), lines);
+        responder->FileAnswers.push_back(PathOf(QStringLiteral("many.lines")));
+        QStringList reports;
+        responder->OnDialog = [&](QDialog& dialog) {
+            if (!ReportOf(dialog, reports))
+                dialog.accept();
+        };
+        Choose(Qt::Key_I);
+        QCOMPARE(reports.size(), 1);
+        const QStringList shown = reports[0].split(QLatin1Char('\n'));
+        // The headline, an empty line, then 10,000 lines of the report and the count.
+        const qsizetype numbers = shown.indexOf(QStringLiteral("State numbers:"));
+        QVERIFY(numbers > 1);
+        QCOMPARE(shown[numbers + 1], QStringLiteral("  0 \"0\""));
+        QVERIFY(shown.size() >= 2 + 10'000 + 1);
+        QVERIFY(shown[2 + 10'000].startsWith(QStringLiteral("... and ")));
+        QVERIFY(shown[2 + 10'000].endsWith(QStringLiteral(" more lines")));
+        QVERIFY(shown[1 + 10'000].startsWith(QStringLiteral("  ")));
+    }
+
+    void aRefusalAfterTheDialogNamesAPathNotAsciiAsTheFileSystemDoes()
+    {
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("ro \u00e9 \u0416")));
+        const QString path = PathOf(QStringLiteral("ro \u00e9 \u0416/increment.yaml"));
+        Write(path, kIncrement);
+        responder->FileAnswers.push_back(path);
+        responder->OnDialog = MirroredFromColumnOne;
+        Choose(Qt::Key_I);
+        IdlePass();
+        QCOMPARE(OpenDocuments(*frame).size(), 1);
+        QCOMPARE(responder->Boxes.size(), std::size_t{1});
+        QCOMPARE(responder->Boxes[0].text,
+                 path + QStringLiteral(": the start column 1 leaves no room for the 4 symbols of the input written leftwards."));
     }
 
     void importOffersTheStartStateAndReportsTheOneTaken()

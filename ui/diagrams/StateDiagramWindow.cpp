@@ -192,7 +192,6 @@ void StateDiagramWindow::Show(std::uint64_t number, diagrams::StateGraph graph,
     if (!laidOut)
         return;
     const diagrams::GraphLayout& layout = *laidOut;
-    const QFont font = DiagramFont();
     const QPen pen(kInk, kPen);
 
     for (std::size_t i = 0; i < graph_.nodes.size(); ++i) {
@@ -203,10 +202,7 @@ void StateDiagramWindow::Show(std::uint64_t number, diagrams::StateGraph graph,
         items.outlines.push_back(scene_->addEllipse(box, pen, Qt::white));
         if (graph_.nodes[i].id == "halt")
             items.outlines.push_back(scene_->addEllipse(box.adjusted(4, 4, -4, -4), pen));
-        items.label = scene_->addSimpleText(QString::fromUtf8(graph_.nodes[i].label), font);
-        QRectF text = items.label->boundingRect();
-        text.moveCenter(At(shape.centre));
-        items.label->setPos(text.topLeft());
+        items.label = AddLabel(shape.label);
         nodes_.push_back(items);
     }
     for (std::size_t i = 0; i < graph_.edges.size(); ++i) {
@@ -223,13 +219,15 @@ void StateDiagramWindow::Show(std::uint64_t number, diagrams::StateGraph graph,
         items.arrow = scene_->addPolygon(
             shape.arrow && !shape.curve.empty() ? Arrowhead(At(shape.curve.back()), At(shape.tip)) : QPolygonF(), pen,
             kInk);
+        items.label = AddLabel(shape.label);
+        // All the Rules, also those the label leaves out.
         QStringList lines;
         for (const std::string& line : graph_.edges[i].lines)
             lines << QString::fromUtf8(line);
-        items.label = scene_->addSimpleText(lines.join(QLatin1Char('\n')), font);
-        QRectF text = items.label->boundingRect();
-        text.moveCenter(At(shape.labelCentre));
-        items.label->setPos(text.topLeft());
+        const QString tip = lines.join(QLatin1Char('\n'));
+        items.path->setToolTip(tip);
+        for (QGraphicsSimpleTextItem* line : items.label)
+            line->setToolTip(tip);
         edges_.push_back(items);
     }
     scene_->setSceneRect(scene_->itemsBoundingRect().adjusted(-8, -8, 8, 8));
@@ -250,12 +248,32 @@ void StateDiagramWindow::ShowCaption()
                                             : document->windowTitle());
 }
 
+std::vector<QGraphicsSimpleTextItem*> StateDiagramWindow::AddLabel(const diagrams::LabelShape& label)
+{
+    std::vector<QGraphicsSimpleTextItem*> items;
+    const QFont font = DiagramFont();
+    for (const diagrams::LabelShape::Line& line : label.lines) {
+        auto* item = scene_->addSimpleText(QString::fromUtf8(line.text), font);
+        QRectF text = item->boundingRect();
+        // Graphviz measured the line in the same font; should Qt's width
+        // come out wider, the line is narrowed to its room.
+        if (text.width() > label.width && label.width > 0)
+            item->setTransform(QTransform::fromScale(label.width / text.width(), 1));
+        text = item->mapRectToParent(text);
+        text.moveCenter(At(line.centre));
+        item->setPos(text.topLeft());
+        items.push_back(item);
+    }
+    return items;
+}
+
 void StateDiagramWindow::Paint(std::size_t node, bool on)
 {
     const QPen pen(on ? kHighlight : kInk, on ? kHighlightPen : kPen);
     for (QAbstractGraphicsShapeItem* outline : nodes_[node].outlines)
         outline->setPen(pen);
-    nodes_[node].label->setBrush(on ? kHighlight : kInk);
+    for (QGraphicsSimpleTextItem* line : nodes_[node].label)
+        line->setBrush(on ? kHighlight : kInk);
 }
 
 void StateDiagramWindow::PaintEdge(std::size_t edge, bool on)
@@ -265,7 +283,8 @@ void StateDiagramWindow::PaintEdge(std::size_t edge, bool on)
     edges_[edge].path->setPen(pen);
     edges_[edge].arrow->setPen(pen);
     edges_[edge].arrow->setBrush(colour);
-    edges_[edge].label->setBrush(colour);
+    for (QGraphicsSimpleTextItem* line : edges_[edge].label)
+        line->setBrush(colour);
 }
 
 void StateDiagramWindow::UpdateHighlight()

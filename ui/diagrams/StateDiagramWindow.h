@@ -68,12 +68,14 @@ private:
     struct EdgeItems {
         QGraphicsPathItem* path;
         QGraphicsPolygonItem* arrow;
-        QGraphicsSimpleTextItem* label;
+        std::vector<QGraphicsSimpleTextItem*> label; // one item a line
     };
     struct NodeItems {
         std::vector<QAbstractGraphicsShapeItem*> outlines;
-        QGraphicsSimpleTextItem* label;
+        std::vector<QGraphicsSimpleTextItem*> label;
     };
+    // The lines of a label, each where the layout put it.
+    std::vector<QGraphicsSimpleTextItem*> AddLabel(const corvendel::diagrams::LabelShape& label);
     // Which document is shown, or why nothing is.
     void ShowCaption();
     // The layout of the job with that number, or a note why there is none.

@@ -4,6 +4,7 @@
 #include "formats/Formats.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgressBox.h"
 #include "platform/ReportDialog.h"
 #include "platform/Text1252.h"
 #include "ui/child/TChild.h"
@@ -13,6 +14,7 @@
 
 namespace platform = corvendel::platform;
 namespace formats = corvendel::formats;
+namespace files = corvendel::files;
 
 namespace {
 
@@ -25,16 +27,25 @@ formats::Format OtherFormatOf(const QString& path)
 {
     const std::optional<formats::Format> format = formats::FormatOfPath(PathBytes(path));
     if (!format || *format == formats::Format::Machine)
-        throw corvendel::Error("The format of " + PathBytes(FileNameOf(path)) +
-                               " is told by its extension: .bb, .lines, .txt, .yaml or .yml");
+        throw corvendel::Error::WithPath("The format of ", PathBytes(FileNameOf(path)),
+                                         " is told by its extension: .bb, .lines, .txt, .yaml or .yml");
     return *format;
 }
 
-QString Lines(const std::vector<std::string>& lines)
+// At most this many lines of notes in a box, which must fit on the screen,
+// and of a report in its scrolling view, which must stay quick to show.
+constexpr std::size_t kBoxLines = 40;
+constexpr std::size_t kReportLines = 10'000;
+
+// The lines for a box or a report: the first `shown`, then how many more
+// there are.
+QString Lines(const std::vector<std::string>& lines, std::size_t shown)
 {
     QString text;
-    for (const std::string& line : lines)
-        text += platform::FromBytes(line) + QLatin1Char('\n');
+    for (std::size_t i = 0; i < std::min(lines.size(), shown); ++i)
+        text += platform::FromBytes(lines[i]) + QLatin1Char('\n');
+    if (lines.size() > shown)
+        text += QStringLiteral("... and %1 more lines\n").arg(lines.size() - shown);
     return text;
 }
 
@@ -54,7 +65,18 @@ void TMain::FileImportClick()
     if (!ImportFileDialog.Execute(this))
         return;
     const QString path = ImportFileDialog.FileName;
-    const formats::Program program = formats::ReadProgramFile(PathBytes(path), OtherFormatOf(path));
+    const formats::Format format = OtherFormatOf(path);
+    formats::Program program;
+    try {
+        // A long read shows its progress with Cancel, as Open does.
+        platform::ProgressBox progress(this, QStringLiteral("Importing %1").arg(FileNameOf(path)));
+        program = formats::ReadProgramFile(PathBytes(path), format, [&progress](std::uint64_t done, std::uint64_t total) {
+            if (!progress.Update(done, total))
+                throw files::Cancelled();
+        });
+    } catch (const files::Cancelled&) {
+        return;
+    }
 
     TImportDialog dialog(this, FileNameOf(path),
                          [&program](bool mirror) { return formats::DefaultStart(program, mirror); },
@@ -65,15 +87,23 @@ void TMain::FileImportClick()
     TChild* child = CreateChild();
     formats::ImportReport report;
     try {
+        platform::ProgressBox progress(this, QStringLiteral("Importing %1").arg(FileNameOf(path)));
+        const auto tell = [&progress](std::uint64_t done, std::uint64_t total) {
+            if (!progress.Update(done, total))
+                throw files::Cancelled();
+        };
         // A name typed that has no single-byte form names no state.
         const std::string state = platform::ToBytes(dialog.StartState()).value_or(std::string());
         child->Document().Update(corvendel::Change::Replaced, [&] {
-            report = formats::ImportProgram(program, formats::ImportOptions{dialog.Start(), dialog.Mirror(), state},
+            report = formats::ImportProgram(program, formats::ImportOptions{dialog.Start(), dialog.Mirror(), state, tell},
                                             child->Machine());
         });
+    } catch (const files::Cancelled&) {
+        child->close();
+        return;
     } catch (const corvendel::Error& e) {
         child->close();
-        throw corvendel::Error(PathBytes(path) + ": " + e.what());
+        throw corvendel::Error::WithPath("", PathBytes(path), ": " + std::string(e.what()));
     } catch (...) {
         child->close();
         throw;
@@ -87,7 +117,7 @@ void TMain::FileImportClick()
     child->Machine().ShowHead(child->Machine().HeadPos);
     // A machine of many states has a long report: it scrolls, OK in view.
     platform::ShowReport(this, QStringLiteral("Import"), QStringLiteral("Imported %1.").arg(FileNameOf(path)),
-                         Lines(report.lines));
+                         Lines(report.lines, kReportLines));
 }
 
 void TMain::FileExportClick()
@@ -103,6 +133,6 @@ void TMain::FileExportClick()
     if (!notes.empty())
         platform::MessageBox(QStringLiteral("Export"),
                              QStringLiteral("Exported to %1; not all of it could be written as it is:\n\n").arg(FileNameOf(path)) +
-                                 Lines(notes),
+                                 Lines(notes, kBoxLines),
                              QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
 }

@@ -644,7 +644,8 @@ void TMain::ReadCasesBeside(TChild& child, const std::string& machinePath)
         child.Document().CasesRead(files::ReadTestCasesFile(path));
     } catch (const corvendel::Error& e) {
         child.UnreadCasesPath = path;
-        ShowWarning("The test cases were not read: " + std::string(e.what()) + ". The machine opens without them.");
+        platform::ShowWarningBox(platform::Application::MessageText(
+            corvendel::Error::Around("The test cases were not read: ", e, ". The machine opens without them.")));
     }
 }
 
