@@ -22,19 +22,19 @@ void Machine::GoToStep(std::uint64_t target, const StepProgress& progress)
         // As in a run, the stretch between two reads of the clock adapts to
         // what a step costs, and progress is told once a slice is over. The
         // host's clock, read once a stretch, lets tests count the slices.
-        std::uint64_t stretch = 256;
+        std::uint32_t stretch = 256;
         auto sliceStart = host_->Now();
         auto lastRead = sliceStart;
         while (History.Size() != target && RunFlag == 1) {
             const std::uint64_t size = History.Size();
             if (size > target) {
-                for (std::uint64_t n = std::min(stretch, size - target); n > 0; --n)
+                for (std::uint64_t n = std::min<std::uint64_t>(stretch, size - target); n > 0; --n)
                     StepBack();
             } else {
                 if (State == kHalted)
                     break;
                 try {
-                    RunStretch(static_cast<std::int64_t>(std::min(stretch, target - size)), stoppedAt);
+                    RunStretch(static_cast<std::int64_t>(std::min<std::uint64_t>(stretch, target - size)), stoppedAt);
                 } catch (const std::bad_alloc& e) {
                     outOfMemory = MemoryStopOf(e);
                 }
@@ -43,11 +43,7 @@ void Machine::GoToStep(std::uint64_t target, const StepProgress& progress)
                     break;
             }
             const auto now = host_->Now();
-            const auto sinceRead = now - lastRead;
-            if (sinceRead < std::chrono::microseconds(100) && stretch < (1u << 20))
-                stretch *= 2;
-            else if (sinceRead > std::chrono::microseconds(500) && stretch > 1)
-                stretch /= 2;
+            AdaptStretch(stretch, now - lastRead);
             lastRead = now;
             if (now - sliceStart >= kSlice) {
                 const std::uint64_t at = History.Size();

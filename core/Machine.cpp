@@ -536,6 +536,14 @@ void Machine::Reset()
     host_->StateChanged();
 }
 
+void Machine::AdaptStretch(std::uint32_t& steps, Clock::duration sinceRead)
+{
+    if (sinceRead < std::chrono::microseconds(100) && steps < (1u << 20))
+        steps *= 2;
+    else if (sinceRead > std::chrono::microseconds(500) && steps > 1)
+        steps /= 2;
+}
+
 void Machine::Run()
 {
     constexpr auto kSlice = std::chrono::milliseconds(2);
@@ -579,11 +587,7 @@ void Machine::Run()
                 continue;
             }
             const auto now = Clock::now();
-            const auto sinceRead = now - lastRead;
-            if (sinceRead < std::chrono::microseconds(100) && interval < (1u << 20))
-                interval *= 2;
-            else if (sinceRead > std::chrono::microseconds(500) && interval > 1)
-                interval /= 2;
+            AdaptStretch(interval, now - lastRead);
             lastRead = now;
             if (now - sliceStart >= kSlice) {
                 host_->ProcessMessages();

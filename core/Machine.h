@@ -161,6 +161,10 @@ private:
         void Load(Band& band, std::int32_t column);
     };
     using Clock = std::chrono::steady_clock;
+    // The steps of a stretch between two reads of the clock, adapted to
+    // what a step costs so that a read falls every few hundred
+    // microseconds: doubled after a quick stretch, halved after a slow one.
+    static void AdaptStretch(std::uint32_t& steps, Clock::duration sinceRead);
     // While it lives the machine runs: the run depth and the running look.
     struct RunScope {
         Machine& m;
