@@ -160,7 +160,9 @@ TEST_F(CasesRun, AMachineThatCannotBeReadIsARowWithTheReadersMessageInEveryForma
     EXPECT_EQ(r.err.substr(0, err.find(broken) - 15), err.substr(0, err.find(broken) - 15));
 
     r = Run({missing, adder});
-    EXPECT_NE(r.out.find("\n" + missing + std::string(adder.size() - missing.size() + 2, ' ')
+    // The machine column is as wide as the longer name, wherever the sources stand.
+    const std::size_t width = std::max(adder.size(), missing.size());
+    EXPECT_NE(r.out.find("\n" + missing + std::string(width - missing.size() + 2, ' ')
                          + "        FAIL    unreadable         " + whyMissing + "\n"),
               std::string::npos)
         << r.out;
