@@ -86,6 +86,9 @@ public:
         return symbols | static_cast<std::uint32_t>(move + 1) << kMoveShift
             | static_cast<std::uint32_t>(stateBefore) << kStateShift;
     }
+    // The triple and the move of such a word.
+    static std::uint32_t SymbolsOf(std::uint32_t word) { return word & 0xFFFFFFu; }
+    static std::int32_t MoveOf(std::uint32_t word) { return static_cast<std::int32_t>(word >> kMoveShift & 3u) - 1; }
     // The states from this one on, and every negative one, keep their
     // entries' state on the side stack.
     static constexpr std::uint32_t kStateAside = 63;

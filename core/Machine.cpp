@@ -121,8 +121,6 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
 {
     std::int32_t head = headOut;
     std::int32_t state = stateOut;
-    std::uint32_t symbols = symbolsOut;
-    std::int32_t move = moveOut;
     const auto triple = [=](std::int32_t column) __attribute__((always_inline)) {
         return std::uint32_t{static_cast<unsigned char>(t1[column])}
             | std::uint32_t{static_cast<unsigned char>(t2[column])} << 8
@@ -150,8 +148,6 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
         const std::uint32_t written = std::uint32_t{static_cast<unsigned char>(a.outChar[0])}
             | std::uint32_t{static_cast<unsigned char>(a.outChar[1])} << 8
             | std::uint32_t{static_cast<unsigned char>(a.outChar[2])} << 16;
-        symbols = read;
-        move = a.move;
         state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
         head += a.move;
         read = a.move < 0 ? left : a.move > 0 ? right : written;
@@ -162,8 +158,11 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
     }
     headOut = head;
     stateOut = state;
-    symbolsOut = symbols;
-    moveOut = move;
+    // The last step's triple and move stand in its word.
+    if (n > 0) {
+        symbolsOut = HistoryStack::SymbolsOf(words[n - 1]);
+        moveOut = HistoryStack::MoveOf(words[n - 1]);
+    }
     return n;
 }
 

@@ -288,17 +288,16 @@ private slots:
         QTRY_VERIFY(child->StringGrid1->hasFocus());
         // Should Esc not reach the run, the run still ends.
         QTimer::singleShot(3000, child, [child] { child->Machine().RequestStop(); });
-        QElapsedTimer sinceEsc;
+        bool pressed = false;
         QTimer::singleShot(150, child, [&] {
             QVERIFY(child->Running());
-            sinceEsc.start();
+            pressed = true;
             PressKey(Qt::Key_Escape);
         });
         QTest::mouseClick(child->RunButton, Qt::LeftButton);
-        const qint64 after = sinceEsc.elapsed();
-        QVERIFY(sinceEsc.isValid());
-        // The pause of a second after the first step ended with the Esc.
-        QVERIFY2(after < 500, qPrintable(QString::number(after)));
+        QVERIFY(pressed);
+        // The pause of a second after the first step ended with the Esc: the
+        // second step, due a second after the first, never came.
         QCOMPARE(child->Machine().History.Size(), std::size_t{1});
         QVERIFY(!child->Running());
         QCOMPARE(child->RunButton->text(), QStringLiteral("&Run"));

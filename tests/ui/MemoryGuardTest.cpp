@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,20 @@ namespace {
 
 // Address space the child may use beyond what it holds when it starts.
 constexpr std::size_t kHeadroom = std::size_t{48} << 20;
+
+// Qt's image code borrows threads of the global pool, started as it needs
+// them, and a thread's stack is address space: one started after the limit
+// is set would come out of the budget the test measures, a few MB at a
+// random moment. The child's pool keeps to one thread, started before the
+// limit, which stays.
+void StartThePooledThread()
+{
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+    pool.start([] {});
+    pool.waitForDone();
+}
 
 std::size_t AddressSpaceInUse()
 {
@@ -64,6 +79,7 @@ int LimitedRun(int argc, char** argv, const char* path)
     QTest::mouseClick(child->ResetButton, Qt::LeftButton);
     if (!responder.Boxes.empty() || !m.History.Empty())
         return 4;
+    StartThePooledThread();
     const rlimit limit{AddressSpaceInUse() + kHeadroom, RLIM_INFINITY};
     if (setrlimit(RLIMIT_AS, &limit) != 0)
         return 3;
@@ -132,6 +148,7 @@ int NestedRuns(int argc, char** argv, const char* folder)
     QTimer::singleShot(200, still, [still] { QTest::mouseClick(still->RunButton, Qt::LeftButton); });
     QTest::mouseClick(still->RunButton, Qt::LeftButton);
     QTest::mouseClick(still->ResetButton, Qt::LeftButton);
+    StartThePooledThread();
     const rlimit limit{AddressSpaceInUse() + kHeadroom, RLIM_INFINITY};
     if (!responder.Boxes.empty() || setrlimit(RLIMIT_AS, &limit) != 0)
         return 3;
@@ -170,7 +187,8 @@ int NestedRuns(int argc, char** argv, const char* folder)
     QTest::mouseClick(walker->ResetButton, Qt::LeftButton);
     QTest::mouseClick(walker->RunButton, Qt::LeftButton);
     if (responder.Boxes.size() != 3 || walker->Machine().HeadPos < walked * 3 / 4)
-        return fail("again: " + std::to_string(walker->Machine().HeadPos) + " of " + std::to_string(walked));
+        return fail("again: " + std::to_string(walker->Machine().HeadPos) + " of " + std::to_string(walked) + "; "
+                    + (responder.Boxes.size() > 2 ? responder.Boxes.back().text.toStdString() : std::string()));
     for (TChild* child : {still, walker})
         child->Document().Saved();
     std::printf("walked %d\n", walked);
