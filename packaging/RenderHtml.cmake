@@ -9,6 +9,18 @@ if(NOT status EQUAL 0)
 endif()
 string(REGEX REPLACE "href=\"([A-Z-]+)\\.md" "href=\"\\1.html" body "${body}")
 string(REPLACE "href=\"../examples/" "href=\"${EXAMPLES}/" body "${body}")
+# Headings get the ids the markdown's own links (#starting-corvendel) point
+# at: the text in lower case, without punctuation, spaces as hyphens.
+string(REGEX MATCHALL "<h[1-6]>[^<]*</h[1-6]>" headings "${body}")
+foreach(heading IN LISTS headings)
+  string(REGEX REPLACE "^<h([1-6])>.*$" "\\1" level "${heading}")
+  string(REGEX REPLACE "^<h[1-6]>(.*)</h[1-6]>$" "\\1" text "${heading}")
+  string(REGEX REPLACE "&[a-z]+;" "" slug "${text}")
+  string(TOLOWER "${slug}" slug)
+  string(REGEX REPLACE "[^a-z0-9 _-]" "" slug "${slug}")
+  string(REPLACE " " "-" slug "${slug}")
+  string(REPLACE "${heading}" "<h${level} id=\"${slug}\">${text}</h${level}>" body "${body}")
+endforeach()
 file(WRITE ${OUT} "<!DOCTYPE html>
 <html lang=\"en\">
 <head>

@@ -57,6 +57,12 @@ done
 if [ -f "$usr/$doc/GUIDE.html" ]; then
     grep -q '<table>' "$usr/$doc/GUIDE.html" || fail "GUIDE.html has no tables: rendered without the table extension"
     grep -q 'href="FILE-FORMAT.html' "$usr/$doc/GUIDE.html" || fail "GUIDE.html does not link FILE-FORMAT.html"
+    # Every link within a page leads to a heading of that page.
+    for page in "$usr/$doc"/*.html; do
+        for target in $(grep -o 'href="#[^"]*"' "$page" | sed 's/^href="#//; s/"$//' | sort -u); do
+            grep -q "id=\"$target\"" "$page" || fail "$(basename "$page") links to #$target, which no heading has"
+        done
+    done
 fi
 zcat "$usr/$doc/changelog.gz" | head -n 1 | grep -q "^corvendel ($version) " ||
     fail "the changelog does not begin with version $version"
