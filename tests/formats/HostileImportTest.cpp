@@ -81,6 +81,18 @@ private:
     fs::path dir_;
 };
 
+// Saves the machine with its band files and reads them back into
+// `reopened`: the Rules come back field for field.
+void SaveAndReopen(const Machine& imported, Machine& reopened)
+{
+    Saved saved;
+    files::SaveMachineFiles(saved.Path(), imported);
+    files::ReadMachineFile(files::OpenMachineFiles(saved.Path(), reopened), reopened);
+    ASSERT_EQ(reopened.Rules().Count(), imported.Rules().Count());
+    for (std::size_t i = 0; i < imported.Rules().Count(); ++i)
+        EXPECT_EQ(reopened.Rules().At(i).Fields, imported.Rules().At(i).Fields) << i;
+}
+
 TEST(HostileImport, SymbolsAMachinesFilesCannotKeepGetStandInsAndTheMachineReopens)
 {
     struct Case {
@@ -104,13 +116,8 @@ TEST(HostileImport, SymbolsAMachinesFilesCannotKeepGetStandInsAndTheMachineReope
         Machine imported;
         const formats::ImportReport report = formats::ImportProgram(formats::ReadProgram(c.format, c.text), {}, imported);
         EXPECT_NE(std::find(report.lines.begin(), report.lines.end(), c.changed), report.lines.end()) << report.Text();
-        Saved saved;
-        files::SaveMachineFiles(saved.Path(), imported);
         Machine reopened;
-        files::ReadMachineFile(files::OpenMachineFiles(saved.Path(), reopened), reopened);
-        ASSERT_EQ(reopened.Rules().Count(), imported.Rules().Count());
-        for (std::size_t i = 0; i < imported.Rules().Count(); ++i)
-            EXPECT_EQ(reopened.Rules().At(i).Fields, imported.Rules().At(i).Fields) << i;
+        SaveAndReopen(imported, reopened);
         for (std::int32_t col = 0; col < imported.Width(); ++col)
             ASSERT_EQ(reopened.ReadCell(Track1, col), imported.ReadCell(Track1, col)) << col;
         EXPECT_EQ(reopened.HeadPos, imported.HeadPos);
@@ -133,13 +140,8 @@ TEST(HostileImport, EverySymbolAnImportTakesReopensAsItWas)
     imported.Widen(static_cast<std::int32_t>(symbols.size()));
     for (std::size_t k = 0; k < symbols.size(); ++k)
         imported.WriteCell(Track1, static_cast<std::int32_t>(k), std::string(1, symbols[k]));
-    Saved saved;
-    files::SaveMachineFiles(saved.Path(), imported);
     Machine reopened;
-    files::ReadMachineFile(files::OpenMachineFiles(saved.Path(), reopened), reopened);
-    ASSERT_EQ(reopened.Rules().Count(), imported.Rules().Count());
-    for (std::size_t i = 0; i < imported.Rules().Count(); ++i)
-        EXPECT_EQ(reopened.Rules().At(i).Fields, imported.Rules().At(i).Fields) << i;
+    SaveAndReopen(imported, reopened);
     for (std::size_t k = 0; k < symbols.size(); ++k)
         EXPECT_EQ(reopened.ReadCell(Track1, static_cast<std::int32_t>(k)), std::string(1, symbols[k])) << k;
     EXPECT_EQ(reopened.HeadPos, imported.HeadPos);
