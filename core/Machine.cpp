@@ -109,10 +109,11 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
 namespace {
 
 // Fast steps one after the other while each is of the common kind: a state
-// below the side stack's, a Rule the index settles, a head that stays on the
-// columns held, room for the History's word. Every value the steps touch is
-// a local or behind a pointer that nothing else reaches, so the byte stores
-// into the tracks force nothing back to memory. Returns the steps taken.
+// below the side stack's, a Rule the index settles, a head that stays off
+// the first and the last of the columns held, room for the History's word.
+// Every value the steps touch is a local or behind a pointer that nothing
+// else reaches, so the byte stores into the tracks force nothing back to
+// memory. Returns the steps taken.
 // With Watching, each step is shown to the loop watch's hot values too, and
 // a step that needs the watch's Look ends the burst with `look` set.
 template <bool Watching, class StopAfter>
@@ -123,6 +124,12 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
 {
     std::int32_t head = headOut;
     std::int32_t state = stateOut;
+    // The head's neighbours on both sides are read at every step: a head
+    // at either end of the columns held takes the one-step way.
+    if (head < 1 || head + 1 >= width)
+        return 0;
+    // From here on 1 <= head <= width - 2, and so width - 2 >= 1.
+    const auto inner = static_cast<std::uint32_t>(width - 2);
     LoopWatch::Hot hot = hotOut;
     const auto triple = [=](std::int32_t column) __attribute__((always_inline)) {
         return std::uint32_t{static_cast<unsigned char>(t1[column])}
@@ -135,17 +142,16 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
     while (n < count && static_cast<std::uint32_t>(state) < HistoryStack::kStateAside) {
         // The triples left and right of the head are read before the Rule
         // is known, so that the next step's triple does not wait for a load
-        // once the move is; the columns are kept inside those held.
-        std::uint32_t left = triple(head - (head != 0));
-        std::uint32_t right = triple(head + (head + 1 < width));
+        // once the move is.
+        std::uint32_t left = triple(head - 1);
+        std::uint32_t right = triple(head + 1);
         // Kept whole in registers: left to itself the compiler keeps their
         // six bytes on the stack and puts one triple together after the move.
         asm("" : "+r"(left), "+r"(right));
         const RuleIndex::Action& a = index.Match(state, read);
-        // Past either end of the columns held the one-step way grows the
-        // Band, or finds the column left of 0 out of range.
-        if ((a.flags & RuleIndex::kFullScan)
-            || static_cast<std::uint32_t>(head + a.move) >= static_cast<std::uint32_t>(width))
+        // A step to either end of the columns held goes the one-step way,
+        // which grows the Band, or finds the column left of 0 out of range.
+        if ((a.flags & RuleIndex::kFullScan) || static_cast<std::uint32_t>(head + a.move - 1) >= inner)
             break;
         words[n++] = HistoryStack::WordOf(state, read, a.move);
         t1[head] = a.outChar[0];
