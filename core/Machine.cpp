@@ -109,48 +109,67 @@ inline __attribute__((always_inline)) bool Machine::FastStep(Registers& r, RuleI
 namespace {
 
 // Fast steps one after the other while each is of the common kind: a state
-// below the side stack's, a Rule the index settles, a head that stays on the
-// columns held, room for the History's word. Every value the steps touch is
-// a local or behind a pointer that nothing else reaches, so the byte stores
-// into the tracks force nothing back to memory. Returns the steps taken.
-template <class StopAfter>
+// below the side stack's, a Rule the index settles, a head that stays off
+// the first and the last of the columns held, room for the History's word.
+// Every value the steps touch is a local or behind a pointer that nothing
+// else reaches, so the byte stores into the tracks force nothing back to
+// memory. Returns the steps taken.
+// With Watching, each step is shown to the loop watch's hot values too, and
+// a step that needs the watch's Look ends the burst with `look` set.
+template <bool Watching, class StopAfter>
 __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __restrict t2, char* __restrict t3, std::uint32_t* __restrict words,
                        std::size_t count, RuleIndex& index, std::int32_t& headOut, std::int32_t& stateOut,
                        std::int32_t width, std::uint32_t& symbolsOut, std::int32_t& moveOut, StopAfter& stopAfter,
-                       bool& stopped)
+                       bool& stopped, LoopWatch::Hot& hotOut, bool& look)
 {
     std::int32_t head = headOut;
     std::int32_t state = stateOut;
+    // The head's neighbours on both sides are read at every step: a head
+    // at either end of the columns held takes the one-step way.
+    if (head < 1 || head + 1 >= width)
+        return 0;
+    // From here on 1 <= head <= width - 2, and so width - 2 >= 1.
+    const auto inner = static_cast<std::uint32_t>(width - 2);
+    LoopWatch::Hot hot = hotOut;
     const auto triple = [=](std::int32_t column) __attribute__((always_inline)) {
         return std::uint32_t{static_cast<unsigned char>(t1[column])}
             | std::uint32_t{static_cast<unsigned char>(t2[column])} << 8
             | std::uint32_t{static_cast<unsigned char>(t3[column])} << 16;
     };
-    std::size_t n = 0;
+    // The words go from `words` to `end`: one register fewer than a count.
+    std::uint32_t* word = words;
+    std::uint32_t* const end = words + count;
     std::uint32_t read = triple(head);
     // A halted machine's state, -1, is no state below the side stack's either.
-    while (n < count && static_cast<std::uint32_t>(state) < HistoryStack::kStateAside) {
+    while (word != end && static_cast<std::uint32_t>(state) < HistoryStack::kStateAside) {
         // The triples left and right of the head are read before the Rule
         // is known, so that the next step's triple does not wait for a load
-        // once the move is; the columns are kept inside those held.
-        const std::uint32_t left = triple(head - (head != 0));
-        const std::uint32_t right = triple(head + (head + 1 < width));
+        // once the move is.
+        std::uint32_t left = triple(head - 1);
+        std::uint32_t right = triple(head + 1);
+        // Kept whole in registers: left to itself the compiler keeps their
+        // six bytes on the stack and puts one triple together after the move.
+        asm("" : "+r"(left), "+r"(right));
         const RuleIndex::Action& a = index.Match(state, read);
-        // Past either end of the columns held the one-step way grows the
-        // Band, or finds the column left of 0 out of range.
-        if ((a.flags & RuleIndex::kFullScan)
-            || static_cast<std::uint32_t>(head + a.move) >= static_cast<std::uint32_t>(width))
+        // A step to either end of the columns held goes the one-step way,
+        // which grows the Band, or finds the column left of 0 out of range.
+        if ((a.flags & RuleIndex::kFullScan) || static_cast<std::uint32_t>(head + a.move - 1) >= inner)
             break;
-        words[n++] = HistoryStack::WordOf(state, read, a.move);
+        *word++ = HistoryStack::WordOf(state, read, a.move);
         t1[head] = a.outChar[0];
         t2[head] = a.outChar[1];
         t3[head] = a.outChar[2];
-        const std::uint32_t written = std::uint32_t{static_cast<unsigned char>(a.outChar[0])}
-            | std::uint32_t{static_cast<unsigned char>(a.outChar[1])} << 8
-            | std::uint32_t{static_cast<unsigned char>(a.outChar[2])} << 16;
+        const std::uint32_t written = a.outPacked;
         state = (a.flags & RuleIndex::kHalts) ? kHalted : a.newState;
+        const std::uint32_t before = read;
         head += a.move;
         read = a.move < 0 ? left : a.move > 0 ? right : written;
+        if constexpr (Watching) {
+            if (LoopWatch::Stepped(hot, a.move, before, written, head)) [[unlikely]] {
+                look = true;
+                break;
+            }
+        }
         if (stopAfter(state)) {
             stopped = true;
             break;
@@ -158,24 +177,28 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
     }
     headOut = head;
     stateOut = state;
+    if constexpr (Watching)
+        hotOut = hot;
     // The last step's triple and move stand in its word.
+    const auto n = static_cast<std::size_t>(word - words);
     if (n > 0) {
-        symbolsOut = HistoryStack::SymbolsOf(words[n - 1]);
-        moveOut = HistoryStack::MoveOf(words[n - 1]);
+        symbolsOut = HistoryStack::SymbolsOf(word[-1]);
+        moveOut = HistoryStack::MoveOf(word[-1]);
     }
     return n;
 }
 
 } // namespace
 
-template <class StopAfter>
-std::int64_t Machine::Burst(Registers& r, RuleIndex& index, std::int64_t most, StopAfter& stopAfter, bool& stopped)
+template <bool Watching, class StopAfter>
+std::int64_t Machine::Burst(Registers& r, RuleIndex& index, std::int64_t most, StopAfter& stopAfter, bool& stopped,
+                            LoopWatch::Hot& hot, bool& look)
 {
     std::size_t room = 0;
     std::uint32_t* words = History.WordRoom(room);
-    const std::size_t n = BurstSteps(r.cells[Track1], r.cells[Track2], r.cells[DataTrack], words,
-                                     std::min(room, static_cast<std::size_t>(most)), index, r.head, r.state, r.width,
-                                     r.symbols, r.move, stopAfter, stopped);
+    const std::size_t n = BurstSteps<Watching>(r.cells[Track1], r.cells[Track2], r.cells[DataTrack], words,
+                                               std::min(room, static_cast<std::size_t>(most)), index, r.head, r.state,
+                                               r.width, r.symbols, r.move, stopAfter, stopped, hot, look);
     History.WroteWords(n);
     return static_cast<std::int64_t>(n);
 }
@@ -213,6 +236,13 @@ std::int64_t Machine::StepMany(std::int64_t limit)
 // loop, at no cost.
 struct Machine::NoSteps {
     static constexpr bool kWatching = false;
+    LoopWatch::Hot hot{};
+    void Resume(const Registers&, std::int64_t) {}
+    std::int64_t Until(std::int64_t, std::int64_t limit) const { return limit; }
+    bool Stepped(const Registers&, std::int64_t) { return false; }
+    bool AtMark(const Registers&, std::int64_t) { return false; }
+    bool Look(const Registers&, std::int64_t) { return false; }
+    void Paused(const Registers&, std::int64_t) {}
     void Interrupted() {}
 };
 
@@ -243,11 +273,10 @@ struct Machine::LoopSteps {
         const std::uint64_t toMark = hot.nextMark - (base + static_cast<std::uint64_t>(taken));
         return toMark < static_cast<std::uint64_t>(limit - taken) ? taken + static_cast<std::int64_t>(toMark) : limit;
     }
-    inline __attribute__((always_inline)) bool Stepped(const Registers& r, std::int64_t taken)
+    // True when the step needs a Look.
+    inline __attribute__((always_inline)) bool Stepped(const Registers& r, std::int64_t)
     {
-        if (!LoopWatch::Stepped(hot, r.move, r.symbols, r.after, r.head)) [[likely]]
-            return false;
-        return Look(r, taken);
+        return LoopWatch::Stepped(hot, r.move, r.symbols, r.after, r.head);
     }
     // The step that ended a stretch at the next mark.
     bool AtMark(const Registers& r, std::int64_t taken) { return Look(r, taken); }
@@ -317,50 +346,47 @@ __attribute__((noinline)) std::int64_t Machine::Stepping(std::int64_t limit, Sto
         if (band_.AllSingleBytes()) {
             r.Load(band_, MaterializedTo(r.head));
             try {
-                if constexpr (!Watch::kWatching) {
-                    // Without a loop watch the steps go in bursts; a step at
-                    // a burst's edge, and a single Step, go the one-step
-                    // way, which costs no call.
-                    for (;;) {
-                        const std::int64_t burst
-                            = limit - taken > 1 ? Burst(r, index, limit - taken, stopAfter, stopped) : 0;
+                watch.Resume(r, taken);
+                // Stretches that end at the watch's marks (a watch of
+                // nothing has none), each in bursts; a step at a burst's
+                // edge, and a single Step, go the one-step way, which costs
+                // no call.
+                for (;;) {
+                    const std::int64_t until = watch.Until(taken, limit);
+                    while (taken < until) {
+                        bool look = false;
+                        const std::int64_t burst = until - taken > 1
+                            ? Burst<Watch::kWatching>(r, index, until - taken, stopAfter, stopped, watch.hot, look)
+                            : 0;
                         taken += burst;
                         fastSteps = fastSteps || burst > 0;
-                        if (stopped || taken == limit || r.state == kHalted || !FastStep<false>(r, index))
+                        if (!look) {
+                            if (stopped || taken == until || r.state == kHalted
+                                || !FastStep<Watch::kWatching>(r, index))
+                                break;
+                            ++taken;
+                            fastSteps = true;
+                            look = watch.Stepped(r, taken);
+                        }
+                        if (look && watch.Look(r, taken)) {
+                            proven = true;
                             break;
-                        ++taken;
-                        fastSteps = true;
+                        }
                         if (stopAfter(r.state)) {
                             stopped = true;
                             break;
                         }
-                    }
-                } else {
-                    watch.Resume(r, taken);
-                    // Stretches that end at the watch's marks.
-                    for (;;) {
-                        const std::int64_t until = watch.Until(taken, limit);
-                        while (taken < until && r.state != kHalted && FastStep<true>(r, index)) {
-                            ++taken;
-                            fastSteps = true;
-                            if (watch.Stepped(r, taken)) {
-                                proven = true;
-                                break;
-                            }
-                            if (stopAfter(r.state)) {
-                                stopped = true;
-                                break;
-                            }
-                        }
-                        if (proven || stopped || taken != until || until == limit || r.state == kHalted)
+                        if (r.state == kHalted)
                             break;
-                        if (watch.AtMark(r, taken)) {
-                            proven = true;
-                            break;
-                        }
                     }
-                    watch.Paused(r, taken);
+                    if (proven || stopped || taken != until || until == limit || r.state == kHalted)
+                        break;
+                    if (watch.AtMark(r, taken)) {
+                        proven = true;
+                        break;
+                    }
                 }
+                watch.Paused(r, taken);
             } catch (...) {
                 // A step that ran out of memory: the steps before it stand,
                 // and it read its triple, as a failing step does.

@@ -186,8 +186,11 @@ private:
     template <bool KeepMove> bool FastStep(Registers& r, RuleIndex& index);
     // Fast steps in a burst, up to `most`: they end before the first step
     // that needs more than the common case; FastStep takes that one.
-    template <class StopAfter>
-    std::int64_t Burst(Registers& r, RuleIndex& index, std::int64_t most, StopAfter& stopAfter, bool& stopped);
+    // With Watching, the steps are shown to a loop watch's hot values, and a
+    // step that needs its Look ends the burst, `look` set.
+    template <bool Watching, class StopAfter>
+    std::int64_t Burst(Registers& r, RuleIndex& index, std::int64_t most, StopAfter& stopAfter, bool& stopped,
+                       LoopWatch::Hot& hot, bool& look);
     // StepMany, ending early after a step for whose new State stopAfter is
     // true; `stopped` tells that it did.
     template <class StopAfter> std::int64_t Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped);

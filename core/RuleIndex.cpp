@@ -105,8 +105,10 @@ void RuleIndex::Fill(Slot& slot, std::uint64_t key, std::int32_t state, std::uin
             // The slot is for this one triple: a cell the Rule leaves as it
             // is gets the byte it holds, so a step may write all three.
             for (int k = 0; k < 3; ++k)
-                if (!(slot.action.writes & (1u << k)))
+                if (!(slot.action.writes & (1u << k))) {
                     slot.action.outChar[k] = static_cast<char>(packed >> (8 * k));
+                    slot.action.outPacked |= packed & (0xFFu << (8 * k));
+                }
             return;
         }
     }

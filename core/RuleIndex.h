@@ -28,8 +28,9 @@ public:
         // cache, whose slot is for one triple, outChar[k] is that byte then.
         std::uint8_t writes;
         char outChar[3];
-        // outChar packed as a triple is, the bytes not written 0: what a loop
-        // watch needs of the step, in the room the others leave.
+        // outChar packed as a triple is, the bytes not written 0 (in the
+        // cache, the bytes kept): what a loop watch needs of the step, in the
+        // room the others leave.
         std::uint32_t outPacked;
     };
     // The bytes of a packed triple that a step keeps, by its `writes`.

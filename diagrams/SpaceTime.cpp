@@ -1,6 +1,13 @@
 #include "diagrams/SpaceTime.h"
 
+#include "core/Error.h"
+#include "core/History.h"
+#include "diagrams/SpaceTimeDrawer.h"
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace corvendel::diagrams {
 
@@ -62,57 +69,147 @@ std::vector<std::uint8_t> ToRgb(const SpaceTimePicture& picture, bool showHead)
 {
     std::vector<std::uint8_t> rgb(picture.band.size() * 3);
     std::uint8_t* out = rgb.data();
-    for (std::size_t i = 0; i < picture.band.size(); ++i) {
-        const std::uint32_t colour = picture.band[i];
-        const std::uint32_t share = showHead ? picture.head[i] : 0;
-        for (const int shift : {16, 8, 0}) {
-            const std::uint32_t under = colour >> shift & 0xff;
-            const std::uint32_t head = kHeadColour >> shift & 0xff;
-            *out++ = static_cast<std::uint8_t>((under * (255 - share) + head * share + 127) / 255);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * picture.width + x;
+            if (showHead && picture.OnPath(x, y)) {
+                for (const int shift : {16, 8, 0})
+                    *out++ = static_cast<std::uint8_t>(kHeadColour >> shift & 0xff);
+                continue;
+            }
+            const std::uint32_t colour = picture.band[i];
+            const std::uint32_t share = showHead ? picture.head[i] : 0;
+            for (const int shift : {16, 8, 0}) {
+                const std::uint32_t under = colour >> shift & 0xff;
+                const std::uint32_t time = kHeadTimeColour >> shift & 0xff;
+                *out++ = static_cast<std::uint8_t>((under * (255 - share) + time * share + 127) / 255);
+            }
         }
-    }
     return rgb;
 }
 
-namespace detail {
+namespace {
 
-std::vector<std::string> SymbolCodes::Assign(std::vector<std::uint32_t>& colours)
-{
-    std::vector<std::string> sorted;
-    for (int b = 0; b < 256; ++b)
-        if (bytes_[static_cast<std::size_t>(b)] && b != ' ')
-            sorted.emplace_back(1, static_cast<char>(b));
-    for (const auto& [text, code] : texts_)
-        sorted.push_back(text);
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<std::string> legend{" "};
-    std::map<std::string, std::uint8_t> codes;
-    for (const std::string& text : sorted) {
-        if (legend.size() == kMaxSymbols) {
-            // One code and one legend entry for all the rest.
-            legend.back() = "...";
-        } else {
-            legend.push_back(text);
-        }
-        codes[text] = static_cast<std::uint8_t>(legend.size() - 1);
+// Counts the entries visited and tells progress now and then; thrown out of
+// a visit of the History to abandon the drawing when progress asks.
+struct Abandoned {};
+class Ticker {
+public:
+    Ticker(const DrawProgress& progress, double totalWork) : progress_(progress), total_(totalWork) {}
+    void Tick()
+    {
+        if ((++work_ & (kEvery - 1)) == 0 && progress_ && !progress_(static_cast<double>(work_) / total_))
+            throw Abandoned{};
     }
-    // The empty cell, sorted first of all, has a colour of its own; the
-    // symbols take the table's in order.
-    colours.assign(legend.size(), kBlankColour);
-    const std::size_t firstSymbol = legend.size() > 1 && legend[1].empty() ? 2 : 1;
-    if (firstSymbol == 2)
-        colours[1] = kEmptyColour;
-    for (std::size_t code = firstSymbol; code < legend.size(); ++code)
-        colours[code] = SymbolColour(code - firstSymbol);
-    byteCodes_.fill(static_cast<std::uint8_t>(kBlankCode));
-    for (auto& [text, code] : texts_)
-        code = codes[text];
-    for (const auto& [text, code] : codes)
-        if (text.size() == 1)
-            byteCodes_[static_cast<unsigned char>(text[0])] = code;
-    return legend;
+
+private:
+    static constexpr std::int64_t kEvery = std::int64_t{1} << 16;
+    const DrawProgress& progress_;
+    double total_;
+    std::int64_t work_ = 0;
+};
+
+// What the first pass finds: every symbol the Track holds at some time and
+// the head's columns over the times shown.
+struct Survey {
+    detail::SymbolCodes codes;
+    std::int64_t headMin = 0;
+    std::int64_t headMax = 0;
+};
+
+Survey SurveyRun(const HistoryStack& history, const Band& band, std::int32_t headPos, int track, std::int64_t t0,
+                 std::int64_t t1, Ticker& ticker)
+{
+    Survey survey;
+    survey.codes.SeeText(" ");
+    const std::int32_t bandWidth = band.Width();
+    for (std::int32_t c = 0; c < bandWidth; ++c)
+        survey.codes.SeeText(band[track].Cell(c));
+    std::int64_t head = headPos;
+    std::int64_t t = static_cast<std::int64_t>(history.Size());
+    std::int64_t headMin = t <= t1 ? head : std::int64_t{bandWidth};
+    std::int64_t headMax = t <= t1 ? head : -1;
+    history.ForEachNewestFirst([&](const HistoryEntryView& entry) {
+        if (t <= t0)
+            return;
+        ticker.Tick();
+        if (entry.Symbols.size() > static_cast<std::size_t>(track))
+            survey.codes.SeeByte(static_cast<unsigned char>(entry.Symbols[static_cast<std::size_t>(track)]));
+        head -= entry.Move;
+        --t;
+        if (head < 0 || head >= bandWidth)
+            throw Error(kGridIndexOutOfRange);
+        if (t <= t1) {
+            headMin = std::min(headMin, head);
+            headMax = std::max(headMax, head);
+        }
+    });
+    survey.headMin = headMin;
+    survey.headMax = headMax;
+    return survey;
 }
 
-} // namespace detail
+} // namespace
+
+bool DrawSpaceTime(const HistoryStack& history, const Band& band, std::int32_t headPos, std::int32_t state,
+                   const SpaceTimeRequest& request, SpaceTimePicture& picture, const DrawProgress& progress)
+{
+    const std::int64_t steps = static_cast<std::int64_t>(history.Size());
+    const int track = request.track;
+    const int width = std::max(1, request.width);
+    const int height = std::max(1, request.height);
+    const std::int64_t t1 = request.lastTime < 0 || request.lastTime > steps ? steps : request.lastTime;
+    const std::int64_t t0 = std::clamp<std::int64_t>(request.firstTime, 0, t1);
+    Ticker ticker(progress, 2.0 * static_cast<double>(steps - t0) + 1.0);
+    try {
+        Survey survey = SurveyRun(history, band, headPos, track, t0, t1, ticker);
+        picture = SpaceTimePicture{};
+        picture.width = width;
+        picture.height = height;
+        picture.track = track;
+        picture.firstTime = t0;
+        picture.lastTime = t1;
+        picture.symbols = survey.codes.Assign(picture.colours);
+        picture.band.assign(static_cast<std::size_t>(width) * height, kBlankColour);
+        picture.head.assign(static_cast<std::size_t>(width) * height, 0);
+        picture.rows.assign(static_cast<std::size_t>(height), SpaceTimeRow{});
+
+        // Second pass: step back from the machine as it stands to the first
+        // time shown; the drawer starts at the last, the columns fixed then.
+        detail::TrackCodes cells(band[track], survey.codes);
+        std::optional<detail::SpaceTimeDrawer> drawer;
+        std::int64_t head = headPos;
+        std::int64_t t = steps;
+        std::int32_t stateNow = state;
+        const auto reachLast = [&] {
+            drawer.emplace(picture, detail::ColumnMap::Shown(cells, survey.headMin, survey.headMax, headPos, width),
+                           detail::RowMap(t0, t1, height));
+            drawer->At(t, stateNow, head, cells);
+        };
+        if (t == t1)
+            reachLast();
+        const std::size_t symbolAt = static_cast<std::size_t>(track);
+        history.ForEachNewestFirst([&](const HistoryEntryView& entry) {
+            if (t <= t0)
+                return;
+            ticker.Tick();
+            head -= entry.Move;
+            --t;
+            if (entry.Symbols.size() > symbolAt)
+                cells.Write(head, static_cast<unsigned char>(entry.Symbols[symbolAt]));
+            stateNow = entry.StateBefore;
+            if (t < t1)
+                drawer->At(t, stateNow, head, cells);
+            else if (t == t1)
+                reachLast();
+        });
+        drawer->TracePath();
+    } catch (const Abandoned&) {
+        return false;
+    }
+    if (progress)
+        progress(1.0);
+    return true;
+}
 
 } // namespace corvendel::diagrams
