@@ -3,8 +3,11 @@
 // processes: this program as the window driver (the frame, opened through
 // File > Open, run by a click on Run, ended once the run is over) and the
 // runner. Their processor time, minor page faults and peak memory come from
-// the kernel's accounting of each child. Other pairs of binaries, built
-// from other revisions, can be measured in the same rounds (--also).
+// the kernel's accounting of each child. The window watches every run for
+// loops, which the runner does only with --loops, so the runner is measured
+// both ways: plain, and with the same watch as the window's. Other pairs of
+// binaries, built from other revisions, can be measured in the same rounds
+// (--also).
 //
 //   window_process_bench FILE [--rounds N] [--also LABEL DRIVER RUNNER]...
 //   window_process_bench --drive FILE      (the window driver, offscreen)
@@ -74,7 +77,7 @@ struct Subject {
     std::string label;
     std::string driver;
     std::string runner;
-    std::vector<Cost> window, runner_;
+    std::vector<Cost> window, runner_, watching;
 };
 
 double Median(std::vector<double> v)
@@ -101,12 +104,12 @@ int main(int argc, char** argv)
     for (const char* suffix : {"", ".1", ".2", ".data"})
         std::filesystem::copy_file(std::string(argv[1]) + suffix, file + suffix);
     int rounds = 5;
-    std::vector<Subject> subjects{{"this build", "/proc/self/exe", CORVENDEL_RUN_PATH, {}, {}}};
+    std::vector<Subject> subjects{{"this build", "/proc/self/exe", CORVENDEL_RUN_PATH, {}, {}, {}}};
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--also") == 0 && i + 3 < argc) {
-            subjects.push_back({argv[i + 1], argv[i + 2], argv[i + 3], {}, {}});
+            subjects.push_back({argv[i + 1], argv[i + 2], argv[i + 3], {}, {}, {}});
             i += 3;
         } else {
             std::fprintf(stderr, "unknown argument %s\n", argv[i]);
@@ -129,7 +132,8 @@ int main(int argc, char** argv)
         for (Subject& s : subjects) {
             s.window.push_back(Measure({s.driver, "--drive", file}));
             s.runner_.push_back(Measure({s.runner, "--quiet", file}));
-            ok = ok && s.window.back().ok && s.runner_.back().ok;
+            s.watching.push_back(Measure({s.runner, "--quiet", "--loops", file}));
+            ok = ok && s.window.back().ok && s.runner_.back().ok && s.watching.back().ok;
         }
 
     std::filesystem::remove_all(folder);
@@ -146,10 +150,14 @@ int main(int argc, char** argv)
         const auto peak = [](const Cost& c) { return static_cast<double>(c.peakKb) / 1024; };
         const auto [wc, wcMin] = column(s.window, cpu);
         const auto [rc, rcMin] = column(s.runner_, cpu);
+        const auto [lc, lcMin] = column(s.watching, cpu);
         std::printf("%-12s window %.3f s (%.3f), %.0f faults, %.0f MB | runner %.3f s (%.3f), %.0f faults, %.0f MB"
                     " | window/runner %.2fx (%.2fx) (target 1.25x)\n",
                     s.label.c_str(), wc, wcMin, column(s.window, faults).first, column(s.window, peak).first, rc,
                     rcMin, column(s.runner_, faults).first, column(s.runner_, peak).first, wc / rc, wcMin / rcMin);
+        std::printf("%-12s runner --loops %.3f s (%.3f) | window/(runner --loops) %.2fx (%.2fx)"
+                    " | the loop watch: runner --loops/runner %.2fx\n",
+                    "", lc, lcMin, wc / lc, wcMin / lcMin, lc / rc);
     }
     return ok ? 0 : 1;
 }

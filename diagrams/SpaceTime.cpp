@@ -69,15 +69,22 @@ std::vector<std::uint8_t> ToRgb(const SpaceTimePicture& picture, bool showHead)
 {
     std::vector<std::uint8_t> rgb(picture.band.size() * 3);
     std::uint8_t* out = rgb.data();
-    for (std::size_t i = 0; i < picture.band.size(); ++i) {
-        const std::uint32_t colour = picture.band[i];
-        const std::uint32_t share = showHead ? picture.head[i] : 0;
-        for (const int shift : {16, 8, 0}) {
-            const std::uint32_t under = colour >> shift & 0xff;
-            const std::uint32_t head = kHeadColour >> shift & 0xff;
-            *out++ = static_cast<std::uint8_t>((under * (255 - share) + head * share + 127) / 255);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * picture.width + x;
+            if (showHead && picture.OnPath(x, y)) {
+                for (const int shift : {16, 8, 0})
+                    *out++ = static_cast<std::uint8_t>(kHeadColour >> shift & 0xff);
+                continue;
+            }
+            const std::uint32_t colour = picture.band[i];
+            const std::uint32_t share = showHead ? picture.head[i] : 0;
+            for (const int shift : {16, 8, 0}) {
+                const std::uint32_t under = colour >> shift & 0xff;
+                const std::uint32_t time = kHeadTimeColour >> shift & 0xff;
+                *out++ = static_cast<std::uint8_t>((under * (255 - share) + time * share + 127) / 255);
+            }
         }
-    }
     return rgb;
 }
 
@@ -196,6 +203,7 @@ bool DrawSpaceTime(const HistoryStack& history, const Band& band, std::int32_t h
             else if (t == t1)
                 reachLast();
         });
+        drawer->TracePath();
     } catch (const Abandoned&) {
         return false;
     }

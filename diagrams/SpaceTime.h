@@ -34,9 +34,15 @@ struct SpaceTimeRow {
     std::int32_t head = 0;
 };
 
-// The colours of a picture, as 0xRRGGBB: the head's, one no symbol takes,
-// the blank's and that of empty cells (no character at all).
+// The colours of a picture, as 0xRRGGBB: the head's path and the tint of
+// its time in a pixel, which no symbol takes (the symbols' colours are
+// never fully saturated red nor this bright a yellow), the blank's and that
+// of empty cells (no character at all).
 inline constexpr std::uint32_t kHeadColour = 0xd62728;
+inline constexpr std::uint32_t kHeadTimeColour = 0xffc000;
+// What the legends call the two.
+inline constexpr const char* kHeadLabel = "head";
+inline constexpr const char* kHeadTimeLabel = "head's time in a pixel";
 inline constexpr std::uint32_t kBlankColour = 0xffffff;
 inline constexpr std::uint32_t kEmptyColour = 0xc8c8c8;
 // Symbols beyond this many share the last legend entry.
@@ -46,11 +52,18 @@ inline constexpr std::size_t kMaxSymbols = 127;
 // blank and the empty cell.
 std::uint32_t SymbolColour(std::size_t index);
 
+// The pixels first to last, inclusive, of one row.
+struct PixelSpan {
+    int first = 0;
+    int last = 0;
+};
+
 // The space-time diagram of a run: one row per time (several times share a
 // row when there are more times than rows, a time spans several rows when
-// there are fewer), one column per cell of the band (likewise). Two layers:
-// the band, each pixel the colours of its cells' symbols mixed in
-// proportion, and the head, each pixel the head's share of its row's times.
+// there are fewer), one column per cell of the band (likewise). The band,
+// each pixel the colours of its cells' symbols mixed in proportion; over
+// it the head's time, each pixel the head's share of its row's times, and
+// the head's path, one line through where it stood at each row's last time.
 struct SpaceTimePicture {
     int width = 0;
     int height = 0;
@@ -70,24 +83,32 @@ struct SpaceTimePicture {
     // where it never was.
     std::vector<std::uint8_t> head;
     std::vector<SpaceTimeRow> rows; // one per pixel row
+    // The head's path, one span per pixel row: from the pixels of the head
+    // at the row's time (rows[y].head) to those of the row above, so that
+    // the rows join in one line, each pixel meeting the next by a side.
+    std::vector<PixelSpan> path;
 
     std::uint32_t BandAt(int x, int y) const { return band[static_cast<std::size_t>(y) * width + x]; }
     std::uint8_t HeadAt(int x, int y) const { return head[static_cast<std::size_t>(y) * width + x]; }
+    bool OnPath(int x, int y) const
+    {
+        const PixelSpan& span = path[static_cast<std::size_t>(y)];
+        return x >= span.first && x <= span.last;
+    }
     // The band column that pixel column x shows (the first of several).
     std::int32_t ColumnAt(int x) const;
 };
 
-// How opaque the head is drawn at a pixel where it spent that many of its
-// row's times: twice the cube root of its share, rounded up. A head that
-// spends an eighth of the row's times or more at a pixel is opaque there, so
-// that its path is a line when the rows are short; one that sweeps a wide
-// stretch many times a row tints it lightly and the band shows through; a
-// pixel it reached at all is never left clear.
+// How opaque the head's time is drawn at a pixel where it spent that many
+// of its row's times: twice the cube root of its share, rounded up. A head
+// that spends an eighth of the row's times or more at a pixel is opaque
+// there; one that sweeps a wide stretch many times a row tints it lightly
+// and the band shows through; a pixel it reached at all is never left clear.
 std::uint8_t HeadOpacity(std::uint32_t times, std::uint32_t rowTimes);
 
-// The picture in 8-bit RGB, three bytes a pixel, row after row: the band
-// with the head over it in its colour, as opaque as its share, or the band
-// alone.
+// The picture in 8-bit RGB, three bytes a pixel, row after row: the band,
+// the head's time over it in its colour, as opaque as its share, and the
+// head's path over both, opaque; or the band alone.
 std::vector<std::uint8_t> ToRgb(const SpaceTimePicture& picture, bool showHead = true);
 
 // Told the share of the work done, from 0 to 1, now and then; returns false

@@ -97,6 +97,17 @@ SpaceTimeDrawer::SpaceTimeDrawer(SpaceTimePicture& picture, const ColumnMap& col
     picture.lastColumn = static_cast<std::int32_t>(columns.Last());
 }
 
+void SpaceTimeDrawer::TracePath()
+{
+    picture_.path.resize(picture_.rows.size());
+    PixelSpan above = columns_.HeadPixels(picture_.rows.front().head);
+    for (std::size_t y = 0; y < picture_.rows.size(); ++y) {
+        const PixelSpan here = columns_.HeadPixels(picture_.rows[y].head);
+        picture_.path[y] = {std::min(above.first, here.first), std::max(above.last, here.last)};
+        above = here;
+    }
+}
+
 void SpaceTimeDrawer::StartRow(std::int64_t time, std::int32_t state, std::int64_t head, const TrackCodes& cells)
 {
     if (currentRow_ < rows_.Height())

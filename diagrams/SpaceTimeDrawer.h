@@ -65,6 +65,24 @@ public:
     // With cells wider than pixels.
     std::int64_t CellAt(std::int64_t x) const { return first_ + x * columns_ / width_; }
     std::int64_t PixelsFrom(std::int64_t column) const { return spread_.First(column - first_); }
+    // The pixels of the head at a column: its pixel, or with cells wider
+    // than pixels its cell's, of which a cell wider than two pixels keeps a
+    // quarter at both sides, so that the symbol under the head shows.
+    PixelSpan HeadPixels(std::int64_t column) const
+    {
+        if (CellsShareAPixel()) {
+            const auto x = static_cast<int>(PixelOf(column));
+            return {x, x};
+        }
+        std::int64_t from = PixelsFrom(column);
+        std::int64_t to = PixelsFrom(column + 1);
+        if (to - from >= 3) {
+            const std::int64_t inset = (to - from) / 4;
+            from += inset;
+            to -= inset;
+        }
+        return {static_cast<int>(from), static_cast<int>(to - 1)};
+    }
 
 private:
     std::int64_t first_;
@@ -109,10 +127,9 @@ private:
 class HeadMarks {
 public:
     explicit HeadMarks(int width) : marks_(static_cast<std::size_t>(width)) {}
-    // The head at a column counts a time at its pixel; a cell wider than
-    // two pixels keeps its colour at both sides, so the symbol under the
-    // head shows. With cells sharing pixels the head's pixel and its cells
-    // are kept, so that a step to a neighbour cell costs no division.
+    // The head at a column counts a time at its pixels (HeadPixels). With
+    // cells sharing pixels the head's pixel and its cells are kept, so that
+    // a step to a neighbour cell costs no division.
     void Mark(std::int64_t column, const ColumnMap& columns)
     {
         ++rowTimes_;
@@ -125,14 +142,8 @@ public:
             ++marks_[static_cast<std::size_t>(pixel_)];
             return;
         }
-        std::int64_t from = columns.PixelsFrom(column);
-        std::int64_t to = columns.PixelsFrom(column + 1);
-        if (to - from >= 3) {
-            const std::int64_t inset = (to - from) / 4;
-            from += inset;
-            to -= inset;
-        }
-        for (std::int64_t x = from; x < to; ++x)
+        const PixelSpan pixels = columns.HeadPixels(column);
+        for (int x = pixels.first; x <= pixels.last; ++x)
             ++marks_[static_cast<std::size_t>(x)];
     }
     // The head's opacity at each pixel, from its share of the row's times
@@ -156,6 +167,7 @@ public:
     SpaceTimeDrawer(SpaceTimePicture& picture, const ColumnMap& columns, const RowMap& rows);
 
     // The machine at a time shown, the Track as `cells` holds it then.
+    // Once the first time shown is fed, every row is written.
     void At(std::int64_t time, std::int32_t state, std::int64_t head, const TrackCodes& cells)
     {
         if (!rows_.TimesShareARow()) {
@@ -168,6 +180,10 @@ public:
         if (time == rows_.First())
             WriteRows(currentRow_, currentRow_ + 1, currentInfo_);
     }
+
+    // The head's path through the rows written: each row's span from the
+    // head's pixels at its time to those of the row above, inclusive.
+    void TracePath();
 
 private:
     // With several times a row: the row before the one being gathered is

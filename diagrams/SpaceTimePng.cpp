@@ -22,7 +22,8 @@ RgbImage ImageOf(const SpaceTimePicture& picture, bool showHead)
 
 void WriteSpaceTimePng(const std::string& path, const SpaceTimePicture& picture, bool showHead)
 {
-    std::string legend = showHead ? "head " + Hex(kHeadColour) : std::string();
+    std::string legend =
+        showHead ? std::string(kHeadLabel) + " " + Hex(kHeadColour) + "\n" + kHeadTimeLabel + " " + Hex(kHeadTimeColour) : std::string();
     for (std::size_t code = 0; code < picture.symbols.size(); ++code)
         legend += (legend.empty() ? "\"" : "\n\"") + picture.symbols[code] + "\" " + Hex(picture.colours[code]);
     const std::string description = "Space-time diagram: steps " + std::to_string(picture.firstTime) + " to " +
@@ -31,7 +32,10 @@ void WriteSpaceTimePng(const std::string& path, const SpaceTimePicture& picture,
                                     std::to_string(picture.lastColumn) + ", Track " +
                                     std::to_string(picture.track + 1) +
                                     "; each pixel mixes the colours of its cells in proportion" +
-                                    (showHead ? ", the head over them as opaque as its share of the row's steps" : "");
+                                    (showHead ? "; over them the head's time in a pixel, as strong as its share of "
+                                                "the row's steps, and the head's path, where it stood at each "
+                                                "row's last step, joined row to row"
+                                              : "");
     // A PNG text chunk holds Latin-1, which the program's code page matches
     // but for a few signs: the symbols go in as their bytes.
     WritePng(path, ImageOf(picture, showHead), {{"Title", "Corvendel"}, {"Description", description}, {"Legend", legend}});

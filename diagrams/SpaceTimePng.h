@@ -11,7 +11,7 @@ class Machine;
 
 namespace corvendel::diagrams {
 
-// The picture's pixels in RGB, with the head's layer or without.
+// The picture's pixels in RGB, with the head's path and time or without.
 RgbImage ImageOf(const SpaceTimePicture& picture, bool showHead = true);
 
 // Writes the picture as a PNG file whose text chunks say what it shows:

@@ -504,8 +504,13 @@ void StringGrid::paintEvent(QPaintEvent* event)
         const QRect inner = cell.adjusted(0, 0, -1, 0);
         const bool cursor = c == shownCol_;
         p.fillRect(inner, pal.brush(cursor ? QPalette::Highlight : QPalette::Base));
-        p.setPen(pal.color(cursor ? QPalette::HighlightedText : QPalette::Text));
-        p.drawText(inner.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, FromBytes(cells_.Cell(c)));
+        // Most cells of a band are blank: spaces draw nothing, and laying
+        // them out is the dearest part of a repaint.
+        const std::string_view text = cells_.Cell(c);
+        if (text.find_first_not_of(' ') != std::string::npos) {
+            p.setPen(pal.color(cursor ? QPalette::HighlightedText : QPalette::Text));
+            p.drawText(inner.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, FromBytes(text));
+        }
         p.setPen(pal.color(QPalette::Mid));
         p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
         if (cursor && focused) {

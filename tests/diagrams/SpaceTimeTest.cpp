@@ -238,6 +238,104 @@ TEST(SpaceTime, TheHeadLayerHoldsItsShareOfEachRowsTimesAtEveryPixelItVisited)
     }
 }
 
+// The pixels of one row drawn in the head's colour, first to last; fails
+// the test unless they are one unbroken run.
+std::pair<int, int> RedRun(const std::vector<std::uint8_t>& rgb, int width, int y)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        const std::uint32_t colour = std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+        if (colour != kHeadColour)
+            continue;
+        EXPECT_TRUE(last < 0 || last == x - 1) << "row " << y << " breaks at " << x;
+        if (first < 0)
+            first = x;
+        last = x;
+    }
+    return {first, last};
+}
+
+TEST(SpaceTime, TheHeadsPathIsOneLineThroughWhereTheHeadStoodAtEachRowsLastTime)
+{
+    constexpr std::int64_t kSteps = 2000000;
+    Machine m;
+    LoadChampion(m, kSteps);
+    const std::vector<std::int32_t> heads = HeadsByTime(kSteps);
+    struct Case {
+        int width, height;
+        std::int64_t first, last;
+        bool wideCells; // fewer cells than pixels
+    };
+    // Rows of many times and pixels of many cells; rows of one time, with
+    // cells sharing pixels and with cells wider than pixels.
+    for (const Case c : {Case{100, 100, 0, -1, false}, Case{64, 1000, 0, 9999, false},
+                         Case{37, 23, 500000, 1500000, false}, Case{2000, 50, 0, 999, true},
+                         Case{50, 1000, 20000, 20999, false}, Case{600, 100, 0, 99, true}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.first << ".." << c.last);
+        const SpaceTimePicture p = Draw(m, Request(c.width, c.height, c.first, c.last));
+        const std::int64_t last = c.last < 0 ? kSteps : c.last;
+        const std::int64_t times = last - c.first + 1;
+        const std::int64_t columns = std::int64_t{p.lastColumn} - p.firstColumn + 1;
+        ASSERT_EQ(columns < c.width, c.wideCells);
+        const bool oneTimeARow = times == c.height;
+        const std::vector<std::uint8_t> rgb = ToRgb(p);
+        std::pair<int, int> above{-1, -1}, headAbove{-1, -1};
+        for (int y = 0; y < c.height; ++y) {
+            const std::int64_t lastOfRow = c.first + ((y + 1) * times + c.height - 1) / c.height - 1;
+            const std::int32_t head = heads[static_cast<std::size_t>(lastOfRow)];
+            // Where the head stood: its pixel, or with cells wider than
+            // pixels, the pixels its mark takes in its cell.
+            std::pair<int, int> here;
+            if (columns >= c.width) {
+                const int x = static_cast<int>((head - p.firstColumn) * c.width / columns);
+                here = {x, x};
+            } else {
+                here = {c.width, -1};
+                for (int x = 0; x < c.width; ++x)
+                    if (p.ColumnAt(x) == head && p.HeadAt(x, y) > 0)
+                        here = {std::min(here.first, x), std::max(here.second, x)};
+                ASSERT_LE(here.first, here.second) << "row " << y;
+            }
+            // A row of one time: the head's mark is there alone.
+            if (oneTimeARow)
+                for (int x = 0; x < c.width; ++x)
+                    ASSERT_EQ(p.HeadAt(x, y) > 0, x >= here.first && x <= here.second) << "row " << y << " " << x;
+            // The path runs from there to where the head stood at the row
+            // above's time, and meets the row above by a side.
+            const std::pair<int, int> run = RedRun(rgb, c.width, y);
+            const std::pair<int, int> joined =
+                y == 0 ? here : std::pair{std::min(here.first, headAbove.first), std::max(here.second, headAbove.second)};
+            ASSERT_EQ(run, joined) << "row " << y << " head " << head;
+            if (y > 0)
+                ASSERT_TRUE(run.first <= above.second && run.second >= above.first) << "row " << y;
+            // Where the head stays, the path is where it was.
+            if (oneTimeARow && here == headAbove)
+                ASSERT_EQ(run, here) << "row " << y;
+            above = run;
+            headAbove = here;
+        }
+        // Hidden, neither the path nor the tint shows.
+        const std::vector<std::uint8_t> band = ToRgb(p, false);
+        for (int y = 0; y < c.height; ++y)
+            ASSERT_EQ(RedRun(band, c.width, y), (std::pair{-1, -1}));
+    }
+}
+
+TEST(SpaceTime, TheHeadsColoursAreTheirOwn)
+{
+    // The path's red and the tint of the head's time against each other
+    // and against every colour the band can take.
+    std::vector<std::uint32_t> band = {kBlankColour, kEmptyColour};
+    for (std::size_t index = 0; index < kMaxSymbols; ++index)
+        band.push_back(SymbolColour(index));
+    EXPECT_NE(kHeadColour, kHeadTimeColour);
+    for (const std::uint32_t colour : band) {
+        EXPECT_NE(colour, kHeadColour) << std::hex << colour;
+        EXPECT_NE(colour, kHeadTimeColour) << std::hex << colour;
+    }
+}
+
 TEST(SpaceTime, ALongRunShowsTheTapesTextureAndTheHeadsPathApart)
 {
     // Late in a long run of the champion, one cell in three holds "1" where
@@ -408,7 +506,10 @@ TEST(SpaceTime, ThePngSaysWhatItShows)
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     std::filesystem::remove(path);
     EXPECT_NE(bytes.find("Space-time diagram: steps 0 to 3, columns 0 to 2, Track 1"), std::string::npos);
-    EXPECT_NE(bytes.find("head #d62728\n\" \" #ffffff\n\"1\" #1f77b4\n\"2\" #2ca02c"), std::string::npos);
+    EXPECT_NE(bytes.find("head #d62728\nhead's time in a pixel #ffc000\n\" \" #ffffff\n\"1\" #1f77b4\n\"2\" #2ca02c"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("the head's path, where it stood at each row's last step, joined row to row"),
+              std::string::npos);
     try {
         WriteSpaceTimePng("/nonexistent-folder/x.png", m, 30, 20);
         FAIL() << "no error";

@@ -57,6 +57,25 @@ private slots:
         QCOMPARE(grid.Lines(), (std::vector<std::string>{" ", "ab", ""}));
     }
 
+    // A cell of spaces looks like an empty one; a cell with any other
+    // character shows it, wherever the spaces stand.
+    void OnlyBlankCellsPaintNoText()
+    {
+        VectorCells cells(7);
+        // The cursor stands on column 0.
+        cells.cells = {" ", "", " ", "  ", "1", " 1", "1 "};
+        StringGrid grid(cells);
+        grid.resize(400, 40);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QImage row = grid.viewport()->grab().toImage();
+        const auto cell = [&row](int c) { return row.copy(c * StringGrid::kColWidth, 0, StringGrid::kColWidth, row.height()); };
+        QCOMPARE(cell(2), cell(1));
+        QCOMPARE(cell(3), cell(1));
+        for (int c : {4, 5, 6})
+            QVERIFY2(cell(c) != cell(1), qPrintable(QString::number(c)));
+    }
+
     // Esc is a typed character unless the grid's form has an enabled
     // cancel button, which then receives it.
     void EscGoesToTheCancelButtonWhenThereIsOne()

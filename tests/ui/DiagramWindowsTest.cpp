@@ -499,7 +499,10 @@ private slots:
         QCOMPARE(responder->FileDialogs.back(), QStringLiteral("Export Space-time Diagram"));
         const diagrams::RgbImage written = diagrams::ReadPng(Bytes(png));
         QCOMPARE(written.pixels, diagrams::ImageOf(*window->Picture()).pixels);
-        QVERIFY(window->Legend->text().contains(QStringLiteral("head")));
+        // The legend names the head's path and the tint of its time.
+        QVERIFY(window->Legend->text().contains(QStringLiteral("#d62728\">&nbsp;&nbsp;&nbsp;</span>&nbsp;head&nbsp;")));
+        QVERIFY(window->Legend->text().contains(
+            QStringLiteral("#ffc000\">&nbsp;&nbsp;&nbsp;</span>&nbsp;head's time in a pixel")));
 
         // The head's layer hidden: the view, the legend and the export show
         // the band alone, without drawing again.

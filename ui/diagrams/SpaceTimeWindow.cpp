@@ -67,8 +67,8 @@ SpaceTimeWindow::SpaceTimeWindow(DocumentFollower& shown, QWidget* parent)
     ExportButton = HintedButton(this, "ExportButton", QStringLiteral("&Export PNG..."),
                                 QStringLiteral("Export | Save the picture as a PNG file"));
     HeadCheck = Hinted(new QCheckBox(QStringLiteral("Hea&d"), this), "HeadCheck",
-                       QStringLiteral("Head | Show the head's path over the band, as strong as its share of "
-                                      "each row's steps"));
+                       QStringLiteral("Head | Show the head's path, where it stood at each row's last step, "
+                                      "and its time in each pixel as a tint"));
     HeadCheck->setChecked(true);
     // A long file name is cut: the window keeps its width.
     RangeLabel = new corvendel::platform::ElidedLabel(this);
@@ -346,8 +346,10 @@ void SpaceTimeWindow::ShowLegend()
         entries << QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
                        .arg(Colour(colour), name);
     };
-    if (HeadCheck->isChecked())
-        entry(diagrams::kHeadColour, QStringLiteral("head"));
+    if (HeadCheck->isChecked()) {
+        entry(diagrams::kHeadColour, QString::fromLatin1(diagrams::kHeadLabel));
+        entry(diagrams::kHeadTimeColour, QString::fromLatin1(diagrams::kHeadTimeLabel).toHtmlEscaped());
+    }
     if (picture_)
         for (std::size_t code = 0; code < picture_->symbols.size(); ++code) {
             const std::string& symbol = picture_->symbols[code];

@@ -35,7 +35,7 @@ public:
     QComboBox* TrackBox;
     QToolButton* WholeRunButton;
     QToolButton* ExportButton;
-    QCheckBox* HeadCheck; // the head's layer shown
+    QCheckBox* HeadCheck; // the head's path and time shown
     QLabel* RangeLabel;
     QLineEdit* FromEdit; // the first step shown
     QLineEdit* ToEdit;   // the last, empty for the newest
@@ -79,7 +79,7 @@ private:
     // The document and the steps and columns of the picture shown.
     void ShowRangeText();
     void ShowLegend();
-    // The picture in the view, with the head's layer when it is shown.
+    // The picture in the view, with the head's path and time when shown.
     void ShowImage();
 
     DocumentFollower& shown_;

@@ -16,6 +16,7 @@
 #include "platform/MdiWindows.h"
 #include "platform/ProgressBox.h"
 #include "platform/SpeedButton.h"
+#include "platform/SteadyText.h"
 #include "platform/MessageBox.h"
 #include "platform/Text1252.h"
 #include "files/RulesText.h"
@@ -879,7 +880,11 @@ void TMain::FollowShownDocument()
 void TMain::ShowMachineStatus()
 {
     const TChild* child = Shown->Followed();
-    MachineStatus->setText(child ? QString::fromLatin1(corvendel::MachineStatusLine(child->Machine())) : QString());
+    // During a run the text changes every frame: the section keeps its
+    // width while the text fits, and fits the text again once the run ends.
+    platform::SetSteadyText(*MachineStatus,
+                            child ? QString::fromLatin1(corvendel::MachineStatusLine(child->Machine())) : QString(),
+                            child && child->Running());
 }
 
 void TMain::StopStateReached(TChild& child, std::int32_t state)
