@@ -120,7 +120,7 @@ template <bool Watching, class StopAfter>
 __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __restrict t2, char* __restrict t3, std::uint32_t* __restrict words,
                        std::size_t count, RuleIndex& index, std::int32_t& headOut, std::int32_t& stateOut,
                        std::int32_t width, std::uint32_t& symbolsOut, std::int32_t& moveOut, StopAfter& stopAfter,
-                       bool& stopped, LoopWatch::Hot* hotOut, bool& look)
+                       bool& stopped, LoopWatch::Hot* hotOut, const std::uint8_t* looks, bool& look)
 {
     std::int32_t head = headOut;
     std::int32_t state = stateOut;
@@ -167,7 +167,8 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
         head += a.move;
         read = a.move < 0 ? left : a.move > 0 ? right : written;
         if constexpr (Watching) {
-            if (LoopWatch::Stepped(hot, a.move, before, written, head)) [[unlikely]] {
+            LoopWatch::Moved(hot, a.move, before, written);
+            if (looks[head]) [[unlikely]] {
                 look = true;
                 break;
             }
@@ -200,7 +201,8 @@ std::int64_t Machine::Burst(Registers& r, RuleIndex& index, std::int64_t most, S
     std::uint32_t* words = History.WordRoom(room);
     const std::size_t n = BurstSteps<Watching>(r.cells[Track1], r.cells[Track2], r.cells[DataTrack], words,
                                                std::min(room, static_cast<std::size_t>(most)), index, r.head, r.state,
-                                               r.width, r.symbols, r.move, stopAfter, stopped, hot, look);
+                                               r.width, r.symbols, r.move, stopAfter, stopped, hot,
+                                               Watching ? loops_->Looks(r.width) : nullptr, look);
     History.WroteWords(n);
     return static_cast<std::int64_t>(n);
 }
