@@ -139,11 +139,12 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
             | std::uint32_t{static_cast<unsigned char>(t3[column])} << 16;
     };
     // The words go from `words` to `end`: one register fewer than a count.
-    std::uint32_t* word = words;
+    // Each is the cache slot's, as the state is below the side stack's.
+    std::uint32_t* out = words;
     std::uint32_t* const end = words + count;
     std::uint32_t read = triple(head);
     // A halted machine's state, -1, is no state below the side stack's either.
-    while (word != end && static_cast<std::uint32_t>(state) < HistoryStack::kStateAside) {
+    while (out != end && static_cast<std::uint32_t>(state) < HistoryStack::kStateAside) {
         // The triples left and right of the head are read before the Rule
         // is known, so that the next step's triple does not wait for a load
         // once the move is.
@@ -157,7 +158,7 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
         // which grows the Band, or finds the column left of 0 out of range.
         if ((a.flags & RuleIndex::kFullScan) || static_cast<std::uint32_t>(head + a.move - 1) >= inner)
             break;
-        *word++ = HistoryStack::WordOf(state, read, a.move);
+        *out++ = a.word;
         t1[head] = a.outChar[0];
         t2[head] = a.outChar[1];
         t3[head] = a.outChar[2];
@@ -183,10 +184,10 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
     if constexpr (Watching)
         *hotOut = hot;
     // The last step's triple and move stand in its word.
-    const auto n = static_cast<std::size_t>(word - words);
+    const auto n = static_cast<std::size_t>(out - words);
     if (n > 0) {
-        symbolsOut = HistoryStack::SymbolsOf(word[-1]);
-        moveOut = HistoryStack::MoveOf(word[-1]);
+        symbolsOut = HistoryStack::SymbolsOf(out[-1]);
+        moveOut = HistoryStack::MoveOf(out[-1]);
     }
     return n;
 }

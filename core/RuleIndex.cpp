@@ -1,5 +1,6 @@
 #include "core/RuleIndex.h"
 
+#include "core/History.h"
 #include "core/IntegerText.h"
 
 #include <algorithm>
@@ -109,6 +110,8 @@ void RuleIndex::Fill(Slot& slot, std::uint64_t key, std::int32_t state, std::uin
                     slot.action.outChar[k] = static_cast<char>(packed >> (8 * k));
                     slot.action.outPacked |= packed & (0xFFu << (8 * k));
                 }
+            if (static_cast<std::uint32_t>(state) < HistoryStack::kStateAside)
+                slot.action.word = HistoryStack::WordOf(state, packed, slot.action.move);
             return;
         }
     }

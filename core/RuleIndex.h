@@ -32,6 +32,10 @@ public:
         // cache, the bytes kept): what a loop watch needs of the step, in the
         // room the others leave.
         std::uint32_t outPacked;
+        // In the cache, for a State below HistoryStack::kStateAside: the
+        // History's word of the step, which is the same for every step the
+        // slot answers.
+        std::uint32_t word;
     };
     // The bytes of a packed triple that a step keeps, by its `writes`.
     static constexpr std::uint32_t kKeptBytes[8] = {0xFFFFFF, 0xFFFF00, 0xFF00FF, 0xFF0000,
