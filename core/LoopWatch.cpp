@@ -52,10 +52,37 @@ LoopWatch::Hot LoopWatch::Start(Band& band, std::int32_t head, std::int32_t stat
     h.span = static_cast<std::uint32_t>(frontier - head);
     nextShiftMark_ = step;
     TakeMark(h, head, state);
+    looks_.assign(static_cast<std::size_t>(band.Width()), 1);
+    Relook(0, band.Width(), h);
     return h;
 }
 
 LoopWatch::Hot LoopWatch::Look(Hot h, std::int32_t head, std::int32_t state, bool& proven)
+{
+    const std::int32_t low = h.low;
+    const std::int32_t frontier = h.Frontier();
+    const std::int32_t markHead = mark_.head;
+    h = Examine(h, head, state, proven);
+    // The columns whose answer may have changed: between the old and the
+    // new leftmost head, between the old and the new frontier, the marks'.
+    Looks(band_->Width());
+    Relook(std::min(low, h.low), std::max(low, h.low), h);
+    Relook(std::min(frontier, h.Frontier()) + 1, std::max(frontier, h.Frontier()) + 1, h);
+    Relook(markHead, markHead + 1, h);
+    Relook(mark_.head, mark_.head + 1, h);
+    return h;
+}
+
+void LoopWatch::Relook(std::int32_t from, std::int32_t to, const Hot& h)
+{
+    const auto end = std::min(static_cast<std::int64_t>(to), static_cast<std::int64_t>(looks_.size()));
+    for (std::int64_t c = std::max<std::int64_t>(from, 0); c < end; ++c) {
+        const bool outside = static_cast<std::uint32_t>(static_cast<std::int32_t>(c) - h.low) > h.span;
+        looks_[static_cast<std::size_t>(c)] = outside || c == mark_.head;
+    }
+}
+
+LoopWatch::Hot LoopWatch::Examine(Hot h, std::int32_t head, std::int32_t state, bool& proven)
 {
     proven = false;
     std::int32_t frontier = h.Frontier();

@@ -85,14 +85,30 @@ public:
     // the stretch of steps there and calls Look.
     static bool Stepped(Hot& h, std::int32_t move, std::uint32_t before, std::uint32_t after, std::int32_t head)
     {
-        h.hash += (std::uint64_t{after} - before) * h.key;
-        h.key *= kKeyFactor[move + 1];
+        Moved(h, move, before, after);
         // Left of the leftmost head since the record mark, or a record: one
         // unsigned comparison for both.
         const bool outside = static_cast<std::uint32_t>(head - h.low) > h.span;
         // The head on the mark's column (its key): Look checks the rest.
         return outside | (h.key == h.markKey);
     }
+    // The hash and the head's key after a step, as Stepped keeps them.
+    static void Moved(Hot& h, std::int32_t move, std::uint32_t before, std::uint32_t after)
+    {
+        h.hash += (std::uint64_t{after} - before) * h.key;
+        h.key *= kKeyFactor[move + 1];
+    }
+    // The columns where a step needs a Look, as Stepped decides it: 1 left
+    // of the leftmost head since the record mark, right of the frontier and
+    // at the mark's head, 0 elsewhere; at least `width` of them. A burst of
+    // steps tests one byte where Stepped tests a range and a key.
+    const std::uint8_t* Looks(std::int32_t width)
+    {
+        if (looks_.size() < static_cast<std::size_t>(width))
+            looks_.resize(static_cast<std::size_t>(width), 1);
+        return looks_.data();
+    }
+
     // The rest of a step that Stepped asked for, or of the step at the next
     // mark, h.step being its number: compares with the marks and takes new
     // ones. `proven` tells that the step proved a loop (then Proven() tells
@@ -123,6 +139,9 @@ private:
         std::array<std::vector<char>, kTrackCount> cells;
     };
 
+    Hot Examine(Hot h, std::int32_t head, std::int32_t state, bool& proven);
+    // Looks() again for the columns [from, to), after the range or the mark changed.
+    void Relook(std::int32_t from, std::int32_t to, const Hot& h);
     bool Record(Hot& h, std::int32_t head, std::int32_t state);
     bool SameAsMark(const Hot& h, std::int32_t head, std::int32_t state);
     void TakeMark(Hot& h, std::int32_t head, std::int32_t state);
@@ -135,6 +154,7 @@ private:
     std::optional<Mark> shiftMark_;
     std::uint64_t nextShiftMark_ = 0;
     Loop proven_;
+    std::vector<std::uint8_t> looks_;
 };
 
 } // namespace corvendel

@@ -120,7 +120,7 @@ template <bool Watching, class StopAfter>
 __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __restrict t2, char* __restrict t3, std::uint32_t* __restrict words,
                        std::size_t count, RuleIndex& index, std::int32_t& headOut, std::int32_t& stateOut,
                        std::int32_t width, std::uint32_t& symbolsOut, std::int32_t& moveOut, StopAfter& stopAfter,
-                       bool& stopped, LoopWatch::Hot& hotOut, bool& look)
+                       bool& stopped, LoopWatch::Hot* hotOut, const std::uint8_t* looks, bool& look)
 {
     std::int32_t head = headOut;
     std::int32_t state = stateOut;
@@ -130,7 +130,9 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
         return 0;
     // From here on 1 <= head <= width - 2, and so width - 2 >= 1.
     const auto inner = static_cast<std::uint32_t>(width - 2);
-    LoopWatch::Hot hot = hotOut;
+    LoopWatch::Hot hot{};
+    if constexpr (Watching)
+        hot = *hotOut;
     const auto triple = [=](std::int32_t column) __attribute__((always_inline)) {
         return std::uint32_t{static_cast<unsigned char>(t1[column])}
             | std::uint32_t{static_cast<unsigned char>(t2[column])} << 8
@@ -165,7 +167,8 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
         head += a.move;
         read = a.move < 0 ? left : a.move > 0 ? right : written;
         if constexpr (Watching) {
-            if (LoopWatch::Stepped(hot, a.move, before, written, head)) [[unlikely]] {
+            LoopWatch::Moved(hot, a.move, before, written);
+            if (looks[head]) [[unlikely]] {
                 look = true;
                 break;
             }
@@ -178,7 +181,7 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
     headOut = head;
     stateOut = state;
     if constexpr (Watching)
-        hotOut = hot;
+        *hotOut = hot;
     // The last step's triple and move stand in its word.
     const auto n = static_cast<std::size_t>(word - words);
     if (n > 0) {
@@ -192,13 +195,14 @@ __attribute__((noinline)) std::size_t BurstSteps(char* __restrict t1, char* __re
 
 template <bool Watching, class StopAfter>
 std::int64_t Machine::Burst(Registers& r, RuleIndex& index, std::int64_t most, StopAfter& stopAfter, bool& stopped,
-                            LoopWatch::Hot& hot, bool& look)
+                            LoopWatch::Hot* hot, bool& look)
 {
     std::size_t room = 0;
     std::uint32_t* words = History.WordRoom(room);
     const std::size_t n = BurstSteps<Watching>(r.cells[Track1], r.cells[Track2], r.cells[DataTrack], words,
                                                std::min(room, static_cast<std::size_t>(most)), index, r.head, r.state,
-                                               r.width, r.symbols, r.move, stopAfter, stopped, hot, look);
+                                               r.width, r.symbols, r.move, stopAfter, stopped, hot,
+                                               Watching ? loops_->Looks(r.width) : nullptr, look);
     History.WroteWords(n);
     return static_cast<std::int64_t>(n);
 }
@@ -236,7 +240,7 @@ std::int64_t Machine::StepMany(std::int64_t limit)
 // loop, at no cost.
 struct Machine::NoSteps {
     static constexpr bool kWatching = false;
-    LoopWatch::Hot hot{};
+    LoopWatch::Hot* Hot() { return nullptr; }
     void Resume(const Registers&, std::int64_t) {}
     std::int64_t Until(std::int64_t, std::int64_t limit) const { return limit; }
     bool Stepped(const Registers&, std::int64_t) { return false; }
@@ -255,6 +259,7 @@ struct Machine::LoopSteps {
     Machine& m;
     LoopWatch::Hot hot{};
     std::uint64_t base = 0;
+    LoopWatch::Hot* Hot() { return &hot; }
 
     inline __attribute__((always_inline)) void Resume(const Registers& r, std::int64_t taken)
     {
@@ -356,7 +361,7 @@ __attribute__((noinline)) std::int64_t Machine::Stepping(std::int64_t limit, Sto
                     while (taken < until) {
                         bool look = false;
                         const std::int64_t burst = until - taken > 1
-                            ? Burst<Watch::kWatching>(r, index, until - taken, stopAfter, stopped, watch.hot, look)
+                            ? Burst<Watch::kWatching>(r, index, until - taken, stopAfter, stopped, watch.Hot(), look)
                             : 0;
                         taken += burst;
                         fastSteps = fastSteps || burst > 0;

@@ -190,7 +190,7 @@ private:
     // step that needs its Look ends the burst, `look` set.
     template <bool Watching, class StopAfter>
     std::int64_t Burst(Registers& r, RuleIndex& index, std::int64_t most, StopAfter& stopAfter, bool& stopped,
-                       LoopWatch::Hot& hot, bool& look);
+                       LoopWatch::Hot* hot, bool& look);
     // StepMany, ending early after a step for whose new State stopAfter is
     // true; `stopped` tells that it did.
     template <class StopAfter> std::int64_t Stepping(std::int64_t limit, StopAfter stopAfter, bool& stopped);

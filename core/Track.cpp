@@ -45,14 +45,11 @@ void Track::SetOtherCell(std::int32_t column, std::string_view text)
     long_.Set(column, text);
 }
 
-char* Track::SingleBytes(std::int32_t columns)
+char* Track::Materialize(std::int32_t columns)
 {
-    const std::int32_t wanted = std::min(columns, width_);
-    if (bytes_.size() < static_cast<std::size_t>(wanted)) {
-        Reserve(wanted);
-        // As far as the memory goes, so that the next columns cost no call.
-        bytes_.resize(std::min(bytes_.capacity(), static_cast<std::size_t>(width_)), kBlank);
-    }
+    Reserve(std::min(columns, width_));
+    // As far as the memory goes, so that the next columns cost no call.
+    bytes_.resize(std::min(bytes_.capacity(), static_cast<std::size_t>(width_)), kBlank);
     return bytes_.data();
 }
 

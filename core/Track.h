@@ -3,6 +3,7 @@
 #include "core/HistoryMemory.h"
 #include "core/LongCells.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -47,7 +48,13 @@ public:
     // more as the memory already held allows) are sure to be there:
     // Materialized() tells how many are.
     char* SingleBytes() { return SingleBytes(width_); }
-    char* SingleBytes(std::int32_t columns);
+    char* SingleBytes(std::int32_t columns)
+    {
+        // Inline for the common case of a step: the columns are there.
+        if (bytes_.size() >= static_cast<std::size_t>(std::min(columns, width_)))
+            return bytes_.data();
+        return Materialize(columns);
+    }
     std::int32_t Materialized() const { return static_cast<std::int32_t>(bytes_.size()); }
 
     // Appends n cells holding " ".
@@ -71,6 +78,8 @@ public:
     std::string Joined() const;
 
 private:
+    // SingleBytes when the byte array holds too few columns.
+    char* Materialize(std::int32_t columns);
     void SetOtherCell(std::int32_t column, std::string_view text);
     void PutByte(std::int32_t column, char byte);
     bool InEmptyRun(std::int32_t column) const;
